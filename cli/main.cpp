@@ -1,0 +1,122 @@
+// lineatlas: the engine from the command line.
+//   lineatlas call OPERATION 'JSON-ARRAY'   any exported engine operation by name
+//   lineatlas call --list                   the operations and their arguments
+//   lineatlas call --batch                  one ["OPERATION", args...] per input line
+//   lineatlas COMMAND ...                   user-facing commands (see --help)
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "api/operations.hpp"
+#include "cli/commands.hpp"
+
+using lineatlas::api::ArgumentError;
+using lineatlas::api::Json;
+namespace cli = lineatlas::cli;
+
+namespace {
+
+const cli::CommandTable& commands() {
+  static const cli::CommandTable t = [] {
+    cli::CommandTable c;
+    cli::register_cmd_all(c);
+    return c;
+  }();
+  return t;
+}
+
+void print_help() {
+  std::cout << "lineatlas - astrocartography engine from the command line\n\n"
+               "usage:\n"
+               "  lineatlas call OPERATION 'JSON-ARRAY'  call an engine operation with positional arguments\n"
+               "  lineatlas call --list                  list the operations and their arguments\n"
+               "  lineatlas call --batch                 read [\"OPERATION\", arg, ...] per line from stdin\n";
+  for (const auto& c : commands().all())
+    std::cout << "  lineatlas " << c.name << std::string(c.name.size() < 28 ? 28 - c.name.size() : 1, ' ')
+              << " " << c.summary << "\n";
+  std::cout << "\nEach command takes --help. Results are JSON on standard output; errors are one line on\n"
+               "standard error with exit status 2.\n\noperations:\n";
+  for (const auto& op : lineatlas::api::operations().all()) std::cout << "  " << op.name << "\n";
+}
+
+void print_list() {
+  for (const auto& op : lineatlas::api::operations().all()) {
+    std::cout << op.name << "(";
+    for (std::size_t i = 0; i < op.params.size(); ++i) std::cout << (i ? ", " : "") << op.params[i];
+    std::cout << ")";
+    if (!op.summary.empty()) std::cout << "  -- " << op.summary;
+    std::cout << "\n";
+  }
+}
+
+// Progress reports go to standard error, one JSON value per line.
+void progress_to_stderr(const Json& j) { std::cerr << "progress " << j.dump() << "\n"; }
+
+int run_batch() {
+  std::string line;
+  std::ios::sync_with_stdio(false);
+  while (std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    try {
+      Json req = Json::parse(line, nullptr, false);
+      if (req.is_discarded() || !req.is_array() || req.empty() || !req[0].is_string())
+        throw ArgumentError("each line must be a JSON array [\"OPERATION\", arg, ...]");
+      std::string name = req[0].get<std::string>();
+      Json args = Json::array();
+      for (std::size_t i = 1; i < req.size(); ++i) args.push_back(req[i]);
+      std::cout << lineatlas::api::call_operation(name, args, progress_to_stderr) << "\n";
+    } catch (const std::exception& e) {
+      std::cout << Json{{"error", e.what()}}.dump() << "\n";
+    }
+  }
+  std::cout.flush();
+  return 0;
+}
+
+int run_call(const std::vector<std::string>& args) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    std::cout << "usage: lineatlas call OPERATION 'JSON-ARRAY' | --list | --batch\n";
+    return args.empty() ? 2 : 0;
+  }
+  if (args[0] == "--list") {
+    print_list();
+    return 0;
+  }
+  if (args[0] == "--batch") return run_batch();
+  if (args.size() > 2) throw ArgumentError("give the arguments as one JSON array, e.g. '[2000,1,1,12,0,0]'");
+  std::string json = args.size() == 2 ? args[1] : "[]";
+  std::cout << lineatlas::api::call_operation(args[0], json, progress_to_stderr) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+      print_help();
+      return args.empty() ? 2 : 0;
+    }
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "call") return run_call(rest);
+    if (const cli::Command* c = commands().find(args[0])) {
+      if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+        std::cout << c->help;
+        return 0;
+      }
+      return c->run(rest);
+    }
+    std::cerr << "lineatlas: unknown command '" << args[0] << "' (see lineatlas --help)\n";
+    return 2;
+  } catch (const ArgumentError& e) {
+    std::cerr << "lineatlas: " << e.what() << "\n";
+    return 2;
+  } catch (const cli::UsageError& e) {
+    std::cerr << "lineatlas: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "lineatlas: " << e.what() << "\n";
+    return 1;
+  }
+}
