@@ -85,7 +85,7 @@ int run_call(const std::vector<std::string>& args) {
   if (args[0] == "--batch") return run_batch();
   if (args.size() > 2) throw ArgumentError("give the arguments as one JSON array, e.g. '[2000,1,1,12,0,0]'");
   std::string json = args.size() == 2 ? args[1] : "[]";
-  std::cout << lineatlas::api::call_operation(args[0], json, progress_to_stderr) << "\n";
+  std::cout << lineatlas::api::call_operation_text(args[0], json, progress_to_stderr) << "\n";
   return 0;
 }
 

@@ -124,7 +124,7 @@ std::string call_operation(std::string_view name, const Json& args, const Progre
   return op->run(a, progress);
 }
 
-std::string call_operation(std::string_view name, std::string_view args_json, const Progress& progress) {
+std::string call_operation_text(std::string_view name, std::string_view args_json, const Progress& progress) {
   Json args = Json::parse(args_json.begin(), args_json.end(), nullptr, false);
   if (args.is_discarded()) throw ArgumentError("arguments are not valid JSON");
   return call_operation(name, args, progress);

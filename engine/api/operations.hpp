@@ -70,7 +70,7 @@ const OperationRegistry& operations();
 
 // Calls `name` with the JSON text `args_json` (an array). Throws ArgumentError for an unknown
 // operation, malformed JSON, a wrong count or type; other exceptions come from the engine.
-std::string call_operation(std::string_view name, std::string_view args_json, const Progress& progress);
+std::string call_operation_text(std::string_view name, std::string_view args_json, const Progress& progress);
 std::string call_operation(std::string_view name, const Json& args, const Progress& progress);
 
 // Encodes a plain value compactly (numbers shortest round-trip, integral floats with ".0",
