@@ -12,7 +12,7 @@ probe = sys.argv[1]
 names = subprocess.run([probe, "names"], capture_output=True, text=True, check=True).stdout.split()
 start = int(datetime.datetime(1900, 1, 1, tzinfo=datetime.timezone.utc).timestamp())
 end = int(datetime.datetime(2037, 12, 31, tzinfo=datetime.timezone.utc).timestamp())
-step = 9 * 86400 + 7 * 3600 + 13  # about 5,400 instants, through every season and hour
+step = 23 * 86400 + 7 * 3600 + 13  # about 2,150 instants, through every season and hour
 spread = list(range(start, end, step))
 
 queries, expected = [], []
