@@ -40,7 +40,7 @@ double normalize_degrees(double x) {
   double r = std::fmod(x, 360.0);
   if (r < 0) r += 360.0;
   if (r >= 360.0) r -= 360.0;  // a tiny negative remainder rounds up to 360
-  return r;
+  return r + 0.0;              // no negative zero
 }
 
 HouseSystem house_system_from_name(std::string_view name) {
