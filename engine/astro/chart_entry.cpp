@@ -8,7 +8,6 @@
 
 #if __has_include("astro/timezone.hpp")
 #include "astro/timezone.hpp"
-#define LINEATLAS_CHARTS_HAVE_TIMEZONES 1
 #endif
 
 namespace lineatlas {
@@ -51,15 +50,15 @@ RelocationChartResult relocation_chart(double start_ms, double birth_lat, double
 double chart_local_to_utc_julian_date(double lat, double lng, std::int32_t year, std::uint32_t month,
                                       std::uint32_t day, std::uint32_t hour, std::uint32_t minute,
                                       std::uint32_t second) {
-#ifdef LINEATLAS_CHARTS_HAVE_TIMEZONES
-  return local_to_utc_julian_date(lat, lng, year, month, day, hour, minute, second);
-#else
-  // Without the time-zone service every place gets its longitude offset: longitude/15 hours
-  // rounded to the nearest half hour, halves away from zero.
+  if constexpr (kChartsResolveTimeZones) {
+#if __has_include("astro/timezone.hpp")
+    return local_to_utc_julian_date(lat, lng, year, month, day, hour, minute, second);
+#endif
+  }
+  // Without the time-zone service every place gets its longitude offset, halves away from zero.
   (void)lat;
   const double offset_hours = 0.5 * std::round(2.0 * lng / 15.0);
   return to_julian_date(year, month, day, hour, minute, second) - offset_hours / 24.0;
-#endif
 }
 
 NatalChartResult calculate_natal_chart(double birth_lat, double birth_lng, std::int32_t year, std::uint32_t month,

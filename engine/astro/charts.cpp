@@ -58,17 +58,30 @@ const char* zodiac_name(bool use_sidereal) { return use_sidereal ? "sidereal" : 
 
 }  // namespace
 
-double calculate_ayanamsa(double jd_utc, std::string_view system) {
+namespace {
+struct AyanamsaSystem {
+  const char* name;  // lower case
+  double base;       // degrees at J2000
+};
+constexpr double kLahiri = 23.85309;
+constexpr AyanamsaSystem kAyanamsas[] = {
+    {"lahiri", kLahiri},         {"chitrapaksha", kLahiri},   {"fagan_bradley", 24.042}, {"fagan-bradley", 24.042},
+    {"faganbradley", 24.042},    {"raman", 22.351},           {"bv_raman", 22.351},      {"krishnamurti", 23.7693},
+    {"kp", 23.7693},             {"yukteswar", 22.459},
+};
+const AyanamsaSystem* find_ayanamsa(std::string_view system) {
   const std::string s = lower(system);
-  double base = 23.85309;  // Lahiri (Chitrapaksha), also for any unlisted name
-  if (s == "fagan_bradley" || s == "fagan-bradley" || s == "faganbradley")
-    base = 24.042;
-  else if (s == "raman" || s == "bv_raman")
-    base = 22.351;
-  else if (s == "krishnamurti" || s == "kp")
-    base = 23.7693;
-  else if (s == "yukteswar")
-    base = 22.459;
+  for (const auto& a : kAyanamsas)
+    if (s == a.name) return &a;
+  return nullptr;
+}
+}  // namespace
+
+bool is_ayanamsa_name(std::string_view system) { return find_ayanamsa(system) != nullptr; }
+
+double calculate_ayanamsa(double jd_utc, std::string_view system) {
+  const AyanamsaSystem* a = find_ayanamsa(system);
+  const double base = a ? a->base : kLahiri;  // any unlisted name is Lahiri
   const double t = (jd_utc - J2000) / 36525.0;
   return base + 1.39661 * t + 0.000433 * t * t;
 }

@@ -104,7 +104,14 @@ RelocationChartResult calculate_relocation_chart_utc(double birth_lat, double bi
                                                      bool use_sidereal, std::string_view ayanamsa_system);
 
 // The UTC Julian date of a local wall-clock time at a place, as the chart entry points
-// convert it.
+// convert it: through the time-zone service where the build has it, otherwise (and for
+// any time it cannot resolve) with the longitude offset, longitude/15 hours rounded to the
+// nearest half hour.
+#if __has_include("astro/timezone.hpp")
+inline constexpr bool kChartsResolveTimeZones = true;
+#else
+inline constexpr bool kChartsResolveTimeZones = false;
+#endif
 double chart_local_to_utc_julian_date(double lat, double lng, std::int32_t year, std::uint32_t month,
                                       std::uint32_t day, std::uint32_t hour, std::uint32_t minute,
                                       std::uint32_t second);
@@ -116,6 +123,8 @@ double chart_local_to_utc_julian_date(double lat, double lng, std::int32_t year,
 // "chitrapaksha", "fagan_bradley", "fagan-bradley", "faganbradley", "raman", "bv_raman",
 // "krishnamurti", "kp", "yukteswar"; anything else is Lahiri.
 double calculate_ayanamsa(double jd_utc, std::string_view system);
+// True when the text names one of those systems (in any letter case).
+bool is_ayanamsa_name(std::string_view system);
 
 // "Aries" … "Pisces" for 0 … 11, "Unknown" otherwise.
 const char* get_sign_name(std::uint8_t index);

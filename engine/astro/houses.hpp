@@ -29,6 +29,8 @@ enum class HouseSystem { Equal, WholeSign, Placidus, Koch, Campanus, Regiomontan
 // "campanus", "regiomontanus", "porphyry", "morinus", "whole_sign" or "wholesign", "equal";
 // any other text is Equal.
 HouseSystem house_system_from_name(std::string_view name);
+// True when the text names a system (in any letter case) rather than defaulting to Equal.
+bool is_house_system_name(std::string_view name);
 
 // Cusps for the named system. asc, mc in degrees [0, 360) (sidereal in a sidereal chart);
 // lat_deg the geographic latitude (not clamped); eps_rad the true obliquity in radians.

@@ -58,6 +58,8 @@ TEST(ChartHelpers, AyanamsaSystemsInAnyLetterCase) {
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(calculate_ayanamsa(J2000, c.name), c.base) << c.name;
+    const std::string n = c.name;
+    EXPECT_EQ(is_ayanamsa_name(c.name), !(n.empty() || n == "nonsense" || n == "fagan bradley")) << c.name;
     // One Julian century later: base + 1.39661 + 0.000433.
     EXPECT_NEAR(calculate_ayanamsa(J2000 + 36525, c.name), c.base + 1.39661 + 0.000433, 1e-12) << c.name;
     EXPECT_NEAR(calculate_ayanamsa(J2000 - 2 * 36525, c.name), c.base - 2 * 1.39661 + 4 * 0.000433, 1e-12);

@@ -110,7 +110,12 @@ TEST(HouseSystemName, MatchesInLowerCaseAndDefaultsToEqual) {
       {"equal", HouseSystem::Equal},           {"", HouseSystem::Equal},
       {"placidus ", HouseSystem::Equal},       {"topocentric", HouseSystem::Equal},
   };
-  for (const auto& c : cases) EXPECT_EQ(house_system_from_name(c.text), c.want) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(house_system_from_name(c.text), c.want) << c.text;
+    // Only real names count as known; "equal" is one, the texts that default to it are not.
+    const std::string t = c.text;
+    EXPECT_EQ(is_house_system_name(c.text), c.want != HouseSystem::Equal || t == "equal") << c.text;
+  }
 }
 
 TEST(HouseCusps, UnknownNameGivesEqualHouses) {
