@@ -1,24 +1,18 @@
 // Chart assembly from an instant's positions; the entry points that compute the positions
 // live in chart_entry.cpp.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "astro/charts.hpp"
 #include "astro/time_scales.hpp"
+#include "core/ascii.hpp"
 
 namespace lineatlas {
 
 namespace {
 
 constexpr double kMaxAscendantLatitude = 1.5690509975429023;  // 89.9° in radians
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 double finite_or_zero(double x) { return std::isnan(x) ? 0.0 : x; }
 
@@ -70,7 +64,7 @@ constexpr AyanamsaSystem kAyanamsas[] = {
     {"kp", 23.7693},             {"yukteswar", 22.459},
 };
 const AyanamsaSystem* find_ayanamsa(std::string_view system) {
-  const std::string s = lower(system);
+  const std::string s = to_lower_ascii(system);
   for (const auto& a : kAyanamsas)
     if (s == a.name) return &a;
   return nullptr;

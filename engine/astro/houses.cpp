@@ -1,8 +1,9 @@
 #include "astro/houses.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+
+#include "core/ascii.hpp"
 
 namespace lineatlas {
 
@@ -43,20 +44,12 @@ double normalize_degrees(double x) {
   return r + 0.0;              // no negative zero
 }
 
-namespace {
-std::string lower_case(std::string_view name) {
-  std::string s(name);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-}  // namespace
-
 bool is_house_system_name(std::string_view name) {
-  return house_system_from_name(name) != HouseSystem::Equal || lower_case(name) == "equal";
+  return house_system_from_name(name) != HouseSystem::Equal || to_lower_ascii(name) == "equal";
 }
 
 HouseSystem house_system_from_name(std::string_view name) {
-  const std::string s = lower_case(name);
+  const std::string s = to_lower_ascii(name);
   if (s == "whole_sign" || s == "wholesign") return HouseSystem::WholeSign;
   if (s == "placidus") return HouseSystem::Placidus;
   if (s == "koch") return HouseSystem::Koch;
