@@ -203,20 +203,21 @@ HouseCusps calculate_regiomontanus_houses_swe(double armc, double lat_deg, doubl
                   swe_asc1(armc + 120, fh2, se, ce), swe_asc1(armc + 150, fh1, se, ce));
 }
 
+// Campanus: the house circles pass through the north and south points of the horizon and
+// divide the prime vertical into 30° arcs. The circle through the prime-vertical point θ from
+// the zenith (θ = 30° for cusp 11, 60° for 12, 120° for 2, 150° for 3) is the horizon of a
+// place at pole height asin(sin φ·sin θ); it crosses the equator atan2(cos φ·sin θ, cos θ)
+// east of the meridian, which is where its ascendant is taken.
 HouseCusps calculate_campanus_houses_swe(double armc, double lat_deg, double eps_deg) {
   const double se = sind(eps_deg), ce = cosd(eps_deg);
-  HouseCusps c{};
-  for (int i = 0; i < 12; ++i) {
-    c[i] = swe_asc1(armc + 30.0 * i + 90, 90 - std::fabs(lat_deg), se, ce);
-    if (lat_deg < 0) c[i] = normalize_degrees(c[i] + 180);
-  }
   const double mc = armc_to_mc(armc, eps_deg);
   const double asc = ascendant_from_armc(armc, mc, lat_deg, se, ce);
-  c[9] = mc;
-  c[0] = asc;
-  c[6] = normalize_degrees(asc + 180);
-  c[3] = normalize_degrees(mc + 180);
-  return c;
+  auto cusp = [&](double theta) {
+    const double crossing = std::atan2(cosd(lat_deg) * sind(theta), cosd(theta)) / kDeg;
+    const double pole = std::asin(clamp1(sind(lat_deg) * sind(theta))) / kDeg;
+    return swe_asc1(armc + crossing, pole, se, ce);
+  };
+  return assemble(asc, mc, cusp(30), cusp(60), cusp(120), cusp(150));
 }
 
 HouseCusps calculate_morinus_houses_swe(double armc, double eps_deg) {

@@ -1,9 +1,8 @@
 // House systems: the twelve cusps of a chart from its ascendant, midheaven, geographic
 // latitude and obliquity. Pure geometry, degrees throughout unless a name says otherwise.
 //
-// Quadrant systems (Placidus, Koch, Regiomontanus, the "campanus" fixed-pole construction)
-// are built on the classical ascendant for a given pole height (swe_asc1 / swe_asc2, the
-// Asc1/Asc2 formulation). Placidus and Koch do not exist inside the polar circles
+// Quadrant systems (Placidus, Koch, Regiomontanus, Campanus) are built on the classical
+// ascendant for a given pole height (swe_asc1 / swe_asc2, the Asc1/Asc2 formulation). Placidus and Koch do not exist inside the polar circles
 // (|φ| ≥ 90° − ε); their wrappers fall back to Porphyry there.
 #pragma once
 

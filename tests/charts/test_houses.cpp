@@ -74,9 +74,10 @@ double placidus_by_definition(int house, double armc, double lat, double eps) {
   return solve_on_eastern_half(textbook_mc(armc, eps), g);
 }
 
-// Regiomontanus by definition: the great circle through the north point of the horizon and
-// the equator point ARMC + 30k meets the ecliptic at the cusp.
-double regiomontanus_by_definition(int k, double armc, double lat, double eps) {
+// The cusp on the great circle through the north point of the horizon and the point
+// (ra, dec): where it meets the ecliptic, on the half circle from north to south through
+// that point.
+double cusp_on_circle_through_north(double ra_pt, double dec_pt, double armc, double lat, double eps) {
   auto vec = [](double ra, double dec) {
     return std::vector<double>{std::cos(dec * kDeg) * std::cos(ra * kDeg), std::cos(dec * kDeg) * std::sin(ra * kDeg),
                                std::sin(dec * kDeg)};
@@ -87,16 +88,29 @@ double regiomontanus_by_definition(int k, double armc, double lat, double eps) {
   auto dot = [](const std::vector<double>& a, const std::vector<double>& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   };
-  std::vector<double> north = vec(armc + 180, 90 - lat), eq = vec(armc + 30 * k, 0);
+  std::vector<double> north = vec(armc + 180, 90 - lat), pt = vec(ra_pt, dec_pt);
   std::vector<double> ecl_pole = {0, -std::sin(eps * kDeg), std::cos(eps * kDeg)};
-  std::vector<double> p = cross(cross(north, eq), ecl_pole);
-  // Of the two intersections keep the one on the half circle from north to south through eq.
-  double en = dot(eq, north);
-  std::vector<double> u = {eq[0] - en * north[0], eq[1] - en * north[1], eq[2] - en * north[2]};
+  std::vector<double> p = cross(cross(north, pt), ecl_pole);
+  double en = dot(pt, north);
+  std::vector<double> u = {pt[0] - en * north[0], pt[1] - en * north[1], pt[2] - en * north[2]};
   if (dot(p, u) < 0) p = {-p[0], -p[1], -p[2]};
-  // Ecliptic longitude of p.
   double y = p[1] * std::cos(eps * kDeg) + p[2] * std::sin(eps * kDeg);
   return normalize_degrees(std::atan2(y, p[0]) / kDeg);
+}
+
+// Regiomontanus by definition: the circle through the north point and the equator point
+// ARMC + 30k.
+double regiomontanus_by_definition(int k, double armc, double lat, double eps) {
+  return cusp_on_circle_through_north(armc + 30 * k, 0, armc, lat, eps);
+}
+
+// Campanus by definition: the circle through the north point and the point of the eastern
+// prime vertical 30k degrees from the zenith.
+double campanus_by_definition(int k, double armc, double lat, double eps) {
+  const double alt = (90 - 30 * k) * kDeg, phi = lat * kDeg;
+  const double dec = std::asin(std::sin(phi) * std::sin(alt)) / kDeg;
+  const double hour_angle = std::atan2(-std::cos(alt), std::cos(phi) * std::sin(alt)) / kDeg;  // west positive
+  return cusp_on_circle_through_north(armc - hour_angle, dec, armc, lat, eps);
 }
 
 TEST(HouseSystemName, MatchesInLowerCaseAndDefaultsToEqual) {
@@ -209,6 +223,23 @@ TEST(HouseCusps, RegiomontanusAgreesWithTheGreatCircleDefinition) {
         EXPECT_ANGLE_NEAR(r[index[k]], regiomontanus_by_definition(k_of[k], armc, lat, kEps2000), 1e-6 * arcsec)
             << "lat " << lat << " armc " << armc << " k " << k_of[k];
     }
+}
+
+TEST(HouseCusps, CampanusAgreesWithThePrimeVerticalDefinition) {
+  const int k_of[] = {1, 2, 4, 5};
+  const int index[] = {10, 11, 1, 2};
+  for (double lat : {-66.0, -20.0, 0.0, 1.3, 10.0, 40.0, 62.0})
+    for (double armc = 7; armc < 360; armc += 41) {
+      HouseCusps c = calculate_campanus_houses_swe(armc, lat, kEps2000);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_ANGLE_NEAR(c[index[k]], campanus_by_definition(k_of[k], armc, lat, kEps2000), 1e-6 * arcsec)
+            << "lat " << lat << " armc " << armc << " k " << k_of[k];
+    }
+  // At the equator Campanus and Regiomontanus coincide; at the poles the cusps stay numbers.
+  for (int i = 0; i < 12; ++i)
+    EXPECT_ANGLE_NEAR(calculate_campanus_houses_swe(100, 0, kEps2000)[i],
+                      calculate_regiomontanus_houses_swe(100, 0, kEps2000)[i], 1e-9);
+  for (double x : calculate_campanus_houses_swe(100, 90, kEps2000)) EXPECT_TRUE(x >= 0 && x < 360);
 }
 
 TEST(HouseCusps, PlacidusMatchesAPublishedWorkedExample) {
