@@ -225,6 +225,23 @@ TEST(HouseCusps, RegiomontanusAgreesWithTheGreatCircleDefinition) {
     }
 }
 
+TEST(HouseCusps, KochAgreesWithTheTrisectedSemiArcOfTheMidheaven) {
+  // Koch: the ascendants of the moments that divide the MC degree's diurnal semi-arc in
+  // three (cusps 11 and 12 before culmination, 2 and 3 after).
+  for (double lat : {-60.0, -33.0, 0.0, 25.0, 51.5, 65.0})
+    for (double armc = 7; armc < 360; armc += 41) {
+      HouseComputation k = calculate_koch_houses_swe(armc, lat, kEps2000);
+      ASSERT_TRUE(k.ok());
+      const double dec_mc = std::asin(std::sin(kEps2000 * kDeg) * std::sin(textbook_mc(armc, kEps2000) * kDeg));
+      const double sa = 90 + std::asin(std::tan(lat * kDeg) * std::tan(dec_mc)) / kDeg;
+      const double want[4] = {textbook_asc(armc - 2 * sa / 3, lat, kEps2000), textbook_asc(armc - sa / 3, lat, kEps2000),
+                              textbook_asc(armc + sa / 3, lat, kEps2000), textbook_asc(armc + 2 * sa / 3, lat, kEps2000)};
+      const int index[4] = {10, 11, 1, 2};
+      for (int i = 0; i < 4; ++i)
+        EXPECT_ANGLE_NEAR(k.cusps[index[i]], want[i], 1e-6 * arcsec) << "lat " << lat << " armc " << armc << " i " << i;
+    }
+}
+
 TEST(HouseCusps, CampanusAgreesWithThePrimeVerticalDefinition) {
   const int k_of[] = {1, 2, 4, 5};
   const int index[] = {10, 11, 1, 2};
