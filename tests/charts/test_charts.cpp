@@ -112,6 +112,22 @@ TEST(ChartAngles, AscendantAndMidheavenFollowTheTextbookFormulas) {
   EXPECT_EQ(a.cusps[1], 30.0);
 }
 
+TEST(NatalChart, PublishedChartAnglesAndCusps) {
+  // New Berlin, New York (42°37′ N, 75°20′ W), 7 May 1982 11:17 EDT = 15:17 UTC: local
+  // sidereal time 1h16m13s; Placidus 11th 27°42′ Taurus, 12th 4°17′ Cancer, 2nd 25°04′ Leo,
+  // 3rd 19°29′ Virgo (trans4mind.com, "Astrology: Calculating the House Cusps"; table values
+  // interpolated to the arcminute).
+  const InstantContext ctx = make_instant_context(to_julian_date(1982, 5, 7, 15, 17, 0));
+  NatalChartResult c = build_natal_chart(42 + 37 / 60.0, -(75 + 20 / 60.0), ctx, spread_positions(), "Placidus",
+                                         false, "");
+  const double arcmin = 1 / 60.0;
+  EXPECT_NEAR(angle_diff(c.local_sidereal_time, (1 + 16 / 60.0 + 13 / 3600.0) * 15), 0, 2 * 15 / 3600.0);
+  EXPECT_NEAR(angle_diff(c.house_cusps[10], 57.7), 0, 2 * arcmin);
+  EXPECT_NEAR(angle_diff(c.house_cusps[11], 94 + 17 * arcmin), 0, 2 * arcmin);
+  EXPECT_NEAR(angle_diff(c.house_cusps[1], 145 + 4 * arcmin), 0, 2 * arcmin);
+  EXPECT_NEAR(angle_diff(c.house_cusps[2], 169 + 29 * arcmin), 0, 2 * arcmin);
+}
+
 TEST(NatalChart, PolarBirthLatitudeClampsTheAscendantOnly) {
   const Positions pos = spread_positions();
   NatalChartResult pole = build_natal_chart(90, 20, j2000(), pos, "Placidus", false, "");
