@@ -1,0 +1,274 @@
+#include "lines/json.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace lineatlas {
+
+namespace {
+
+// Writes the decimal digits of n (n < 2^63).
+char* write_uint(char* p, std::uint64_t n) {
+  char tmp[24];
+  int len = 0;
+  do {
+    tmp[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  while (len) *p++ = tmp[--len];
+  return p;
+}
+
+// Rough size of one encoded point, for reserving the output once.
+constexpr std::size_t kBytesPerPoint = 44;
+
+template <class R>
+std::size_t count_points(const std::vector<R>& lines) {
+  std::size_t n = 0;
+  for (const auto& l : lines) n += l.points.size();
+  return n;
+}
+
+void append_points(std::string& out, const std::vector<GlobePoint>& pts) {
+  out += '[';
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    if (i) out += ',';
+    append_json(out, pts[i]);
+  }
+  out += ']';
+}
+
+void append_optional(std::string& out, const std::optional<double>& v) {
+  if (v) append_json_number(out, *v);
+  else out += "null";
+}
+
+const char* bool_text(bool b) { return b ? "true" : "false"; }
+
+// The fields shared by AstroResult and AstroResultLocal after the time-zone fields.
+template <class R>
+void append_line_lists(std::string& out, const R& r) {
+  out += ",\"planetary_positions\":";
+  append_json(out, r.planetary_positions);
+  out += ",\"planetary_lines\":";
+  append_json(out, r.planetary_lines);
+  out += ",\"aspect_lines\":";
+  append_json(out, r.aspect_lines);
+  out += ",\"paran_lines\":";
+  append_json(out, r.paran_lines);
+  out += ",\"zenith_points\":";
+  append_json(out, r.zenith_points);
+  out += ",\"calculation_time\":";
+  append_json_number(out, r.calculation_time);
+  out += ",\"backend\":";
+  append_json_string(out, r.backend);
+  out += '}';
+}
+
+template <class R>
+void reserve_for(std::string& out, const R& r) {
+  out.reserve(out.size() + 4096 + 300 * (r.aspect_lines.size() + r.planetary_lines.size() + r.paran_lines.size()) +
+              kBytesPerPoint * (count_points(r.planetary_lines) + count_points(r.aspect_lines)));
+}
+
+}  // namespace
+
+void append_json_number(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[40];
+  char* p = buf;
+  double a = std::fabs(v);
+  // Multiples of 0.5 below 1e15 (every sampled longitude and the fixed latitudes of the
+  // meridian lines) are written directly: their shortest form is the integer and ".0" or ".5".
+  if (a < 1e15 && a * 2.0 == std::floor(a * 2.0)) {
+    if (std::signbit(v)) *p++ = '-';
+    auto whole = static_cast<std::uint64_t>(a);
+    p = write_uint(p, whole);
+    *p++ = '.';
+    *p++ = (a == static_cast<double>(whole)) ? '0' : '5';
+    out.append(buf, p);
+    return;
+  }
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  p = res.ptr;
+  bool plain_integer = true;
+  for (char* q = buf; q < p; ++q)
+    if (*q == '.' || *q == 'e') {
+      plain_integer = false;
+      break;
+    }
+  if (plain_integer) {
+    *p++ = '.';
+    *p++ = '0';
+  }
+  out.append(buf, p);
+}
+
+void append_json_string(std::string& out, std::string_view s) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t run = 0;  // start of the current run of characters that need no escape
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default: {
+        char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        out.append(esc, 6);
+      }
+    }
+  }
+  out.append(s.data() + run, s.size() - run);
+  out += '"';
+}
+
+void append_json(std::string& out, const GlobePoint& p) {
+  out += "{\"lat\":";
+  append_json_number(out, p.lat);
+  out += ",\"lng\":";
+  append_json_number(out, p.lng);
+  out += '}';
+}
+
+void append_json(std::string& out, const PlanetaryPositionResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"right_ascension\":";
+  append_json_number(out, r.right_ascension);
+  out += ",\"declination\":";
+  append_json_number(out, r.declination);
+  out += ",\"ecliptic_longitude\":";
+  append_json_number(out, r.ecliptic_longitude);
+  out += '}';
+}
+
+void append_json(std::string& out, const PlanetaryLineResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"line_type\":";
+  append_json_string(out, r.line_type);
+  out += ",\"points\":";
+  append_points(out, r.points);
+  out += ",\"color\":";
+  append_json_string(out, r.color);
+  out += ",\"longitude\":";
+  append_optional(out, r.longitude);
+  out += '}';
+}
+
+void append_json(std::string& out, const AspectLineResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"angle\":";
+  append_json_string(out, r.angle);
+  out += ",\"aspect_type\":";
+  append_json_string(out, r.aspect_type);
+  out += ",\"is_harmonious\":";
+  out += bool_text(r.is_harmonious);
+  out += ",\"points\":";
+  append_points(out, r.points);
+  out += ",\"color\":";
+  append_json_string(out, r.color);
+  out += '}';
+}
+
+void append_json(std::string& out, const ParanLineResult& r) {
+  out += "{\"planet1\":";
+  append_json_string(out, r.planet1);
+  out += ",\"angle1\":";
+  append_json_string(out, r.angle1);
+  out += ",\"planet2\":";
+  append_json_string(out, r.planet2);
+  out += ",\"angle2\":";
+  append_json_string(out, r.angle2);
+  out += ",\"latitude\":";
+  append_json_number(out, r.latitude);
+  out += ",\"longitude\":";
+  append_optional(out, r.longitude);
+  out += ",\"is_latitude_circle\":";
+  out += bool_text(r.is_latitude_circle);
+  out += '}';
+}
+
+void append_json(std::string& out, const ZenithPointResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"latitude\":";
+  append_json_number(out, r.latitude);
+  out += ",\"longitude\":";
+  append_json_number(out, r.longitude);
+  out += ",\"declination\":";
+  append_json_number(out, r.declination);
+  out += ",\"max_altitude\":";
+  append_json_number(out, r.max_altitude);
+  out += '}';
+}
+
+void append_json(std::string& out, const AstroResult& r) {
+  reserve_for(out, r);
+  out += "{\"julian_date\":";
+  append_json_number(out, r.julian_date);
+  out += ",\"gmst\":";
+  append_json_number(out, r.gmst);
+  append_line_lists(out, r);
+}
+
+void append_json(std::string& out, const AstroResultLocal& r) {
+  reserve_for(out, r);
+  out += "{\"julian_date\":";
+  append_json_number(out, r.julian_date);
+  out += ",\"gmst\":";
+  append_json_number(out, r.gmst);
+  out += ",\"timezone\":";
+  append_json_string(out, r.timezone);
+  out += ",\"timezone_offset_hours\":";
+  append_json_number(out, r.timezone_offset_hours);
+  append_line_lists(out, r);
+}
+
+void append_json(std::string& out, const LocalSpaceLineResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"azimuth\":";
+  append_json_number(out, r.azimuth);
+  out += ",\"altitude\":";
+  append_json_number(out, r.altitude);
+  out += ",\"points\":";
+  append_points(out, r.points);
+  out += ",\"direction\":";
+  append_json_string(out, r.direction);
+  out += ",\"color\":";
+  append_json_string(out, r.color);
+  out += '}';
+}
+
+void append_json(std::string& out, const LocalSpaceResultData& r) {
+  out.reserve(out.size() + 1024 + kBytesPerPoint * count_points(r.lines));
+  out += "{\"birth_latitude\":";
+  append_json_number(out, r.birth_latitude);
+  out += ",\"birth_longitude\":";
+  append_json_number(out, r.birth_longitude);
+  out += ",\"lines\":";
+  append_json(out, r.lines);
+  out += ",\"julian_date\":";
+  append_json_number(out, r.julian_date);
+  out += ",\"calculation_time\":";
+  append_json_number(out, r.calculation_time);
+  out += '}';
+}
+
+}  // namespace lineatlas
