@@ -124,10 +124,4 @@ PlanetLines calculate_planet_lines(const PlanetaryPosition& position, double gms
   return out;
 }
 
-PlanetLines calculate_planet_lines(Planet planet, double jd_tt, double gmst, double obliquity,
-                                   const Nutation& nutation, double longitude_step) {
-  return calculate_planet_lines(calculate_planetary_position_tt(planet, jd_tt, obliquity, nutation), gmst,
-                                longitude_step);
-}
-
 }  // namespace lineatlas
