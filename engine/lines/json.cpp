@@ -31,11 +31,23 @@ std::size_t count_points(const std::vector<R>& lines) {
   return n;
 }
 
+// Meridian lines repeat one longitude for all their points: its text is formatted once.
 void append_points(std::string& out, const std::vector<GlobePoint>& pts) {
   out += '[';
+  std::string lng_text;
+  double lng_prev = 0.0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
-    if (i) out += ',';
-    append_json(out, pts[i]);
+    out += i ? ",{\"lat\":" : "{\"lat\":";
+    append_json_number(out, pts[i].lat);
+    out += ",\"lng\":";
+    const double lng = pts[i].lng;
+    if (i == 0 || std::memcmp(&lng, &lng_prev, sizeof lng) != 0) {
+      lng_text.clear();
+      append_json_number(lng_text, lng);
+      lng_prev = lng;
+    }
+    out += lng_text;
+    out += '}';
   }
   out += ']';
 }

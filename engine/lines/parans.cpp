@@ -1,7 +1,9 @@
 #include "lines/parans.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "lines/angles.hpp"
 
@@ -11,10 +13,14 @@ using namespace lines_detail;
 
 namespace {
 
-// The scan latitudes −80, −79.5, …, 80.
+// The scan latitudes −80, −79.5, …, 80 (exact in binary, so −80 + 0.5·k is the same value as
+// the running sum).
 constexpr int kScanSamples = 321;
-constexpr double kScanFirst = -80.0, kScanLast = 80.0, kScanStep = 0.5;
+constexpr double kScanFirst = -80.0, kScanStep = 0.5;
 constexpr int kBisections = 12;
+
+inline double scan_latitude(int k) { return kScanFirst + kScanStep * k; }
+inline double tan_of_latitude(double latitude) { return std::tan(rad(latitude)); }
 
 // A longitude that may not exist.
 struct MaybeLongitude {
@@ -32,28 +38,70 @@ inline MaybeLongitude horizon_longitude(double ra, double tan_dec, double gmst, 
   return {wrap180(deg(mod_two_pi(v))), true};
 }
 
-inline double tan_of_latitude(double latitude) { return std::tan(rad(latitude)); }
+// One body's horizon curve (ASC or DSC) over the scan latitudes.
+struct HorizonCurve {
+  std::array<MaybeLongitude, kScanSamples> samples;
+  int first = kScanSamples, last = -1;  // first and last defined sample
+  // The defined longitudes as an arc relative to the first of them. The curve of one body on
+  // one horizon angle spans less than 180° (the semi-diurnal arc stays within 0°…180°), so a
+  // meridian outside that arc can never lie between two neighbouring samples.
+  bool narrow = false;
+  double ref = 0.0, lo = 0.0, hi = 0.0;
 
-// One body on one angle, as the scan sees it.
-struct AngleCurve {
-  double ra;
-  double tan_dec;
-  double gmst;
-  LineType angle;
-  double meridian;                   // MC or IC longitude (meridian angles only)
-  const MaybeLongitude* samples;     // longitudes at the scan latitudes, or null to compute
-
-  static AngleCurve make(const PlanetaryPosition& p, LineType angle, double gmst, const MaybeLongitude* samples) {
-    double m = angle == LineType::MC ? mc_longitude(p.right_ascension, gmst)
-               : angle == LineType::IC ? ic_longitude(p.right_ascension, gmst)
-                                        : 0.0;
-    return {p.right_ascension, std::tan(p.declination), gmst, angle, m, samples};
+  void fill(double ra, double tan_dec, double gmst, const std::array<double, kScanSamples>& tan_lat, LineType angle) {
+    bool finite = true;
+    for (int k = 0; k < kScanSamples; ++k) {
+      samples[k] = horizon_longitude(ra, tan_dec, gmst, tan_lat[k], angle);
+      if (!samples[k].ok) continue;
+      if (!std::isfinite(samples[k].value)) finite = false;
+      if (last < 0) {
+        first = k;
+        ref = samples[k].value;
+      }
+      last = k;
+      const double rel = longitude_difference(samples[k].value, ref);
+      lo = std::min(lo, rel);
+      hi = std::max(hi, rel);
+    }
+    narrow = finite && hi - lo < 170.0;
   }
-  MaybeLongitude at(double latitude) const {
-    return horizon_longitude(ra, tan_dec, gmst, tan_of_latitude(latitude), angle);
+  // False only when no two neighbouring samples can lie on both sides of the meridian (the
+  // margin is far above the rounding of the arithmetic).
+  bool may_cross(double meridian) const {
+    if (last < 0) return false;
+    if (!narrow) return true;
+    const double rel = longitude_difference(meridian, ref);
+    return rel >= lo - 1e-7 && rel <= hi + 1e-7;
   }
-  MaybeLongitude at_sample(int k, double latitude) const { return samples ? samples[k] : at(latitude); }
 };
+
+// Everything the scans need of one body, computed once per calculation.
+struct ParanBody {
+  const PlanetaryPosition* position;
+  double tan_dec;
+  double mc, ic;
+  HorizonCurve asc, dsc;
+
+  void fill(const PlanetaryPosition& p, double gmst, const std::array<double, kScanSamples>& tan_lat) {
+    position = &p;
+    tan_dec = std::tan(p.declination);
+    mc = mc_longitude(p.right_ascension, gmst);
+    ic = ic_longitude(p.right_ascension, gmst);
+    asc.fill(p.right_ascension, tan_dec, gmst, tan_lat, LineType::ASC);
+    dsc.fill(p.right_ascension, tan_dec, gmst, tan_lat, LineType::DSC);
+  }
+  double meridian(LineType a) const { return a == LineType::MC ? mc : ic; }
+  const HorizonCurve& curve(LineType a) const { return a == LineType::ASC ? asc : dsc; }
+  MaybeLongitude at(LineType a, double latitude, double gmst) const {
+    return horizon_longitude(position->right_ascension, tan_dec, gmst, tan_of_latitude(latitude), a);
+  }
+};
+
+std::array<double, kScanSamples> scan_tangents() {
+  std::array<double, kScanSamples> t;
+  for (int k = 0; k < kScanSamples; ++k) t[k] = tan_of_latitude(scan_latitude(k));
+  return t;
+}
 
 // Halves [lo, hi] twelve times towards the sign change of diff_at; a latitude where the
 // difference has no value ends the search there.
@@ -70,24 +118,23 @@ double bisect(double lo, double d_lo, double hi, const Diff& diff_at) {
   return (lo + hi) / 2.0;
 }
 
-// Walks the scan latitudes; a sign change of the difference between two consecutive defined
-// samples, both within 90° (so not a wrap through ±180), is a crossing.
+// Walks the scan samples [k_begin, k_end]; a sign change of the difference between two
+// consecutive defined samples, both within 90° (so not a wrap through ±180), is a crossing.
+// Samples outside the range are undefined, so starting and ending there changes nothing.
 template <class SampleDiff, class Diff, class Emit>
-void scan(const SampleDiff& sample_diff, const Diff& diff_at, const Emit& emit) {
+void scan(int k_begin, int k_end, const SampleDiff& sample_diff, const Diff& diff_at, const Emit& emit) {
   bool have_prev = false;
-  double lat_prev = 0.0, d_prev = 0.0;
-  int k = 0;
-  for (double lat = kScanFirst; lat <= kScanLast && k < kScanSamples; lat += kScanStep, ++k) {
-    const MaybeLongitude d = sample_diff(k, lat);
+  double d_prev = 0.0;
+  for (int k = k_begin; k <= k_end; ++k) {
+    const MaybeLongitude d = sample_diff(k);
     if (!d.ok) {
       have_prev = false;
       continue;
     }
     if (have_prev && std::signbit(d_prev) != std::signbit(d.value) && std::fabs(d_prev) < 90.0 &&
         std::fabs(d.value) < 90.0)
-      emit(bisect(lat_prev, d_prev, lat, diff_at));
+      emit(bisect(scan_latitude(k - 1), d_prev, scan_latitude(k), diff_at));
     have_prev = true;
-    lat_prev = lat;
     d_prev = d.value;
   }
 }
@@ -101,34 +148,40 @@ double circular_mean(double a, double b) {
   return m > 180.0 ? m - 360.0 : m;
 }
 
-void paran(const AngleCurve& c1, const AngleCurve& c2, const PlanetaryPosition& b1, const PlanetaryPosition& b2,
+// The parans of b1 on a1 with b2 on a2, appended to out.
+void paran(const ParanBody& b1, LineType a1, const ParanBody& b2, LineType a2, double gmst,
            std::vector<ParanLineResult>& out) {
   auto emit = [&](double latitude, double longitude) {
-    out.push_back({planet_to_string(b1.planet), line_type_to_string(c1.angle), planet_to_string(b2.planet),
-                   line_type_to_string(c2.angle), latitude, longitude, true});
+    out.push_back({planet_to_string(b1.position->planet), line_type_to_string(a1),
+                   planet_to_string(b2.position->planet), line_type_to_string(a2), latitude, longitude, true});
   };
-  const bool m1 = is_meridian(c1.angle), m2 = is_meridian(c2.angle);
+  const bool m1 = is_meridian(a1), m2 = is_meridian(a2);
   if (m1 && m2) {
-    if (std::fabs(longitude_difference(c1.meridian, c2.meridian)) < 2.0) emit(0.0, c1.meridian);
+    if (std::fabs(longitude_difference(b1.meridian(a1), b2.meridian(a2))) < 2.0) emit(0.0, b1.meridian(a1));
     return;
   }
   if (m1 || m2) {
-    const AngleCurve& horizon = m1 ? c2 : c1;
-    const double lm = m1 ? c1.meridian : c2.meridian;
+    const ParanBody& hb = m1 ? b2 : b1;
+    const LineType ha = m1 ? a2 : a1;
+    const double lm = m1 ? b1.meridian(a1) : b2.meridian(a2);
+    const HorizonCurve& curve = hb.curve(ha);
+    if (!curve.may_cross(lm)) return;
     auto diff = [lm](MaybeLongitude lh) {
       return lh.ok ? MaybeLongitude{longitude_difference(lh.value, lm), true} : kNone;
     };
-    scan([&](int k, double lat) { return diff(horizon.at_sample(k, lat)); },
-         [&](double lat) { return diff(horizon.at(lat)); }, [&](double lat) { emit(lat, lm); });
+    scan(curve.first, curve.last, [&](int k) { return diff(curve.samples[k]); },
+         [&](double lat) { return diff(hb.at(ha, lat, gmst)); }, [&](double lat) { emit(lat, lm); });
     return;
   }
+  const HorizonCurve &c1 = b1.curve(a1), &c2 = b2.curve(a2);
   auto diff = [](MaybeLongitude l1, MaybeLongitude l2) {
     return l1.ok && l2.ok ? MaybeLongitude{longitude_difference(l1.value, l2.value), true} : kNone;
   };
-  scan([&](int k, double lat) { return diff(c1.at_sample(k, lat), c2.at_sample(k, lat)); },
-       [&](double lat) { return diff(c1.at(lat), c2.at(lat)); },
+  scan(std::max(c1.first, c2.first), std::min(c1.last, c2.last),
+       [&](int k) { return diff(c1.samples[k], c2.samples[k]); },
+       [&](double lat) { return diff(b1.at(a1, lat, gmst), b2.at(a2, lat, gmst)); },
        [&](double lat) {
-         const MaybeLongitude l1 = c1.at(lat), l2 = c2.at(lat);
+         const MaybeLongitude l1 = b1.at(a1, lat, gmst), l2 = b2.at(a2, lat, gmst);
          if (l1.ok && l2.ok) emit(lat, circular_mean(l1.value, l2.value));
        });
 }
@@ -160,42 +213,26 @@ std::vector<ParanLineResult> calculate_paran(const PlanetaryPosition& body1, con
   std::vector<ParanLineResult> out;
   auto a1 = line_type_from_string(angle1), a2 = line_type_from_string(angle2);
   if (!a1 || !a2) return out;  // an unknown angle is never reached: nothing to report
-  paran(AngleCurve::make(body1, *a1, gmst, nullptr), AngleCurve::make(body2, *a2, gmst, nullptr), body1, body2,
-        out);
+  const auto tan_lat = scan_tangents();
+  auto b = std::make_unique<std::array<ParanBody, 2>>();
+  (*b)[0].fill(body1, gmst, tan_lat);
+  (*b)[1].fill(body2, gmst, tan_lat);
+  paran((*b)[0], *a1, (*b)[1], *a2, gmst, out);
   return out;
 }
 
 std::vector<ParanLineResult> calculate_all_parans(std::span<const PlanetaryPosition> positions, double gmst) {
   const std::size_t n = positions.size();
-  // Horizon longitudes of every body at every scan latitude, once: [body][ASC, DSC][sample].
-  std::array<double, kScanSamples> tan_lat;
-  {
-    int k = 0;
-    for (double lat = kScanFirst; lat <= kScanLast && k < kScanSamples; lat += kScanStep, ++k)
-      tan_lat[k] = tan_of_latitude(lat);
-  }
-  std::vector<std::array<std::array<MaybeLongitude, kScanSamples>, 2>> table(n);
-  for (std::size_t b = 0; b < n; ++b) {
-    const double ra = positions[b].right_ascension, tan_dec = std::tan(positions[b].declination);
-    for (int k = 0; k < kScanSamples; ++k) {
-      table[b][0][k] = horizon_longitude(ra, tan_dec, gmst, tan_lat[k], LineType::ASC);
-      table[b][1][k] = horizon_longitude(ra, tan_dec, gmst, tan_lat[k], LineType::DSC);
-    }
-  }
-  auto curve = [&](std::size_t b, LineType a) {
-    const MaybeLongitude* samples = a == LineType::ASC ? table[b][0].data()
-                                    : a == LineType::DSC ? table[b][1].data()
-                                                         : nullptr;
-    return AngleCurve::make(positions[b], a, gmst, samples);
-  };
-
+  const auto tan_lat = scan_tangents();
+  std::vector<ParanBody> bodies(n);
+  for (std::size_t b = 0; b < n; ++b) bodies[b].fill(positions[b], gmst, tan_lat);
   std::vector<ParanLineResult> out;
   out.reserve(512);
   for (std::size_t i = 0; i + 1 < n; ++i)
     for (std::size_t j = i + 1; j < n; ++j)
       for (const auto& [a1, a2] : kAnglePairs) {
-        paran(curve(i, a1), curve(j, a2), positions[i], positions[j], out);
-        paran(curve(j, a1), curve(i, a2), positions[j], positions[i], out);
+        paran(bodies[i], a1, bodies[j], a2, gmst, out);
+        paran(bodies[j], a1, bodies[i], a2, gmst, out);
       }
   return out;
 }

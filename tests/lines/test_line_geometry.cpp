@@ -41,6 +41,12 @@ TEST(LineGeometry, FastEvaluationMatchesLiteralDefinitionBitForBit) {
     EXPECT_EQ(parans, reference::all_parans(test::as_vector(in), in.gmst));
     EXPECT_GT(parans.size(), 20u);
   }
+  // parans only, over many more skies (they skip scans that cannot cross)
+  for (std::uint32_t seed = 100; seed < 115; ++seed) {
+    const LineInputs in = test::random_sky(seed);
+    ASSERT_EQ(calculate_all_parans(in.positions, in.gmst), reference::all_parans(test::as_vector(in), in.gmst))
+        << "seed " << seed;
+  }
 }
 
 TEST(AngleLines, EveryBodyHasFourLinesInOrderWithItsZenithPoint) {
