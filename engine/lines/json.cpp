@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace lineatlas {
@@ -87,39 +89,127 @@ void reserve_for(std::string& out, const R& r) {
 
 }  // namespace
 
-void append_json_number(std::string& out, double v) {
+namespace {
+
+// The shortest decimal digits d1…dk and exponent n with |v| = 0.d1…dk × 10^n that read back
+// to the same double (v positive and finite).
+struct ShortestDigits {
+  char digits[20];
+  int count;
+  int exponent;
+};
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define LINEATLAS_HAVE_FLOAT_TO_CHARS 1
+ShortestDigits shortest_digits_to_chars(double v) {
+  char buf[40];
+  char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+  ShortestDigits s{};
+  const char* p = buf;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') s.digits[s.count++] = *p;
+  int e = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), end, e);
+  s.exponent = e + 1;
+  return s;
+}
+#endif
+
+// Standard libraries without floating-point to_chars: the nearest 15-, 16- or 17-digit
+// rendering that reads back. A value that some k ≤ 15 digits represent is within half an ulp
+// of them, so its 15-digit rounding is those digits padded with zeros. Subnormals have fewer
+// significant bits and try every precision.
+ShortestDigits shortest_digits_printf(double v) {
+  char buf[40];
+  for (int precision = v < 2.2250738585072014e-308 ? 1 : 15; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
+    if (precision < 17 && std::strtod(buf, nullptr) != v) continue;
+    ShortestDigits s{};
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+      if (*p != '.') s.digits[s.count++] = *p;
+    while (s.count > 1 && s.digits[s.count - 1] == '0') --s.count;
+    s.exponent = std::atoi(p + 1) + 1;
+    return s;
+  }
+  return {};
+}
+
+ShortestDigits shortest_digits(double v, bool portable) {
+#ifdef LINEATLAS_HAVE_FLOAT_TO_CHARS
+  if (!portable) return shortest_digits_to_chars(v);
+#endif
+  (void)portable;
+  return shortest_digits_printf(v);
+}
+
+void append_number(std::string& out, double v, bool portable) {
   if (!std::isfinite(v)) {
     out += "null";
     return;
   }
-  char buf[40];
+  char buf[48];
   char* p = buf;
-  double a = std::fabs(v);
+  if (std::signbit(v)) *p++ = '-';
+  const double a = std::fabs(v);
   // Multiples of 0.5 below 1e15 (every sampled longitude and the fixed latitudes of the
   // meridian lines) are written directly: their shortest form is the integer and ".0" or ".5".
   if (a < 1e15 && a * 2.0 == std::floor(a * 2.0)) {
-    if (std::signbit(v)) *p++ = '-';
-    auto whole = static_cast<std::uint64_t>(a);
+    const auto whole = static_cast<std::uint64_t>(a);
     p = write_uint(p, whole);
     *p++ = '.';
     *p++ = (a == static_cast<double>(whole)) ? '0' : '5';
     out.append(buf, p);
     return;
   }
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  p = res.ptr;
-  bool plain_integer = true;
-  for (char* q = buf; q < p; ++q)
-    if (*q == '.' || *q == 'e') {
-      plain_integer = false;
-      break;
-    }
-  if (plain_integer) {
+  // Laid out as JavaScript writes numbers: plain decimals from 1e-7 up to 1e21, exponent
+  // notation outside; an integral value keeps ".0".
+  const ShortestDigits s = shortest_digits(a, portable);
+  const int k = s.count, n = s.exponent;
+  if (k <= n && n <= 21) {
+    std::memcpy(p, s.digits, k);
+    p += k;
+    for (int i = k; i < n; ++i) *p++ = '0';
     *p++ = '.';
     *p++ = '0';
+  } else if (0 < n && n <= 21) {
+    std::memcpy(p, s.digits, n);
+    p += n;
+    *p++ = '.';
+    std::memcpy(p, s.digits + n, k - n);
+    p += k - n;
+  } else if (-6 < n && n <= 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = n; i < 0; ++i) *p++ = '0';
+    std::memcpy(p, s.digits, k);
+    p += k;
+  } else {
+    *p++ = s.digits[0];
+    if (k > 1) {
+      *p++ = '.';
+      std::memcpy(p, s.digits + 1, k - 1);
+      p += k - 1;
+    }
+    *p++ = 'e';
+    int e = n - 1;
+    *p++ = e < 0 ? '-' : '+';
+    p = write_uint(p, static_cast<std::uint64_t>(e < 0 ? -e : e));
   }
   out.append(buf, p);
 }
+
+}  // namespace
+
+void append_json_number(std::string& out, double v) { append_number(out, v, false); }
+
+namespace lines_detail {
+std::string json_number_text_portable(double v) {
+  std::string out;
+  append_number(out, v, true);
+  return out;
+}
+}  // namespace lines_detail
 
 void append_json_string(std::string& out, std::string_view s) {
   static const char kHex[] = "0123456789abcdef";

@@ -25,6 +25,12 @@ void append_json(std::string& out, const AstroResultLocal& r);
 void append_json(std::string& out, const LocalSpaceLineResult& r);
 void append_json(std::string& out, const LocalSpaceResultData& r);
 
+namespace lines_detail {
+// append_json_number through the snprintf path that builds without floating-point
+// std::to_chars use (WebAssembly); both paths write the same text.
+std::string json_number_text_portable(double v);
+}  // namespace lines_detail
+
 template <class T>
 void append_json(std::string& out, const std::vector<T>& items) {
   out += '[';

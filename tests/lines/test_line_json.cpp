@@ -12,6 +12,7 @@
 namespace lineatlas {
 namespace {
 
+// Shortest digits, laid out as JavaScript lays out numbers, integral values with ".0".
 TEST(LineJson, NumbersAreShortestRoundTripWithIntegralPointZero) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -21,8 +22,10 @@ TEST(LineJson, NumbersAreShortestRoundTripWithIntegralPointZero) {
   const Case cases[] = {
       {90.0, "90.0"},        {0.0, "0.0"},      {-0.0, "-0.0"},         {-180.0, "-180.0"},
       {179.5, "179.5"},      {-0.5, "-0.5"},    {0.1, "0.1"},           {-23.43929111, "-23.43929111"},
-      {1e-7, "1e-07"},       {2451545.0, "2451545.0"}, {2460000.123456, "2460000.123456"},
-      {1e22, "1e+22"},       {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {1e-7, "1e-7"},        {1.5e-7, "1.5e-7"}, {0.0001, "0.0001"},    {1.25e-6, "0.00000125"},
+      {2451545.0, "2451545.0"}, {2460000.123456, "2460000.123456"}, {1e20, "100000000000000000000.0"},
+      {1e21, "1e+21"},       {1e22, "1e+22"},   {5e-324, "5e-324"},    {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {0.30000000000000004, "0.30000000000000004"}, {-1.25e-5, "-0.0000125"},
       {123456789012345.5, "123456789012345.5"}, {std::nan(""), "null"}, {inf, "null"}, {-inf, "null"},
   };
   for (const Case& c : cases) {
@@ -35,12 +38,18 @@ TEST(LineJson, NumbersAreShortestRoundTripWithIntegralPointZero) {
       EXPECT_EQ(back, c.v);
     }
   }
-  // every double of a sweep reads back exactly
-  for (double v = -181.0; v < 181.0; v += 0.0137) {
+  // every double of a sweep reads back exactly, and the snprintf path (builds without
+  // floating-point to_chars) writes the same text
+  std::uint64_t bits = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 20000; ++i) {
+    bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+    const double v = i % 2 ? -181.0 + i * 0.0181 : std::ldexp(static_cast<double>(bits >> 11), -53) * std::pow(10.0, i % 40 - 20);
     std::string out;
     append_json_number(out, v);
-    EXPECT_EQ(std::strtod(out.c_str(), nullptr), v) << out;
+    ASSERT_EQ(std::strtod(out.c_str(), nullptr), v) << out;
+    ASSERT_EQ(lines_detail::json_number_text_portable(v), out);
   }
+  for (const Case& c : cases) EXPECT_EQ(lines_detail::json_number_text_portable(c.v), c.text);
 }
 
 TEST(LineJson, StringsAreEscaped) {
