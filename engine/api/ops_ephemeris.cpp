@@ -1,0 +1,85 @@
+// Ephemeris and positions: the embedded kernels, the Chiron counters, body positions.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "api/operations.hpp"
+#include "astro/ephemeris.hpp"
+#include "astro/planets.hpp"
+
+namespace lineatlas::api {
+
+namespace {
+
+// A body given as its code 0 … 12 or its exact name ("Sun" … "SouthNode").
+Planet planet_arg(const Args& a, std::size_t i) {
+  const Json& v = a.raw(i);
+  if (v.is_string()) {
+    const std::string name = v.get<std::string>();
+    for (int p = 0; p < kPlanetCount; ++p)
+      if (name == planet_to_string(static_cast<Planet>(p))) return static_cast<Planet>(p);
+    throw ArgumentError("argument " + std::to_string(i + 1) + " (planet) must be a body name \"Sun\" … \"SouthNode\" "
+                        "or a code 0 … 12, got \"" + name + "\"");
+  }
+  const std::uint32_t code = a.u32(i);
+  if (code >= static_cast<std::uint32_t>(kPlanetCount))
+    throw ArgumentError("argument " + std::to_string(i + 1) + " (planet) must be a body code 0 … 12, got " +
+                        std::to_string(code));
+  return static_cast<Planet>(code);
+}
+
+std::string position_json(const PlanetaryPosition& p) {
+  return to_text(Json{{"planet", planet_to_string(p.planet)},
+                      {"right_ascension", p.right_ascension},
+                      {"declination", p.declination},
+                      {"ecliptic_longitude", p.ecliptic_longitude}});
+}
+
+// A JSON array of byte values 0 … 255.
+std::vector<std::uint8_t> bytes_arg(const Args& a, std::size_t i) {
+  const Json& arr = a.array(i);
+  std::vector<std::uint8_t> out;
+  out.reserve(arr.size());
+  for (const Json& b : arr) {
+    if (!b.is_number_unsigned() || b.get<std::uint64_t>() > 255)
+      throw ArgumentError("argument " + std::to_string(i + 1) + " must be an array of byte values 0 … 255");
+    out.push_back(static_cast<std::uint8_t>(b.get<std::uint64_t>()));
+  }
+  return out;
+}
+
+}  // namespace
+
+void register_ops_ephemeris(OperationRegistry& r) {
+  r.add({"calculate_planetary_position", {"planet: Planet (code 0-12 or name)", "jd_utc: f64"},
+         "apparent place of date {planet, right_ascension rad, declination rad, ecliptic_longitude deg}",
+         [](const Args& a, const Progress&) {
+           return position_json(calculate_planetary_position(planet_arg(a, 0), a.f64(1)));
+         }});
+  r.add({"calculate_planetary_position_tt",
+         {"planet: Planet (code 0-12 or name)", "jd_tt: f64", "eps: f64", "delta_psi: f64", "delta_epsilon: f64"},
+         "apparent place of date at a TT instant, given true obliquity and nutation (rad)",
+         [](const Args& a, const Progress&) {
+           return position_json(
+               calculate_planetary_position_tt(planet_arg(a, 0), a.f64(1), a.f64(2), Nutation{a.f64(3), a.f64(4)}));
+         }});
+  // The kernels are embedded in the engine: the two arrays (byte values) are checked and
+  // ignored, exactly as the interface's call with two empty arrays expects.
+  r.add({"init_spk_bytes", {"planets: bytes (array of 0-255)", "chiron: bytes (array of 0-255)"},
+         "makes sure the embedded ephemeris kernels are loaded; true",
+         [](const Args& a, const Progress&) {
+           const std::vector<std::uint8_t> planets = bytes_arg(a, 0), chiron = bytes_arg(a, 1);
+           return to_text(init_spk_bytes(planets, chiron));
+         }});
+  r.add({"is_spk_loaded", {}, "whether the ephemeris kernels are available (always true)",
+         [](const Args&, const Progress&) { return to_text(is_spk_loaded()); }});
+  r.add({"chiron_telemetry_json", {}, "the six Chiron counters as a JSON text",
+         [](const Args&, const Progress&) { return to_text(chiron_telemetry_json()); }});
+  r.add({"chiron_telemetry_reset", {}, "sets the six Chiron counters to 0",
+         [](const Args&, const Progress&) {
+           chiron_telemetry_reset();
+           return std::string("null");
+         }});
+}
+
+}  // namespace lineatlas::api
