@@ -46,7 +46,10 @@ struct ChironCounters {
   std::atomic<std::uint64_t> fallback_no_kernel{0};
   std::atomic<std::uint64_t> fallback_out_of_coverage{0};
   std::atomic<std::uint64_t> fallback_eval_failed{0};
-  std::atomic<std::uint64_t> fallback_external_failed{0};  // no alternative back-end exists: stays 0
+  // The fifth counter stands for an alternative ephemeris back-end, which this engine does not
+  // have; it is reported as "fallback_external_failed" and stays 0, like the no-kernel and
+  // not-loaded counters (the kernels are embedded and always load).
+  std::atomic<std::uint64_t> fallback_external_failed{0};
   std::atomic<std::uint64_t> fallback_spk_not_loaded{0};
   void reset();
   std::string json() const;
