@@ -126,6 +126,12 @@ WebKitWebView* make_web_view(const AppContext& ctx) {
 
   const GdkRGBA background{5 / 255.0, 5 / 255.0, 5 / 255.0, 1.0};
   webkit_web_view_set_background_color(view, &background);
+  // The window grants the page no permissions (location, notifications, media, ...).
+  g_signal_connect(view, "permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+                     webkit_permission_request_deny(request);
+                     return TRUE;
+                   }),
+                   nullptr);
   g_signal_connect(view, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
                      std::fprintf(stderr, "lineatlas-host: the web view's process ended (%d)\n",
