@@ -183,7 +183,7 @@ int main() {
   setenv("JSC_useSharedArrayBuffer", "1", 1);
 
   AppContext ctx = build_context_on_startup_thread();
-  std::thread([server = ctx.server.get()] { server->serve(); }).detach();
+  std::thread serving([server = ctx.server.get()] { server->serve(); });
 
   g_set_prgname(kApplicationId);
   g_set_application_name(kProductName);
@@ -194,6 +194,8 @@ int main() {
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &ctx);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
+  ctx.server->stop();
+  serving.join();
   if (status != 0) fail("error while running Lineatlas: the application ended with status " + std::to_string(status));
   return 0;
 }

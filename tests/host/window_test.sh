@@ -111,7 +111,11 @@ kill "$host"; wait "$host" 2>/dev/null
 start_host
 check "second start shows a page" wait_for_color "$shots/second-start.png" '#F0EDE6' 800
 check "second start skips the onboarding" test "$(orange_pixels "$shots/second-start.png")" -lt 1500
-kill "$host"; wait "$host" 2>/dev/null
+# Closing the window (the window manager's Alt+F4) ends the host normally.
+xdotool windowactivate --sync "$wid" 2>/dev/null; xdotool key alt+F4
+for _ in $(seq 40); do kill -0 "$host" 2>/dev/null || break; sleep 0.25; done
+if kill -0 "$host" 2>/dev/null; then status=running; kill "$host"; else wait "$host"; status=$?; fi
+check "closing the window exits with status 0 ($status)" test "$status" = 0
 
 (unset DISPLAY WAYLAND_DISPLAY; "$bin/lineatlas-host" >"$work/nodisplay.log" 2>&1); status=$?
 check "no display: exit status 101 ($status)" test "$status" = 101
