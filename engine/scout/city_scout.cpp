@@ -36,6 +36,13 @@ void report(const ScoutProgress* progress, unsigned percent, const char* phase, 
 
 }  // namespace
 
+const char* city_nature(bool mixed_flag, double benefit_score) {
+  if (mixed_flag) return "mixed";
+  if (benefit_score > 52.0) return "beneficial";
+  if (benefit_score < 48.0) return "challenging";
+  return "mixed";
+}
+
 ScoreResult calculate_city_score(const std::vector<Influence>& influences, const ScoringConfig& config,
                                  std::optional<LifeCategory> category, const std::vector<ZenithData>& zenith,
                                  double city_lat, double city_lon) {
@@ -96,7 +103,12 @@ std::vector<std::vector<Influence>> collect_influences(const std::vector<CityDat
       if (measured[l]) polylines[l] = &full[l].polyline;
   }
   std::optional<SegmentIndex> index;
-  if (options.use_index && SegmentIndex::supports(m)) index.emplace(polylines, m);
+  if (options.use_index && SegmentIndex::supports(m)) {
+    std::vector<LatLon> places;
+    places.reserve(cities.size());
+    for (const CityData& c : cities) places.push_back({c.lat, c.lon});
+    index.emplace(polylines, m, &places);
+  }
   report(progress, 8, "initializing", "Spatial index ready...");
 
   auto one_city = [&](std::size_t i) {
@@ -162,10 +174,7 @@ std::vector<CityRanking> rank_cities_by_category(const std::vector<CityData>& ci
     r.intensity_score = s.intensity_score;
     r.volatility_score = s.volatility_score;
     r.mixed_flag = s.mixed_flag;
-    r.nature = s.mixed_flag                ? "mixed"
-               : s.benefit_score > 52.0    ? "beneficial"
-               : s.benefit_score < 48.0    ? "challenging"
-                                           : "mixed";
+    r.nature = city_nature(s.mixed_flag, s.benefit_score);
     r.admin1 = c.admin1;
     out.push_back(std::move(r));
   }

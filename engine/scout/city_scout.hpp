@@ -68,6 +68,9 @@ ScoreResult calculate_city_score(const std::vector<Influence>& influences, const
                                  std::optional<LifeCategory> category, const std::vector<ZenithData>& zenith,
                                  double city_lat, double city_lon);
 
+// "mixed" when mixed, else "beneficial" above 52, "challenging" below 48, else "mixed".
+const char* city_nature(bool mixed_flag, double benefit_score);
+
 // How the lines are measured when collecting a city's influences.
 enum class LineMeasure {
   Fast,  // simplified lines, centroid/box/vertex rejects, exact distance

@@ -232,12 +232,16 @@ bool fast_line_rejected(const Site& p, const SimplifiedLine& line, double max_km
   if (!box_contains(b, line.buffer_deg, p.lat, p.lon)) return true;
   const auto& v = line.polyline.vertices;
   if (v.size() < 2) return true;
-  double nearest = kInfinity;
+  // Rejected when the nearest vertex estimate exceeds 1.2 x max: stop at the first vertex within
+  // it, and skip vertices whose latitude difference alone (a lower bound of the estimate, with
+  // a hair of slack for rounding) already exceeds it.
+  const double limit = 1.2 * max_km;
+  const double lat_limit = limit * (1.0 + 1e-9) / kKmPerDegree;
   for (const Site& q : v) {
-    double e = equirect_km(p.lat, p.lon, q.lat, q.lon);
-    if (e < nearest) nearest = e;
+    if (std::fabs(q.lat - p.lat) > lat_limit) continue;
+    if (equirect_km(p.lat, p.lon, q.lat, q.lon) <= limit) return false;
   }
-  return nearest > 1.2 * max_km;
+  return true;
 }
 
 std::optional<double> fast_line_distance(const Site& p, const SimplifiedLine& line, double max_km) {

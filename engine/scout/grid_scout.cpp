@@ -113,16 +113,15 @@ GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category,
   prepared.reserve(lines.size());
   for (const LineData& l : lines) prepared.push_back(make_simplified_line(l, m));
 
-  std::optional<SegmentIndex> index;
-  if (use_index && SegmentIndex::supports(m)) {
-    std::vector<const PreparedPolyline*> polylines(lines.size(), nullptr);
-    for (std::size_t l = 0; l < lines.size(); ++l)
-      if (line_rating(lines[l].planet, lines[l].angle, category, config.modules) != 0)
-        polylines[l] = &prepared[l].polyline;
-    index.emplace(polylines, m);
-  }
+  std::vector<const PreparedPolyline*> polylines(lines.size(), nullptr);
+  for (std::size_t l = 0; l < lines.size(); ++l)
+    if (line_rating(lines[l].planet, lines[l].angle, category, config.modules) != 0)
+      polylines[l] = &prepared[l].polyline;
 
   auto score_level = [&](const std::vector<LatLon>& pts) {
+    // One index per level, filled only where the level has points.
+    std::optional<SegmentIndex> index;
+    if (use_index && SegmentIndex::supports(m)) index.emplace(polylines, m, &pts);
     return parallel_map<GridPoint>(pts.size(), [&](std::size_t i) {
       if (!index) return score_grid_point(pts[i].lat, pts[i].lon, prepared, category, config);
       Site p(pts[i].lat, pts[i].lon);

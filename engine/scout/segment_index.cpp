@@ -37,18 +37,17 @@ std::size_t SegmentIndex::cell_of(double lat, double lon) const {
   return static_cast<std::size_t>(row) * kCols + static_cast<std::size_t>(col);
 }
 
-double SegmentIndex::lower_bound_key(const double p[3], const Entry& e) const {
-  std::uint32_t first = entry_arc_[&e - entries_.data()];
-  std::uint32_t last = entry_arc_[&e - entries_.data() + 1];
+double SegmentIndex::lower_bound_key(const double p[3], std::uint32_t line, std::uint32_t k) const {
+  std::uint32_t s = line_seg_[line] + k;
   double best = 2.0;
-  for (std::uint32_t i = first; i < last; ++i) {
+  for (std::uint32_t i = seg_arc_[s]; i < seg_arc_[s + 1]; ++i) {
     const Arc& a = arcs_[i];
     double pa = p[0] * a.ax + p[1] * a.ay + p[2] * a.az;
     double pb = p[0] * a.bx + p[1] * a.by + p[2] * a.bz;
     double key;
     if (pb - a.ab * pa >= 0.0 && pa - a.ab * pb >= 0.0) {
-      double s = p[0] * a.nx + p[1] * a.ny + p[2] * a.nz;
-      key = 1.0 - std::sqrt(std::max(0.0, 1.0 - s * s));
+      double sn = p[0] * a.nx + p[1] * a.ny + p[2] * a.nz;
+      key = 1.0 - std::sqrt(std::max(0.0, 1.0 - sn * sn));
     } else {
       key = 1.0 - std::max(pa, pb);
     }
@@ -57,143 +56,184 @@ double SegmentIndex::lower_bound_key(const double p[3], const Entry& e) const {
   return best;
 }
 
-void SegmentIndex::register_arc(std::uint32_t /*entry*/, const Site& sa, const Site& sb,
-                                std::vector<std::uint32_t>& cells) const {
+void SegmentIndex::register_cap(const double c[3], double rho, std::vector<std::uint32_t>& cells) const {
+  const double pad = 0.01;  // degrees, against rounding
+  double lat_c = std::asin(std::clamp(c[2], -1.0, 1.0)) / kDegToRad;
+  double rho_deg = rho / kDegToRad;
+  double r0 = lat_c - rho_deg - pad, r1 = lat_c + rho_deg + pad;
+  int row0 = std::clamp(static_cast<int>(std::floor((r0 + 90.0) / kCellDeg)), 0, kRows - 1);
+  int row1 = std::clamp(static_cast<int>(std::floor((r1 + 90.0) / kCellDeg)), 0, kRows - 1);
+  int col0 = 0, ncols = kCols;
+  if (rho < 3.0 && r0 > -90.0 && r1 < 90.0) {
+    double ratio = std::sin(rho) / std::cos(lat_c * kDegToRad);
+    if (ratio < 1.0) {
+      double spread = std::asin(ratio) / kDegToRad + pad;
+      double lon_c = std::atan2(c[1], c[0]) / kDegToRad;
+      col0 = static_cast<int>(std::floor((lon_c - spread + 180.0) / kCellDeg));
+      int col1 = static_cast<int>(std::floor((lon_c + spread + 180.0) / kCellDeg));
+      ncols = std::min(col1 - col0 + 1, kCols);
+    }
+  }
+  // Only occupied cells: the columns [col0, col0 + ncols) of each row, split where they wrap.
+  col0 %= kCols;
+  if (col0 < 0) col0 += kCols;
+  int first_end = std::min(col0 + ncols, kCols), wrapped = col0 + ncols - first_end;
+  for (int r = row0; r <= row1; ++r) {
+    const auto& cols = row_cols_[static_cast<std::size_t>(r)];
+    if (cols.empty()) continue;
+    auto take = [&](int lo, int hi) {
+      for (auto it = std::lower_bound(cols.begin(), cols.end(), lo); it != cols.end() && *it < hi; ++it)
+        cells.push_back(static_cast<std::uint32_t>(r * kCols + *it));
+    };
+    take(0, wrapped);
+    take(col0, first_end);
+  }
+}
+
+void SegmentIndex::add_arc(const Site& sa, const Site& sb) {
   Vec3 va = unit(sa), vb = unit(sb);
   Vec3 n = cross(va, vb);
   double nn = std::sqrt(dot(n, n));
-  // Latitude extremes: the ends, or the great circle's highest or lowest point inside the arc.
-  double lat_lo = std::min(sa.lat, sb.lat), lat_hi = std::max(sa.lat, sb.lat);
+  Arc a{va.x, va.y, va.z, vb.x, vb.y, vb.z, 0.0, 0.0, 0.0, dot(va, vb)};
   if (nn > 1e-12) {
-    Vec3 u{n.x / nn, n.y / nn, n.z / nn};
-    Vec3 top{-u.z * u.x, -u.z * u.y, 1.0 - u.z * u.z};
-    double tn = std::sqrt(dot(top, top));
-    if (tn > 1e-12) {
-      top = {top.x / tn, top.y / tn, top.z / tn};
-      double ab = dot(va, vb);
-      auto inside = [&](const Vec3& q) {
-        double qa = dot(q, va), qb = dot(q, vb);
-        return qb - ab * qa >= 0.0 && qa - ab * qb >= 0.0;
-      };
-      double top_lat = std::asin(std::clamp(top.z, -1.0, 1.0)) / kDegToRad;
-      if (inside(top)) lat_hi = std::max(lat_hi, top_lat);
-      if (inside(Vec3{-top.x, -top.y, -top.z})) lat_lo = std::min(lat_lo, -top_lat);
-    }
+    a.nx = n.x / nn;
+    a.ny = n.y / nn;
+    a.nz = n.z / nn;
+  } else {
+    a.ab = 1.0;  // a point: only the ends count
   }
-  double reach_rad = (std::max(max_km_, kPolylineEarlyExitKm) + kMarginKm) / kEarthRadiusKm;
-  double reach_deg = reach_rad / kDegToRad;
-  double r0 = lat_lo - reach_deg - 0.01, r1 = lat_hi + reach_deg + 0.01;
-  int row0 = std::clamp(static_cast<int>(std::floor((r0 + 90.0) / kCellDeg)), 0, kRows - 1);
-  int row1 = std::clamp(static_cast<int>(std::floor((r1 + 90.0) / kCellDeg)), 0, kRows - 1);
-
-  bool all_cols = r0 <= -90.0 || r1 >= 90.0;
-  double lon_lo = 0.0, lon_hi = 0.0;
-  if (!all_cols) {
-    double polar = std::max(std::fabs(lat_lo), std::fabs(lat_hi));
-    double ratio = std::sin(reach_rad) / std::cos(polar * kDegToRad);
-    if (polar >= 89.99 || ratio >= 1.0) {
-      all_cols = true;
-    } else {
-      double spread = std::asin(ratio) / kDegToRad + 0.01;
-      lon_lo = std::min(sa.lon, sb.lon) - spread;
-      lon_hi = std::max(sa.lon, sb.lon) + spread;
-      if (lon_hi - lon_lo >= 360.0 - kCellDeg) all_cols = true;
-    }
-  }
-  int col0 = 0, ncols = kCols;
-  if (!all_cols) {
-    col0 = static_cast<int>(std::floor((lon_lo + 180.0) / kCellDeg));
-    int col1 = static_cast<int>(std::floor((lon_hi + 180.0) / kCellDeg));
-    ncols = std::min(col1 - col0 + 1, kCols);
-  }
-  for (int r = row0; r <= row1; ++r)
-    for (int k = 0; k < ncols; ++k) {
-      int c = (col0 + k) % kCols;
-      if (c < 0) c += kCols;
-      cells.push_back(static_cast<std::uint32_t>(r * kCols + c));
-    }
+  arcs_.push_back(a);
 }
 
-SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, double max_km)
+SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, double max_km,
+                           const std::vector<LatLon>* places)
     : lines_(lines), max_km_(max_km) {
   key_reach_ = key_of(std::max(max_km, kPolylineEarlyExitKm) + kMarginKm);
   key_early_ = key_of(kPolylineEarlyExitKm + kMarginKm);
+  const double reach_rad = (std::max(max_km, kPolylineEarlyExitKm) + kMarginKm) / kEarthRadiusKm;
 
-  // Lines with coordinates the grid cannot place, or with arcs too close to a half circle to
-  // have a well-defined side, are measured in full for every place.
+  occupied_.assign(static_cast<std::size_t>(kRows) * kCols, places ? 0 : 1);
+  if (places)
+    for (const LatLon& q : *places)
+      if (std::fabs(q.lat) <= 90.0 && std::fabs(q.lon) <= 360.0) occupied_[cell_of(q.lat, q.lon)] = 1;
+  row_cols_.resize(kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      if (occupied_[static_cast<std::size_t>(r * kCols + c)]) row_cols_[static_cast<std::size_t>(r)].push_back(static_cast<std::uint16_t>(c));
+
+  whole_line_.assign(lines_.size(), 0);
+  odd_segments_.resize(lines_.size());
+  line_seg_.assign(lines_.size() + 1, 0);
   auto arc_ok = [](const Site& a, const Site& b) {
-    if (!ordinary(a) || !ordinary(b) || std::fabs(b.lon - a.lon) > 180.0) return false;
-    return dot(unit(a), unit(b)) > -0.9999;
+    return std::fabs(b.lon - a.lon) <= 180.0 && dot(unit(a), unit(b)) > -0.9999;
   };
+  std::vector<std::uint32_t> cell_of_pair, entry_of_pair, cells;
+  // A run's cap: centre = normalised sum of its arcs' ends, radius = the largest angle from the
+  // centre to an end. Arcs between points of a cap narrower than a hemisphere stay inside it.
+  auto close_run = [&](std::uint32_t l, std::uint32_t first, std::uint32_t count, const std::vector<Vec3>& ends) {
+    Vec3 m{0.0, 0.0, 0.0};
+    for (const Vec3& v : ends) m = {m.x + v.x, m.y + v.y, m.z + v.z};
+    double mn = std::sqrt(dot(m, m));
+    Entry e{l, first, count, 0.0, 0.0, 0.0, -2.0};
+    double radius = 4.0;
+    if (mn > 1e-9) {
+      m = {m.x / mn, m.y / mn, m.z / mn};
+      double min_dot = 1.0;
+      for (const Vec3& v : ends) min_dot = std::min(min_dot, dot(v, m));
+      radius = std::acos(std::clamp(min_dot, -1.0, 1.0)) + 1e-9;
+    }
+    const double c[3] = {m.x, m.y, m.z};
+    if (radius < 89.0 * kDegToRad) {
+      e.cx = m.x;
+      e.cy = m.y;
+      e.cz = m.z;
+      double r = radius + reach_rad;
+      e.min_dot = r >= 3.14 ? -2.0 : std::cos(r) - 1e-12;
+      register_cap(c, r + 1e-9, cells);
+    } else {
+      const double up[3] = {0.0, 0.0, 1.0};
+      register_cap(up, 4.0, cells);  // everywhere
+    }
+    std::uint32_t id = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back(e);
+    for (std::uint32_t cell : cells) {
+      cell_of_pair.push_back(cell);
+      entry_of_pair.push_back(id);
+    }
+    cells.clear();
+  };
+
+  constexpr std::uint32_t kRunSegments = 8;
+  constexpr double kRunLengthKm = 600.0;
   for (std::uint32_t l = 0; l < lines_.size(); ++l) {
+    line_seg_[l] = static_cast<std::uint32_t>(seg_arc_.size());
     const PreparedPolyline* pl = lines_[l];
     if (!pl || pl->vertices.empty()) continue;
-    bool ok = true;
-    if (pl->vertices.size() == 1) {
-      ok = ordinary(pl->vertices[0]);
-    } else {
-      for (const Segment& s : pl->segments)
-        for (int k = 0; k < s.pieces && ok; ++k) ok = arc_ok(s.piece[k].a, s.piece[k].b);
-    }
-    if (!ok) {
+    // Coordinates the grid cannot place: the whole line is measured for every place.
+    bool placeable = true;
+    for (const Site& v : pl->vertices) placeable = placeable && ordinary(v);
+    for (const Segment& s : pl->segments)
+      for (int k = 0; k < s.pieces; ++k) placeable = placeable && ordinary(s.piece[k].a) && ordinary(s.piece[k].b);
+    if (!placeable) {
+      whole_line_[l] = 1;
       always_.push_back(l);
       continue;
     }
-    auto add_arc = [&](const Site& sa, const Site& sb) {
-      Vec3 va = unit(sa), vb = unit(sb);
-      Vec3 n = cross(va, vb);
-      double nn = std::sqrt(dot(n, n));
-      Arc a{va.x, va.y, va.z, vb.x, vb.y, vb.z, 0.0, 0.0, 0.0, dot(va, vb)};
-      if (nn > 1e-12) {
-        a.nx = n.x / nn;
-        a.ny = n.y / nn;
-        a.nz = n.z / nn;
-      } else {
-        a.ab = 1.0;  // a point: only the ends count
-      }
-      arcs_.push_back(a);
-    };
     if (pl->vertices.size() == 1) {
-      entry_arc_.push_back(static_cast<std::uint32_t>(arcs_.size()));
-      entries_.push_back({l, kSingle});
-      add_arc(pl->vertices[0], pl->vertices[0]);
+      close_run(l, kSingle, 0, {unit(pl->vertices[0])});
       continue;
     }
+    std::vector<Vec3> ends;
+    std::uint32_t first = 0, count = 0;
+    double length = 0.0;
     for (std::uint32_t k = 0; k < pl->segments.size(); ++k) {
-      entry_arc_.push_back(static_cast<std::uint32_t>(arcs_.size()));
-      entries_.push_back({l, k});
       const Segment& s = pl->segments[k];
-      for (int q = 0; q < s.pieces; ++q) add_arc(s.piece[q].a, s.piece[q].b);
-    }
-  }
-  entry_arc_.push_back(static_cast<std::uint32_t>(arcs_.size()));
-
-  // Register every entry in the cells within reach of its arcs (counting sort keeps each cell's
-  // entries in entry order, that is line by line and segment by segment).
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;  // (cell, entry)
-  std::vector<std::uint32_t> cells;
-  for (std::uint32_t e = 0; e < entries_.size(); ++e) {
-    cells.clear();
-    const Entry& en = entries_[e];
-    const PreparedPolyline& pl = *lines_[en.line];
-    if (en.segment == kSingle) {
-      register_arc(e, pl.vertices[0], pl.vertices[0], cells);
-    } else {
-      const Segment& s = pl.segments[en.segment];
-      for (int q = 0; q < s.pieces; ++q) register_arc(e, s.piece[q].a, s.piece[q].b, cells);
-      if (s.pieces > 1) {
-        std::sort(cells.begin(), cells.end());
-        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+      seg_arc_.push_back(static_cast<std::uint32_t>(arcs_.size()));
+      SegCap sc{0.0, 0.0, 0.0, -2.0};
+      if (s.pieces == 1) {
+        Vec3 va = unit(s.piece[0].a), vb = unit(s.piece[0].b);
+        Vec3 m{va.x + vb.x, va.y + vb.y, va.z + vb.z};
+        double mn = std::sqrt(dot(m, m));
+        if (mn > 1e-9) {
+          double r = std::acos(std::clamp(dot(va, vb), -1.0, 1.0)) / 2.0 + reach_rad + 1e-9;
+          if (r < 3.14) sc = {m.x / mn, m.y / mn, m.z / mn, std::cos(r) - 1e-12};
+        }
       }
+      seg_cap_.push_back(sc);
+      bool ok = true;
+      for (int q = 0; q < s.pieces; ++q) ok = ok && arc_ok(s.piece[q].a, s.piece[q].b);
+      double seg_len = s.piece[0].length_km + (s.pieces > 1 ? s.piece[1].length_km : 0.0);
+      if (count > 0 && (!ok || count == kRunSegments || length + seg_len > kRunLengthKm)) {
+        close_run(l, first, count, ends);
+        ends.clear();
+        count = 0;
+        length = 0.0;
+      }
+      if (!ok) {
+        odd_segments_[l].push_back(k);
+        continue;
+      }
+      if (count == 0) first = k;
+      for (int q = 0; q < s.pieces; ++q) {
+        add_arc(s.piece[q].a, s.piece[q].b);
+        ends.push_back(unit(s.piece[q].a));
+        ends.push_back(unit(s.piece[q].b));
+      }
+      ++count;
+      length += seg_len;
     }
-    for (std::uint32_t c : cells) pairs.emplace_back(c, e);
+    if (count > 0) close_run(l, first, count, ends);
+    if (!odd_segments_[l].empty()) always_.push_back(l);
   }
+  line_seg_[lines_.size()] = static_cast<std::uint32_t>(seg_arc_.size());
+  seg_arc_.push_back(static_cast<std::uint32_t>(arcs_.size()));
+
   cell_start_.assign(static_cast<std::size_t>(kRows) * kCols + 1, 0);
-  for (const auto& pr : pairs) ++cell_start_[pr.first + 1];
+  for (std::uint32_t c : cell_of_pair) ++cell_start_[c + 1];
   for (std::size_t i = 1; i < cell_start_.size(); ++i) cell_start_[i] += cell_start_[i - 1];
-  cell_entries_.resize(pairs.size());
+  cell_entries_.resize(cell_of_pair.size());
   std::vector<std::uint32_t> fill(cell_start_.begin(), cell_start_.end() - 1);
-  for (const auto& pr : pairs) cell_entries_[fill[pr.first]++] = pr.second;
+  for (std::size_t i = 0; i < cell_of_pair.size(); ++i) cell_entries_[fill[cell_of_pair[i]]++] = entry_of_pair[i];
 }
 
 double SegmentIndex::exact_distance(const Site& p, std::uint32_t line,
