@@ -1,0 +1,34 @@
+import { mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import { lineatlasData, servedPath } from './data-assets';
+
+describe('data files of the native build', () => {
+  it.each([
+    ['geonames-cities.json', '/data/geonames-cities.json'],
+    ['airports.json', '/data/airports.json'],
+    ['basemap/land.json', '/data/basemap/land.json'],
+    ['fonts/NotoSansSymbols2-Regular.ttf', '/fonts/NotoSansSymbols2-Regular.ttf'],
+    ['fontsx.json', '/data/fontsx.json'],
+  ])('%s is served as %s', (file, served) => {
+    expect(servedPath(file)).toBe(served);
+  });
+
+  it('emits every file of the data folder, and nothing when the folder is missing', () => {
+    const dir = mkdtempSync(join(tmpdir(), 'lineatlas-data-'));
+    mkdirSync(join(dir, 'fonts'));
+    writeFileSync(join(dir, 'airports.json'), '[]');
+    writeFileSync(join(dir, 'fonts', 'a.woff2'), 'x');
+    const emitted: string[] = [];
+    const run = (plugin: ReturnType<typeof lineatlasData>) =>
+      (plugin.generateBundle as unknown as (this: unknown) => void).call({
+        emitFile: (f: { fileName: string }) => emitted.push(f.fileName),
+      });
+    run(lineatlasData(dir));
+    expect(emitted).toEqual(['data/airports.json', 'fonts/a.woff2']);
+    emitted.length = 0;
+    run(lineatlasData(join(dir, 'absent')));
+    expect(emitted).toEqual([]);
+  });
+});

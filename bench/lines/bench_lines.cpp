@@ -1,0 +1,55 @@
+// Line engine timings, single-threaded (no pool started). The geometry benchmarks use a
+// hand-made sky so they measure the line maths alone; the driver benchmarks include the
+// position pipeline.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "lines/all_lines.hpp"
+#include "lines/json.hpp"
+#include "lines/parans.hpp"
+
+namespace lineatlas {
+namespace {
+
+LineInputs sky() {
+  const double ra[13] = {281.3, 97.4, 300.2, 250.9, 12.6, 145.0, 330.7, 35.2, 351.9, 288.8, 10.0, 122.4, 302.4};
+  const double dec[13] = {-23.0, 24.5, -19.8, -22.1, 4.9, 15.2, -11.3, 13.0, -3.6, -22.9, 2.0, 21.0, -21.0};
+  const double ecl[13] = {280.1, 95.3, 301.7, 249.0, 13.4, 142.7, 332.0, 37.1, 352.6, 290.5, 10.9, 120.5, 300.5};
+  LineInputs in;
+  in.jd_utc = 2451545.0;
+  in.gmst = 1.7534;
+  in.obliquity = 23.4393 * kDegToRad;
+  for (int i = 0; i < 13; ++i)
+    in.positions[i] = {static_cast<Planet>(i), ra[i] * kDegToRad, dec[i] * kDegToRad, ecl[i]};
+  return in;
+}
+
+void BM_LinesFromInputs(benchmark::State& state) {
+  const LineInputs in = sky();
+  for (auto _ : state) benchmark::DoNotOptimize(calculate_all_lines_from_inputs(in, 1.0, false));
+}
+BENCHMARK(BM_LinesFromInputs)->Unit(benchmark::kMillisecond);
+
+void BM_AllParans(benchmark::State& state) {
+  const LineInputs in = sky();
+  for (auto _ : state) benchmark::DoNotOptimize(calculate_all_parans(in.positions, in.gmst));
+}
+BENCHMARK(BM_AllParans)->Unit(benchmark::kMillisecond);
+
+void BM_JsonEncoding(benchmark::State& state) {
+  const AstroResult r = calculate_all_lines_from_inputs(sky(), 1.0, false);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string s = to_json(r);
+    bytes = s.size();
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_JsonEncoding)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lineatlas
+
+BENCHMARK_MAIN();

@@ -1,0 +1,376 @@
+#include "lines/json.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace lineatlas {
+
+namespace {
+
+// Writes the decimal digits of n (n < 2^63).
+char* write_uint(char* p, std::uint64_t n) {
+  char tmp[24];
+  int len = 0;
+  do {
+    tmp[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  while (len) *p++ = tmp[--len];
+  return p;
+}
+
+// Rough size of one encoded point, for reserving the output once.
+constexpr std::size_t kBytesPerPoint = 44;
+
+template <class R>
+std::size_t count_points(const std::vector<R>& lines) {
+  std::size_t n = 0;
+  for (const auto& l : lines) n += l.points.size();
+  return n;
+}
+
+// Meridian lines repeat one longitude for all their points: its text is formatted once.
+void append_points(std::string& out, const std::vector<GlobePoint>& pts) {
+  out += '[';
+  std::string lng_text;
+  double lng_prev = 0.0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    out += i ? ",{\"lat\":" : "{\"lat\":";
+    append_json_number(out, pts[i].lat);
+    out += ",\"lng\":";
+    const double lng = pts[i].lng;
+    if (i == 0 || std::memcmp(&lng, &lng_prev, sizeof lng) != 0) {
+      lng_text.clear();
+      append_json_number(lng_text, lng);
+      lng_prev = lng;
+    }
+    out += lng_text;
+    out += '}';
+  }
+  out += ']';
+}
+
+void append_optional(std::string& out, const std::optional<double>& v) {
+  if (v) append_json_number(out, *v);
+  else out += "null";
+}
+
+const char* bool_text(bool b) { return b ? "true" : "false"; }
+
+// The fields shared by AstroResult and AstroResultLocal after the time-zone fields.
+template <class R>
+void append_line_lists(std::string& out, const R& r) {
+  out += ",\"planetary_positions\":";
+  append_json(out, r.planetary_positions);
+  out += ",\"planetary_lines\":";
+  append_json(out, r.planetary_lines);
+  out += ",\"aspect_lines\":";
+  append_json(out, r.aspect_lines);
+  out += ",\"paran_lines\":";
+  append_json(out, r.paran_lines);
+  out += ",\"zenith_points\":";
+  append_json(out, r.zenith_points);
+  out += ",\"calculation_time\":";
+  append_json_number(out, r.calculation_time);
+  out += ",\"backend\":";
+  append_json_string(out, r.backend);
+  out += '}';
+}
+
+template <class R>
+void reserve_for(std::string& out, const R& r) {
+  out.reserve(out.size() + 4096 + 300 * (r.aspect_lines.size() + r.planetary_lines.size() + r.paran_lines.size()) +
+              kBytesPerPoint * (count_points(r.planetary_lines) + count_points(r.aspect_lines)));
+}
+
+}  // namespace
+
+namespace {
+
+// The shortest decimal digits d1…dk and exponent n with |v| = 0.d1…dk × 10^n that read back
+// to the same double (v positive and finite).
+struct ShortestDigits {
+  char digits[20];
+  int count;
+  int exponent;
+};
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define LINEATLAS_HAVE_FLOAT_TO_CHARS 1
+ShortestDigits shortest_digits_to_chars(double v) {
+  char buf[40];
+  char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+  ShortestDigits s{};
+  const char* p = buf;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') s.digits[s.count++] = *p;
+  int e = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), end, e);
+  s.exponent = e + 1;
+  return s;
+}
+#endif
+
+// Standard libraries without floating-point to_chars: the nearest 15-, 16- or 17-digit
+// rendering that reads back. A value that some k ≤ 15 digits represent is within half an ulp
+// of them, so its 15-digit rounding is those digits padded with zeros. Subnormals have fewer
+// significant bits and try every precision.
+ShortestDigits shortest_digits_printf(double v) {
+  char buf[40];
+  for (int precision = v < 2.2250738585072014e-308 ? 1 : 15; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
+    if (precision < 17 && std::strtod(buf, nullptr) != v) continue;
+    ShortestDigits s{};
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+      if (*p != '.') s.digits[s.count++] = *p;
+    while (s.count > 1 && s.digits[s.count - 1] == '0') --s.count;
+    s.exponent = std::atoi(p + 1) + 1;
+    return s;
+  }
+  return {};
+}
+
+ShortestDigits shortest_digits(double v, bool portable) {
+#ifdef LINEATLAS_HAVE_FLOAT_TO_CHARS
+  if (!portable) return shortest_digits_to_chars(v);
+#endif
+  (void)portable;
+  return shortest_digits_printf(v);
+}
+
+void append_number(std::string& out, double v, bool portable) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[48];
+  char* p = buf;
+  if (std::signbit(v)) *p++ = '-';
+  const double a = std::fabs(v);
+  // Multiples of 0.5 below 1e15 (every sampled longitude and the fixed latitudes of the
+  // meridian lines) are written directly: their shortest form is the integer and ".0" or ".5".
+  if (a < 1e15 && a * 2.0 == std::floor(a * 2.0)) {
+    const auto whole = static_cast<std::uint64_t>(a);
+    p = write_uint(p, whole);
+    *p++ = '.';
+    *p++ = (a == static_cast<double>(whole)) ? '0' : '5';
+    out.append(buf, p);
+    return;
+  }
+  // Laid out as JavaScript writes numbers: plain decimals from 1e-7 up to 1e21, exponent
+  // notation outside; an integral value keeps ".0".
+  const ShortestDigits s = shortest_digits(a, portable);
+  const int k = s.count, n = s.exponent;
+  if (k <= n && n <= 21) {
+    std::memcpy(p, s.digits, k);
+    p += k;
+    for (int i = k; i < n; ++i) *p++ = '0';
+    *p++ = '.';
+    *p++ = '0';
+  } else if (0 < n && n <= 21) {
+    std::memcpy(p, s.digits, n);
+    p += n;
+    *p++ = '.';
+    std::memcpy(p, s.digits + n, k - n);
+    p += k - n;
+  } else if (-6 < n && n <= 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = n; i < 0; ++i) *p++ = '0';
+    std::memcpy(p, s.digits, k);
+    p += k;
+  } else {
+    *p++ = s.digits[0];
+    if (k > 1) {
+      *p++ = '.';
+      std::memcpy(p, s.digits + 1, k - 1);
+      p += k - 1;
+    }
+    *p++ = 'e';
+    int e = n - 1;
+    *p++ = e < 0 ? '-' : '+';
+    p = write_uint(p, static_cast<std::uint64_t>(e < 0 ? -e : e));
+  }
+  out.append(buf, p);
+}
+
+}  // namespace
+
+void append_json_number(std::string& out, double v) { append_number(out, v, false); }
+
+namespace lines_detail {
+std::string json_number_text_portable(double v) {
+  std::string out;
+  append_number(out, v, true);
+  return out;
+}
+}  // namespace lines_detail
+
+void append_json_string(std::string& out, std::string_view s) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t run = 0;  // start of the current run of characters that need no escape
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default: {
+        char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+        out.append(esc, 6);
+      }
+    }
+  }
+  out.append(s.data() + run, s.size() - run);
+  out += '"';
+}
+
+void append_json(std::string& out, const GlobePoint& p) {
+  out += "{\"lat\":";
+  append_json_number(out, p.lat);
+  out += ",\"lng\":";
+  append_json_number(out, p.lng);
+  out += '}';
+}
+
+void append_json(std::string& out, const PlanetaryPositionResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"right_ascension\":";
+  append_json_number(out, r.right_ascension);
+  out += ",\"declination\":";
+  append_json_number(out, r.declination);
+  out += ",\"ecliptic_longitude\":";
+  append_json_number(out, r.ecliptic_longitude);
+  out += '}';
+}
+
+void append_json(std::string& out, const PlanetaryLineResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"line_type\":";
+  append_json_string(out, r.line_type);
+  out += ",\"points\":";
+  append_points(out, r.points);
+  out += ",\"color\":";
+  append_json_string(out, r.color);
+  out += ",\"longitude\":";
+  append_optional(out, r.longitude);
+  out += '}';
+}
+
+void append_json(std::string& out, const AspectLineResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"angle\":";
+  append_json_string(out, r.angle);
+  out += ",\"aspect_type\":";
+  append_json_string(out, r.aspect_type);
+  out += ",\"is_harmonious\":";
+  out += bool_text(r.is_harmonious);
+  out += ",\"points\":";
+  append_points(out, r.points);
+  out += ",\"color\":";
+  append_json_string(out, r.color);
+  out += '}';
+}
+
+void append_json(std::string& out, const ParanLineResult& r) {
+  out += "{\"planet1\":";
+  append_json_string(out, r.planet1);
+  out += ",\"angle1\":";
+  append_json_string(out, r.angle1);
+  out += ",\"planet2\":";
+  append_json_string(out, r.planet2);
+  out += ",\"angle2\":";
+  append_json_string(out, r.angle2);
+  out += ",\"latitude\":";
+  append_json_number(out, r.latitude);
+  out += ",\"longitude\":";
+  append_optional(out, r.longitude);
+  out += ",\"is_latitude_circle\":";
+  out += bool_text(r.is_latitude_circle);
+  out += '}';
+}
+
+void append_json(std::string& out, const ZenithPointResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"latitude\":";
+  append_json_number(out, r.latitude);
+  out += ",\"longitude\":";
+  append_json_number(out, r.longitude);
+  out += ",\"declination\":";
+  append_json_number(out, r.declination);
+  out += ",\"max_altitude\":";
+  append_json_number(out, r.max_altitude);
+  out += '}';
+}
+
+void append_json(std::string& out, const AstroResult& r) {
+  reserve_for(out, r);
+  out += "{\"julian_date\":";
+  append_json_number(out, r.julian_date);
+  out += ",\"gmst\":";
+  append_json_number(out, r.gmst);
+  append_line_lists(out, r);
+}
+
+void append_json(std::string& out, const AstroResultLocal& r) {
+  reserve_for(out, r);
+  out += "{\"julian_date\":";
+  append_json_number(out, r.julian_date);
+  out += ",\"gmst\":";
+  append_json_number(out, r.gmst);
+  out += ",\"timezone\":";
+  append_json_string(out, r.timezone);
+  out += ",\"timezone_offset_hours\":";
+  append_json_number(out, r.timezone_offset_hours);
+  append_line_lists(out, r);
+}
+
+void append_json(std::string& out, const LocalSpaceLineResult& r) {
+  out += "{\"planet\":";
+  append_json_string(out, r.planet);
+  out += ",\"azimuth\":";
+  append_json_number(out, r.azimuth);
+  out += ",\"altitude\":";
+  append_json_number(out, r.altitude);
+  out += ",\"points\":";
+  append_points(out, r.points);
+  out += ",\"direction\":";
+  append_json_string(out, r.direction);
+  out += ",\"color\":";
+  append_json_string(out, r.color);
+  out += '}';
+}
+
+void append_json(std::string& out, const LocalSpaceResultData& r) {
+  out.reserve(out.size() + 1024 + kBytesPerPoint * count_points(r.lines));
+  out += "{\"birth_latitude\":";
+  append_json_number(out, r.birth_latitude);
+  out += ",\"birth_longitude\":";
+  append_json_number(out, r.birth_longitude);
+  out += ",\"lines\":";
+  append_json(out, r.lines);
+  out += ",\"julian_date\":";
+  append_json_number(out, r.julian_date);
+  out += ",\"calculation_time\":";
+  append_json_number(out, r.calculation_time);
+  out += '}';
+}
+
+}  // namespace lineatlas

@@ -1,0 +1,232 @@
+#include "http_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "request.hpp"
+
+namespace lineatlas::host {
+namespace {
+
+std::string_view reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Content Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Error";
+  }
+}
+
+std::string head(int status, std::string_view type, std::size_t length, bool keep_alive) {
+  std::string h = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason(status)) + "\r\n";
+  h += "Content-Type: " + std::string(type) + "\r\n";
+  h += "Content-Length: " + std::to_string(length) + "\r\n";
+  for (const auto& [name, value] : kIsolationHeaders) h.append(name).append(": ").append(value).append("\r\n");
+  h += "Cache-Control: no-cache\r\n";
+  if (status == 405) h += "Allow: GET, HEAD\r\n";
+  h += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+  return h;
+}
+
+std::string error_response(int status) {
+  const std::string body = std::to_string(status) + " " + std::string(reason(status)) + "\n";
+  return head(status, "text/plain; charset=utf-8", body.size(), false) + body;
+}
+
+bool send_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool equals_ci(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+void serve_connection(const AssetTable& table, int client);
+
+}  // namespace
+
+std::string http_response(const AssetTable& table, std::string_view method, std::string_view target,
+                          bool keep_alive) {
+  if (method != "GET" && method != "HEAD") return error_response(405);
+  AssetResponse r = answer_asset_request(table, target);
+  std::string out = head(r.status, r.content_type, r.body.size(), keep_alive);
+  if (method == "GET") out += r.body;
+  return out;
+}
+
+std::unique_ptr<LoopbackServer> LoopbackServer::bind(const AssetTable& table, std::uint16_t port,
+                                                     std::string& error) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = std::string("socket: ") + std::strerror(errno);
+    return nullptr;
+  }
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0) {
+    error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  return std::unique_ptr<LoopbackServer>(new LoopbackServer(table, fd, ntohs(addr.sin_port)));
+}
+
+LoopbackServer::~LoopbackServer() {
+  stop();
+  ::close(fd_);
+}
+
+void LoopbackServer::stop() {
+  stopping_ = true;
+  ::shutdown(fd_, SHUT_RDWR);
+}
+
+void LoopbackServer::serve() {
+  while (!stopping_) {
+    const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) {
+      if (stopping_) break;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    if (active_->fetch_add(1) >= kMaxConnections) {
+      send_all(client, error_response(503));
+      ::close(client);
+      active_->fetch_sub(1);
+      continue;
+    }
+    // The connection thread holds its own copies (the table is a view of static data), so it
+    // may outlive the server object.
+    std::thread([table = table_, client, active = active_] {
+      serve_connection(table, client);
+      ::close(client);
+      active->fetch_sub(1);
+    }).detach();
+  }
+}
+
+namespace {
+void serve_connection(const AssetTable& table, int client) {
+  const int one = 1;
+  ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  timeval send_timeout{30, 0};
+  ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &send_timeout, sizeof send_timeout);
+
+  std::string buf;
+  char chunk[4096];
+  for (;;) {
+    // Read one request head within the time limit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopbackServer::kRequestTimeoutMs);
+    std::size_t end;
+    while ((end = buf.find("\r\n\r\n")) == std::string::npos) {
+      if (buf.size() > LoopbackServer::kMaxRequestHead) {
+        send_all(client, error_response(431));
+        return;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return;
+      pollfd p{client, POLLIN, 0};
+      const int ready = ::poll(&p, 1, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return;
+      const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      buf.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (end > LoopbackServer::kMaxRequestHead) {
+      send_all(client, error_response(431));
+      return;
+    }
+    const std::string_view request(buf.data(), end);
+    const auto line_end = request.find("\r\n");
+    const std::string_view line = request.substr(0, line_end);
+    const auto sp1 = line.find(' ');
+    const auto sp2 = line.rfind(' ');
+    if (sp1 == std::string_view::npos || sp2 == sp1) {
+      send_all(client, error_response(400));
+      return;
+    }
+    const std::string_view method = line.substr(0, sp1);
+    const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+    const std::string_view version = line.substr(sp2 + 1);
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+      send_all(client, error_response(version.starts_with("HTTP/") ? 505 : 400));
+      return;
+    }
+    bool keep_alive = version == "HTTP/1.1";
+    std::string_view headers = line_end == std::string_view::npos ? std::string_view{} : request.substr(line_end + 2);
+    while (!headers.empty()) {
+      const auto eol = headers.find("\r\n");
+      const std::string_view h = headers.substr(0, eol);
+      headers = eol == std::string_view::npos ? std::string_view{} : headers.substr(eol + 2);
+      const auto colon = h.find(':');
+      if (colon == std::string_view::npos) {
+        send_all(client, error_response(400));
+        return;
+      }
+      const std::string_view name = h.substr(0, colon), value = trim(h.substr(colon + 1));
+      // This server takes no request bodies; refusing them keeps the next request's framing
+      // unambiguous.
+      if (equals_ci(name, "Transfer-Encoding")) {
+        send_all(client, error_response(501));
+        return;
+      }
+      if (equals_ci(name, "Content-Length") && value != "0") {
+        send_all(client, error_response(413));
+        return;
+      }
+      if (equals_ci(name, "Connection")) {
+        if (equals_ci(value, "close")) keep_alive = false;
+        else if (equals_ci(value, "keep-alive")) keep_alive = true;
+      }
+    }
+    if (!send_all(client, http_response(table, method, target, keep_alive))) return;
+    if (!keep_alive || (method != "GET" && method != "HEAD")) return;
+    buf.erase(0, end + 4);
+  }
+}
+
+}  // namespace
+
+}  // namespace lineatlas::host

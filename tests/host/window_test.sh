@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# lineatlas-host in a real window under Xvfb with a window manager (openbox, which enforces
+# the window's size hints the way a desktop does):
+#  - title, initial size 1440 x 900, minimum 1100 x 720 (a smaller resize is refused);
+#  - the page comes from the asset table (the host's own server answers with the packed
+#    index.html and the isolation headers) and shows the onboarding on #050505;
+#  - desktop detection holds inside it: the keys finish the onboarding, which stores the
+#    flag "1" in the web view's storage, and the next start opens /guest instead;
+#  - without a display the host exits with status 101 and a message.
+# Screenshots land in build/host-window/.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+bin=${LINEATLAS_BIN:-$here/build/bin}
+dist=${LINEATLAS_DIST:-$here/build/app/dist}
+shots=$here/build/host-window
+mkdir -p "$shots"
+work=$(mktemp -d)
+pids=()
+passed=0 failed=0
+
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {  # check NAME COMMAND...
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); echo "ok   $name"
+  else failed=$((failed + 1)); echo "FAIL $name"; fi
+}
+
+# A free display number.
+n=90
+while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+export DISPLAY=:$n
+Xvfb "$DISPLAY" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+openbox --sm-disable >"$work/openbox.log" 2>&1 & pids+=($!)
+sleep 0.5
+
+# A fresh user: the web view's storage starts empty.
+export HOME=$work/home
+unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$HOME"
+
+start_host() {
+  "$bin/lineatlas-host" >"$work/host.log" 2>&1 & host=$!
+  pids+=($host)
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lineatlas$' | head -1)
+}
+
+geometry() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+# Orange (#E8871E) pixels of a screenshot: the primary button of the onboarding.
+orange_pixels() {
+  convert "$1" -fuzz 6% -fill white -opaque '#E8871E' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
+}
+
+wait_for_orange() {  # wait_for_orange FILE MIN
+  for _ in $(seq 60); do
+    import -window "$wid" "$1" 2>/dev/null && [ "$(orange_pixels "$1")" -ge "$2" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+start_host
+check "window appears" test -n "$wid"
+[ -n "$wid" ] || { cat "$work/host.log"; echo "$passed passed, $((failed + 1)) failed"; exit 1; }
+check "title is Lineatlas" bash -c "xprop -id $wid _NET_WM_NAME | grep -q '= \"Lineatlas\"$'"
+check "initial inner size 1440x900" test "$(geometry)" = 1440x900
+check "minimum size hint 1100x720" bash -c "xprop -id $wid WM_NORMAL_HINTS | grep -q 'minimum size: 1100 by 720'"
+
+check "onboarding shows" wait_for_orange "$shots/onboarding.png" 2000
+check "background is #050505" test "$(convert "$shots/onboarding.png" -format '%[pixel:p{3,3}]' info:)" = "srgb(5,5,5)"
+
+port=$(ss -ltnpH | awk -v p="pid=$host," 'index($0, p) { split($4, a, ":"); print a[2]; exit }')
+check "host serves on a loopback port" test -n "$port"
+curl -s -D "$work/headers" -o "$work/index.html" -x "http://127.0.0.1:$port" http://lineatlas.localhost/guest
+check "host answers from the asset table" cmp -s "$work/index.html" "$dist/index.html"
+check "isolation headers" bash -c "grep -qi '^Cross-Origin-Opener-Policy: same-origin' $work/headers && grep -qi '^Cross-Origin-Embedder-Policy: require-corp' $work/headers"
+check "only on 127.0.0.1" bash -c "! ss -ltnpH | grep 'pid=$host,' | grep -qv '127.0.0.1:'"
+
+xdotool windowsize --sync "$wid" 800 600 2>/dev/null || xdotool windowsize "$wid" 800 600; sleep 0.5
+check "resize below 1100x720 is refused ($(geometry))" test "$(geometry)" = 1100x720
+xdotool windowsize "$wid" 1300 800; sleep 0.5
+check "resize above the minimum works ($(geometry))" test "$(geometry)" = 1300x800
+xdotool windowsize "$wid" 1440 900; sleep 0.5
+
+# Keys reach the onboarding only in desktop mode; finishing stores the flag.
+xdotool windowactivate --sync "$wid" 2>/dev/null
+for _ in 1 2 3; do xdotool key Return; sleep 0.4; done
+flag_file=$HOME/.local/share/lineatlas/localstorage/http_lineatlas.localhost_0.localstorage
+read_flag() {
+  python3 - "$flag_file" <<'PY' 2>/dev/null
+import sqlite3, sys
+c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)
+row = c.execute("select value from ItemTable where key = 'lineatlas_desktop_onboarded'").fetchone()
+print(bytes(row[0]).decode('utf-16-le') if row else '')
+PY
+}
+flag=""
+for _ in $(seq 40); do flag=$(read_flag); [ "$flag" = 1 ] && break; sleep 0.25; done
+check "Enter x3 finishes the onboarding (flag \"1\" stored)" test "$flag" = 1
+kill "$host"; wait "$host" 2>/dev/null
+
+start_host
+sleep 4
+import -window "$wid" "$shots/second-start.png"
+check "second start skips the onboarding" test "$(orange_pixels "$shots/second-start.png")" -lt 1500
+kill "$host"; wait "$host" 2>/dev/null
+
+(unset DISPLAY WAYLAND_DISPLAY; "$bin/lineatlas-host" >"$work/nodisplay.log" 2>&1); status=$?
+check "no display: exit status 101 ($status)" test "$status" = 101
+check "no display: message" grep -q '^error while running Lineatlas' "$work/nodisplay.log"
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
