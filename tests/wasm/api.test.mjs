@@ -89,6 +89,47 @@ describe(`engine ${engineDir}`, () => {
     assert.throws(() => engine.to_julian_date(2000, 1, 1));
   });
 
+  test('line results: every record key present, an absent longitude undefined, points as {lat, lng}', (t) => {
+    if (typeof engine.calculate_all_lines_utc !== 'function') return t.skip('no line engine in this build');
+    const r = engine.calculate_all_lines_utc(51.5074, -0.1278, 2447994.2, 1.0);
+    assert.deepEqual(Object.keys(r), ['julian_date', 'gmst', 'timezone', 'timezone_offset_hours', 'planetary_positions',
+      'planetary_lines', 'aspect_lines', 'paran_lines', 'zenith_points', 'calculation_time', 'backend']);
+    assert.equal(r.backend, threaded ? 'engine-parallel' : 'engine');
+    assert.equal(r.planetary_lines.length, 52);
+    const [mc, , asc] = r.planetary_lines;
+    assert.deepEqual(Object.keys(asc), ['planet', 'line_type', 'points', 'color', 'longitude']);
+    assert.equal(asc.line_type, 'ASC');
+    assert.ok('longitude' in asc);
+    assert.equal(asc.longitude, undefined);
+    assert.equal(typeof mc.longitude, 'number');
+    assert.equal(mc.points.length, 90);
+    assert.deepEqual(Object.keys(mc.points[0]), ['lat', 'lng']);
+    assert.equal(mc.points[0].lat, -89);
+    // The JSON driver gives the same lines; absent values are null there.
+    const json = JSON.parse(engine.calculate_all_lines_utc_json(51.5074, -0.1278, 2447994.2, 1.0));
+    assert.equal(json.planetary_lines[2].longitude, null);
+    assert.deepEqual(json.planetary_lines[5].points, r.planetary_lines[5].points);
+    assert.equal(engine.calculate_horizon_latitude(1.0, 0.0, 2.0, 10.0), undefined);
+  });
+
+  test('progress callbacks are called with no receiver and what they throw is ignored', (t) => {
+    if (typeof engine.calculate_all_lines_utc_with_progress !== 'function') return t.skip('no line engine in this build');
+    const seen = [];
+    const r = engine.calculate_all_lines_utc_with_progress(40.7, -74.0, 2451545.0, 1.0, function (percent, stage) {
+      'use strict';
+      seen.push([this, percent, typeof stage]);
+      throw new Error('listener failure');
+    });
+    assert.equal(r.planetary_lines.length, 52);
+    assert.ok(seen.length >= 2);
+    for (const [receiver, percent, stageType] of seen) {
+      assert.equal(receiver, undefined);
+      assert.equal(typeof percent, 'number');
+      assert.equal(stageType, 'string');
+    }
+    assert.deepEqual(seen.map((s) => s[1]), [...seen.map((s) => s[1])].sort((a, b) => a - b));
+  });
+
   test('the thread pool exists only in the threaded build', async () => {
     assert.equal(engine.is_parallel_available(), threaded);
     assert.equal(await engine.init_thread_pool(2), threaded);

@@ -7,7 +7,7 @@
 //
 // Every family whose operations the native tool has is dumped; a family the native tool has
 // but an engine lacks is a failure (a missing binding). Records must have the same keys in
-// the same order (an absent optional: null natively, undefined in JavaScript), the same
+// the same order (an absent optional: null or left out natively, undefined in JavaScript), the same
 // strings and booleans, and numbers within 1e-12 relative (or 1e-12 absolute for values near
 // zero). `calculation_time` (wall clock) and `backend` (execution path) are not compared.
 import { execFileSync } from 'node:child_process';
@@ -88,7 +88,9 @@ function compare(native, wasm, path, s, fail) {
   }
   if (typeof native === 'object') {
     if (wasm === null || typeof wasm !== 'object' || Array.isArray(wasm)) return fail(`${path}: engine value is not a record`);
-    const nk = Object.keys(native).join(','), wk = Object.keys(wasm).join(',');
+    // An absent optional is left out of some native records and undefined in the engine's.
+    const nk = Object.keys(native).join(',');
+    const wk = Object.keys(wasm).filter((k) => wasm[k] !== undefined || k in native).join(',');
     if (nk !== wk) return fail(`${path}: keys ${nk} natively, ${wk} in the engine`);
     for (const k of Object.keys(native)) if (!UNCOMPARED.has(k)) compare(native[k], wasm[k], `${path}.${k}`, s, fail);
     return;

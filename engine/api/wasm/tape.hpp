@@ -56,7 +56,8 @@ class Tape {
       nums_.push_back(p.lng);
     }
   }
-  void numbers(const std::vector<double>& v) {
+  template <class Numbers>
+  void numbers(const Numbers& v) {
     count(v.size());
     nums_.insert(nums_.end(), v.begin(), v.end());
   }
