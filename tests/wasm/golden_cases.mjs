@@ -59,8 +59,12 @@ const families = [
   {
     name: 'positions',
     cases() {
-      const c = [];
+      const c = [['chiron_telemetry_reset']];
       for (const jd of instants(120)) for (let body = 0; body < 13; body++) c.push(['calculate_planetary_position', body, jd]);
+      // Outside the kernels (analytic theories), and a body given by name.
+      for (const jd of [2268923.5, 2305447.5, 2524593.5, 2597641.5])
+        for (let body = 0; body < 13; body++) c.push(['calculate_planetary_position', body, jd]);
+      c.push(['calculate_planetary_position', 'Chiron', 2458225.85], ['chiron_telemetry_json']);
       return c;
     },
   },
