@@ -106,8 +106,3 @@ set_source_files_properties(${_eph_embed} PROPERTIES OBJECT_DEPENDS "${_eph_plan
 add_custom_target(lineatlas_ephemeris_kernels DEPENDS ${_eph_planets} ${_eph_chiron})
 add_dependencies(lineatlas_astro lineatlas_ephemeris_kernels)
 target_sources(lineatlas_astro PRIVATE ${_eph_out}/ephemeris_tables_data.cpp ${_eph_embed})
-# The embedded kernels are about 35 MB of static data: a WebAssembly module needs at least
-# that much initial memory (Emscripten's default is 16 MiB).
-if(EMSCRIPTEN)
-  target_link_options(lineatlas_astro INTERFACE "SHELL:-s INITIAL_MEMORY=67108864")
-endif()
