@@ -6,10 +6,13 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "core/thread_pool.hpp"
 #include "fixtures.hpp"
+#include "lines/abort_reporter.hpp"
 #include "lines/angle_lines.hpp"
 #include "lines/aspect_lines.hpp"
 #include "lines/local_space.hpp"
@@ -425,6 +428,25 @@ TEST(LineThreads, OneThreadGivesTheSameResultAsMany) {
   EXPECT_EQ(one.paran_lines, many.paran_lines);
   EXPECT_EQ(one.zenith_points, many.zenith_points);
   EXPECT_EQ(many.backend, "engine-parallel");
+}
+
+// An internal failure the engine cannot recover from: terminate with an exception in flight.
+[[noreturn]] void internal_failure() {
+  try {
+    throw std::runtime_error("segment table corrupt");
+  } catch (...) {
+    std::terminate();
+  }
+}
+
+TEST(LineAbortReporter, WritesTheAbortMessageToStandardError) {
+  EXPECT_DEATH(
+      {
+        install_abort_reporter();
+        install_abort_reporter();  // once is enough; a second call changes nothing
+        internal_failure();
+      },
+      "lineatlas engine aborted: segment table corrupt");
 }
 
 }  // namespace
