@@ -1,4 +1,4 @@
-// House systems and chart assembly. Each benchmark runs nine times and reports the median
+// Natal and relocation charts, house systems and chart assembly. Each benchmark runs nine times and reports the median
 // (and mean and spread) of those runs.
 #include <benchmark/benchmark.h>
 
@@ -52,6 +52,27 @@ void BM_build_relocation_chart(benchmark::State& state) {
     benchmark::DoNotOptimize(build_relocation_chart(48.85, 2.35, 40.71, -74.01, ctx, pos, "placidus", true, "lahiri"));
 }
 BENCHMARK(BM_build_relocation_chart)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// One natal chart from a local birth time: time zone, time chain, nutation, the thirteen
+// positions through the pipeline, angles, Placidus houses.
+void BM_natal_chart(benchmark::State& state) {
+  std::uint32_t minute = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(calculate_natal_chart(48.85, 2.35, 1990, 4, 12, 14, minute, 0, "placidus", false, ""));
+    minute = (minute + 7) % 60;
+  }
+}
+BENCHMARK(BM_natal_chart)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_relocation_chart(benchmark::State& state) {
+  std::uint32_t minute = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(calculate_relocation_chart(48.85, 2.35, 40.71, -74.01, 1990, 4, 12, 14, minute, 0,
+                                                        "placidus", false, ""));
+    minute = (minute + 7) % 60;
+  }
+}
+BENCHMARK(BM_relocation_chart)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_chart_to_json(benchmark::State& state) {
   const NatalChartResult c =

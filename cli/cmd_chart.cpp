@@ -1,0 +1,131 @@
+// `lineatlas chart` (natal chart) and `lineatlas relocate` (the birth chart at another place).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "astro/charts.hpp"
+#include "astro/time_scales.hpp"
+#include "astro/timezone.hpp"
+#include "astro/tzdb.hpp"
+#include "cli/commands.hpp"
+
+namespace lineatlas::cli {
+
+namespace {
+
+const char* const kHouseSystems = "placidus, koch, regiomontanus, campanus, porphyry, morinus, equal, whole_sign";
+const char* const kAyanamsas = "lahiri, fagan_bradley, raman, krishnamurti (kp), yukteswar";
+
+const char* const kCommonHelp =
+    "  --date YYYY-MM-DD      birth date (proleptic Gregorian)\n"
+    "  --time HH:MM[:SS]      birth time, local wall-clock time at the birth place (its\n"
+    "                         IANA zone found from --lat/--lng; a repeated hour resolves to\n"
+    "                         the earlier moment, a skipped one to the longitude offset)\n"
+    "  --zone NAME            take the local time in this IANA zone (e.g. Europe/Paris)\n"
+    "  --utc                  the birth time is UTC instead\n"
+    "  --lat DEG              birth latitude, -90 to 90, north positive\n"
+    "  --lng DEG              birth longitude, -180 to 180, east positive\n"
+    "  --house-system NAME    placidus (default), koch, regiomontanus, campanus, porphyry,\n"
+    "                         morinus, equal, whole_sign; any letter case\n"
+    "  --sidereal             sidereal zodiac (Lahiri unless --ayanamsa says otherwise)\n"
+    "  --ayanamsa NAME        lahiri, fagan_bradley, raman, krishnamurti (kp), yukteswar;\n"
+    "                         implies --sidereal\n";
+
+// What both commands read: the birth moment and place and the chart settings.
+struct ChartRequest {
+  double lat, lng;
+  Date date;
+  Time time;
+  bool utc;
+  std::string zone;  // empty: found from the coordinates
+  std::string house_system;
+  bool sidereal;
+  std::string ayanamsa;
+
+  double jd_utc() const {
+    if (utc) return to_julian_date(date.year, date.month, date.day, time.hour, time.minute, time.second);
+    if (!zone.empty())
+      return wallclock_to_julian_date_utc_with_tzid(zone, date.year, date.month, date.day, time.hour, time.minute,
+                                                    time.second, lng);
+    return local_to_utc_julian_date(lat, lng, date.year, date.month, date.day, time.hour, time.minute, time.second);
+  }
+};
+
+const std::vector<std::string> kValued = {"date", "time", "zone", "lat", "lng", "house-system", "ayanamsa"};
+const std::vector<std::string> kFlags = {"utc", "sidereal"};
+
+ChartRequest read_request(const Options& o) {
+  if (!o.positional().empty()) throw UsageError("unexpected argument '" + o.positional()[0] + "' (see --help)");
+  ChartRequest r{};
+  r.date = parse_date(o.require("date"));
+  r.time = parse_time(o.require("time"));
+  r.lat = o.number("lat", -90, 90);
+  r.lng = o.number("lng", -180, 180);
+  r.utc = o.has("utc");
+  if (auto z = o.get("zone")) {
+    if (r.utc) throw UsageError("give either --utc or --zone, not both");
+    if (!TzDatabase::builtin().contains(*z)) throw UsageError("unknown time-zone name '" + *z + "'");
+    r.zone = *z;
+  }
+  r.house_system = o.get("house-system").value_or("placidus");
+  if (!is_house_system_name(r.house_system))
+    throw UsageError("unknown house system '" + r.house_system + "' (one of: " + kHouseSystems + ")");
+  r.sidereal = o.has("sidereal") || o.has("ayanamsa");
+  r.ayanamsa = o.get("ayanamsa").value_or("lahiri");
+  if (!is_ayanamsa_name(r.ayanamsa))
+    throw UsageError("unknown ayanamsa '" + r.ayanamsa + "' (one of: " + kAyanamsas + ")");
+  return r;
+}
+
+int run_chart(const std::vector<std::string>& args) {
+  const Options o(args, kValued, kFlags);
+  const ChartRequest r = read_request(o);
+  std::cout << chart_to_json(calculate_natal_chart_utc(r.lat, r.lng, r.jd_utc(), r.house_system, r.sidereal,
+                                                       r.ayanamsa))
+            << "\n";
+  return 0;
+}
+
+int run_relocate(const std::vector<std::string>& args) {
+  std::vector<std::string> valued = kValued;
+  valued.insert(valued.end(), {"to-lat", "to-lng"});
+  const Options o(args, valued, kFlags);
+  const ChartRequest r = read_request(o);
+  const double to_lat = o.number("to-lat", -90, 90), to_lng = o.number("to-lng", -180, 180);
+  std::cout << chart_to_json(calculate_relocation_chart_utc(r.lat, r.lng, to_lat, to_lng, r.jd_utc(),
+                                                            r.house_system, r.sidereal, r.ayanamsa))
+            << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void register_cmd_chart(CommandTable& t) {
+  t.add({"chart", "natal chart: angles, house cusps, the bodies' signs and houses (JSON)",
+         std::string("usage: lineatlas chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG [options]\n\n"
+                     "Prints the natal chart as JSON: ascendant, midheaven, descendant, imum_coeli,\n"
+                     "house_cusps (houses 1-12), house_system, planets (Sun ... SouthNode with longitude,\n"
+                     "sign, degree in sign and house), zodiac_type, ayanamsa (sidereal only), julian_date\n"
+                     "(UTC), local_sidereal_time, obliquity, calculation_time (ms). Angles in degrees.\n\n"
+                     "options:\n") +
+             kCommonHelp +
+             "\nexamples:\n  lineatlas chart --date 1990-04-12 --time 14:30 --lat 48.85 --lng 2.35\n"
+             "  lineatlas chart --date 1990-04-12 --time 12:30 --utc --lat 48.85 --lng 2.35 --house-system koch "
+             "--sidereal\n",
+         run_chart});
+  t.add({"relocate", "the birth chart's angles and houses recomputed for another place (JSON)",
+         std::string("usage: lineatlas relocate --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
+                     "                          --to-lat DEG --to-lng DEG [options]\n\n"
+                     "Keeps the birth moment and the bodies, recomputes ascendant, midheaven and house cusps\n"
+                     "at the new place, and prints both sets with the shifts and each body's original and\n"
+                     "relocated house as JSON. Angles in degrees.\n\n"
+                     "options:\n") +
+             kCommonHelp +
+             "  --to-lat DEG           latitude of the new place, -90 to 90\n"
+             "  --to-lng DEG           longitude of the new place, -180 to 180\n"
+             "\nexample:\n  lineatlas relocate --date 1990-04-12 --time 14:30 --lat 48.85 --lng 2.35 "
+             "--to-lat 40.71 --to-lng -74.01\n",
+         run_relocate});
+}
+
+}  // namespace lineatlas::cli
