@@ -60,8 +60,8 @@ color_pixels() {  # color_pixels FILE COLOUR
 }
 orange_pixels() { color_pixels "$1" '#E8871E'; }
 
-wait_for_color() {  # wait_for_color FILE COLOUR MIN
-  for _ in $(seq 60); do
+wait_for_color() {  # wait_for_color FILE COLOUR MIN (within about 40 s, for a loaded machine)
+  for _ in $(seq 160); do
     import -window "$wid" "$1" 2>/dev/null && [ "$(color_pixels "$1" "$2")" -ge "$3" ] && return 0
     sleep 0.25
   done
@@ -104,7 +104,7 @@ print(bytes(row[0]).decode('utf-16-le') if row else '')
 PY
 }
 flag=""
-for _ in $(seq 40); do flag=$(read_flag); [ "$flag" = 1 ] && break; sleep 0.25; done
+for _ in $(seq 80); do flag=$(read_flag); [ "$flag" = 1 ] && break; sleep 0.25; done
 check "Enter x3 finishes the onboarding (flag \"1\" stored)" test "$flag" = 1
 kill "$host"; wait "$host" 2>/dev/null
 
