@@ -46,6 +46,8 @@ unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DBUS_SESSION_
 mkdir -p "$HOME"
 
 start_host() {
+  # A previous run's window may take a moment to go.
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lineatlas$' >/dev/null 2>&1 || break; sleep 0.1; done
   "$bin/lineatlas-host" >"$work/host.log" 2>&1 & host=$!
   pids+=($host)
   wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lineatlas$' | head -1)
