@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
       XWindowAttributes a;
       XGetWindowAttributes(d, w, &a);
       XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+      if (!img) w = 0; /* gone (a previous run's window): search again */
       if (img) {
         long hits = 0;
         for (int y = 0; y < a.height; y += 2)

@@ -36,8 +36,11 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2
 for i in $(seq "$runs"); do
   export HOME=$work/home$i; mkdir -p "$HOME"
   start=$(date +%s%N)
-  "$bin/lineatlas-host" >/dev/null 2>&1 & host=$!
-  ms=$("$work/probe" "$start" Lineatlas E8871E 2000) || { echo "run $i: no onboarding frame"; kill $host; continue; }
+  "$bin/lineatlas-host" >"$work/host$i.log" 2>&1 & host=$!
+  ms=$("$work/probe" "$start" Lineatlas E8871E 2000) || {
+    echo "run $i: no onboarding frame after $(( ($(date +%s%N) - start) / 1000000 )) ms"; sed 's/^/  host: /' "$work/host$i.log"
+    import -window root "$here/build/startup-failed-$i.png" 2>/dev/null
+    kill $host; wait $host 2>/dev/null; continue; }
   sleep 3
   family=("$host" $(pgrep -P "$host"))
   echo "$ms" >>"$work/frame"

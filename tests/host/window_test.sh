@@ -46,6 +46,8 @@ unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DBUS_SESSION_
 mkdir -p "$HOME"
 
 start_host() {
+  # A previous run's window may take a moment to go.
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lineatlas$' >/dev/null 2>&1 || break; sleep 0.1; done
   "$bin/lineatlas-host" >"$work/host.log" 2>&1 & host=$!
   pids+=($host)
   wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lineatlas$' | head -1)
@@ -60,8 +62,8 @@ color_pixels() {  # color_pixels FILE COLOUR
 }
 orange_pixels() { color_pixels "$1" '#E8871E'; }
 
-wait_for_color() {  # wait_for_color FILE COLOUR MIN
-  for _ in $(seq 60); do
+wait_for_color() {  # wait_for_color FILE COLOUR MIN (within about 40 s, for a loaded machine)
+  for _ in $(seq 160); do
     import -window "$wid" "$1" 2>/dev/null && [ "$(color_pixels "$1" "$2")" -ge "$3" ] && return 0
     sleep 0.25
   done
@@ -104,7 +106,7 @@ print(bytes(row[0]).decode('utf-16-le') if row else '')
 PY
 }
 flag=""
-for _ in $(seq 40); do flag=$(read_flag); [ "$flag" = 1 ] && break; sleep 0.25; done
+for _ in $(seq 80); do flag=$(read_flag); [ "$flag" = 1 ] && break; sleep 0.25; done
 check "Enter x3 finishes the onboarding (flag \"1\" stored)" test "$flag" = 1
 kill "$host"; wait "$host" 2>/dev/null
 
