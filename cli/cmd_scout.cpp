@@ -71,37 +71,19 @@ struct City {
   std::optional<double> population;
 };
 
-// The shipped list's compact records ({id, n, a, o, p, c, z, r}) or CityData records.
+// The shipped list's compact records, or CityData records.
 std::vector<City> read_city_file(const std::string& path) {
   const std::string prefix = "Failed to parse cities: ";
   sc::Value v = read_json_file(path, prefix);
   std::vector<City> out;
-  bool compact = v.is_array() && !v.items().empty() && v.items()[0].is_object() && !v.items()[0].members().empty() &&
-                 v.items()[0].members()[0].first == "id";
-  if (!compact) {
-    std::vector<sc::CityData> cities;
-    try {
-      cities = sc::read_cities(v);
-    } catch (const sc::ReadError& e) {
-      throw std::runtime_error(prefix + e.what());
+  try {
+    if (sc::is_shipped_city_list(v)) {
+      for (auto& c : sc::read_shipped_cities(v)) out.push_back({std::move(c.city), c.population});
+    } else {
+      for (auto& c : sc::read_cities(v)) out.push_back({std::move(c), std::nullopt});
     }
-    for (auto& c : cities) out.push_back({std::move(c), std::nullopt});
-    return out;
-  }
-  for (const sc::Value& rec : v.items()) {
-    City c;
-    bool has_name = false, has_lat = false, has_lon = false, has_country = false;
-    for (const auto& [key, x] : rec.members()) {
-      if (key == "n" && x.is_string()) c.data.name = x.as_string(), has_name = true;
-      else if (key == "c" && x.is_string()) c.data.country = x.as_string(), has_country = true;
-      else if (key == "a" && x.is_number()) c.data.lat = x.as_number(), has_lat = true;
-      else if (key == "o" && x.is_number()) c.data.lon = x.as_number(), has_lon = true;
-      else if (key == "p" && x.is_number()) c.population = x.as_number();
-      else if (key == "r" && x.is_string() && !x.as_string().empty()) c.data.admin1 = x.as_string();
-    }
-    if (!has_name || !has_lat || !has_lon || !has_country)
-      throw std::runtime_error(prefix + "a city record lacks one of n, c, a, o");
-    out.push_back(std::move(c));
+  } catch (const sc::ReadError& e) {
+    throw std::runtime_error(prefix + e.what());
   }
   return out;
 }

@@ -5,6 +5,11 @@
 //   build/bin/bench_scout --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "scout/city_scout.hpp"
 #include "scout/grid_scout.hpp"
 #include "scout/synthetic.hpp"
@@ -16,8 +21,25 @@ const std::vector<LineData>& chart() {
   static const auto lines = synthetic::chart_lines(1);
   return lines;
 }
+// The shipped city list when the data build made it (build/data next to build/bin), else a
+// synthetic list of the same size.
 const std::vector<CityData>& all_cities() {
-  static const auto c = synthetic::cities();
+  static const auto c = [] {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto path = exe.parent_path().parent_path() / "data" / "geonames-cities.json";
+    std::ifstream in(path);
+    if (!ec && in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      std::vector<CityData> out;
+      for (auto& l : read_shipped_cities(parse_json(text.str()))) out.push_back(std::move(l.city));
+      std::fprintf(stderr, "cities: %zu from %s\n", out.size(), path.c_str());
+      return out;
+    }
+    std::fprintf(stderr, "cities: synthetic\n");
+    return synthetic::cities();
+  }();
   return c;
 }
 

@@ -187,6 +187,30 @@ std::vector<LineData> read_lines(const Value& v) { return read_list<LineData>(v,
 std::vector<LatLon> read_points(const Value& v) { return read_list<LatLon>(v, read_pair); }
 std::vector<ZenithData> read_zenith_strict(const Value& v) { return read_list<ZenithData>(v, read_zenith_one); }
 
+bool is_shipped_city_list(const Value& v) {
+  return v.is_array() && !v.items().empty() && v.items()[0].is_object() && !v.items()[0].members().empty() &&
+         v.items()[0].members()[0].first == "id";
+}
+
+std::vector<ListedCity> read_shipped_cities(const Value& v) {
+  return read_list<ListedCity>(v, [](const Value& rec) {
+    ListedCity c;
+    read_record(rec, "City",
+                {{"id", true, [](const Value& x) { get_f64(x); }},
+                 {"n", true, [&](const Value& x) { c.city.name = get_string(x); }},
+                 {"a", true, [&](const Value& x) { c.city.lat = get_f64(x); }},
+                 {"o", true, [&](const Value& x) { c.city.lon = get_f64(x); }},
+                 {"p", true, [&](const Value& x) { c.population = get_f64(x); }},
+                 {"c", true, [&](const Value& x) { c.city.country = get_string(x); }},
+                 {"z", false, [](const Value& x) { get_string(x); }},
+                 {"r", false, [&](const Value& x) {
+                    std::string r = get_string(x);
+                    if (!r.empty()) c.city.admin1 = r;
+                  }}});
+    return c;
+  });
+}
+
 std::vector<ZenithData> read_zenith(const Value& v) {
   try {
     return read_zenith_strict(v);

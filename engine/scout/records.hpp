@@ -113,6 +113,16 @@ std::vector<LatLon> read_points(const Value& v);
 ScoringConfig read_config_strict(const Value& v);  // throws ReadError
 PipelineModules read_modules(const Value& v);      // throws ReadError
 
+// The shipped city list's compact records {id, n, a, o, p, c, z, r} as cities with their
+// population (an empty region reads as none). Throws ReadError.
+struct ListedCity {
+  CityData city;
+  double population = 0.0;
+};
+std::vector<ListedCity> read_shipped_cities(const Value& v);
+// Whether a parsed list looks like the shipped list (its first record starts with "id").
+bool is_shipped_city_list(const Value& v);
+
 // The scout's own substitutions: an unreadable configuration is the balanced preset, an
 // unreadable zenith list is empty.
 ScoringConfig read_config(const Value& v);

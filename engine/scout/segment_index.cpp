@@ -6,7 +6,7 @@ namespace lineatlas::scout {
 
 namespace {
 
-constexpr double kMarginKm = 2.0;     // far above the rounding of the segment distance
+
 constexpr double kCellDeg = 2.0;
 constexpr int kRows = 90, kCols = 180;
 constexpr double kMaxReachKm = 2500.0;
@@ -110,6 +110,7 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
     : lines_(lines), max_km_(max_km) {
   key_reach_ = key_of(std::max(max_km, kPolylineEarlyExitKm) + kMarginKm);
   key_early_ = key_of(kPolylineEarlyExitKm + kMarginKm);
+  reach_km_ = std::max(max_km, kPolylineEarlyExitKm) + kMarginKm;
   const double reach_rad = (std::max(max_km, kPolylineEarlyExitKm) + kMarginKm) / kEarthRadiusKm;
 
   occupied_.assign(static_cast<std::size_t>(kRows) * kCols, places ? 0 : 1);
@@ -189,14 +190,27 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
     for (std::uint32_t k = 0; k < pl->segments.size(); ++k) {
       const Segment& s = pl->segments[k];
       seg_arc_.push_back(static_cast<std::uint32_t>(arcs_.size()));
-      SegCap sc{0.0, 0.0, 0.0, -2.0};
-      if (s.pieces == 1) {
-        Vec3 va = unit(s.piece[0].a), vb = unit(s.piece[0].b);
-        Vec3 m{va.x + vb.x, va.y + vb.y, va.z + vb.z};
+      // The segment's cap (around the midpoint of a single arc, or around both pieces of one
+      // across the antimeridian): a place can be nearer than t to it only if dot(place,
+      // centre) >= cos(t + radius), the radius widened by a hair against rounding.
+      SegCap sc{1.0, 0.0, 0.0, -2.0, 2.0, 0.0};
+      {
+        Vec3 m{0.0, 0.0, 0.0};
+        std::vector<Vec3> seg_ends;
+        for (int q = 0; q < s.pieces; ++q) {
+          seg_ends.push_back(unit(s.piece[q].a));
+          seg_ends.push_back(unit(s.piece[q].b));
+        }
+        for (const Vec3& v : seg_ends) m = {m.x + v.x, m.y + v.y, m.z + v.z};
         double mn = std::sqrt(dot(m, m));
         if (mn > 1e-9) {
-          double r = std::acos(std::clamp(dot(va, vb), -1.0, 1.0)) / 2.0 + reach_rad + 1e-9;
-          if (r < 3.14) sc = {m.x / mn, m.y / mn, m.z / mn, std::cos(r) - 1e-12};
+          m = {m.x / mn, m.y / mn, m.z / mn};
+          double min_dot = 1.0;
+          for (const Vec3& v : seg_ends) min_dot = std::min(min_dot, dot(v, m));
+          double radius = std::acos(std::clamp(min_dot, -1.0, 1.0)) + 1e-9;
+          double r = radius + reach_rad;
+          if (radius < 89.0 * kDegToRad && r < 3.14)
+            sc = {m.x, m.y, m.z, std::cos(r) - 1e-12, std::cos(radius), std::sin(radius)};
         }
       }
       seg_cap_.push_back(sc);
@@ -237,15 +251,18 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
 }
 
 double SegmentIndex::exact_distance(const Site& p, std::uint32_t line,
-                                    std::vector<std::pair<double, std::uint32_t>>& cand) const {
+                                    std::vector<std::pair<double, std::uint32_t>>& cand, std::uint32_t known_segment,
+                                    double known_km) const {
   const std::vector<Segment>& segs = lines_[line]->segments;
   // The first segment under 10 km ends the search: every such segment is a candidate with a
   // bound under 10 km + margin, so the first of them in line order is found here.
   thread_local std::vector<double> measured;
   measured.assign(cand.size(), -1.0);
+  for (std::size_t i = 0; i < cand.size(); ++i)
+    if (cand[i].second == known_segment) measured[i] = known_km;
   for (std::size_t i = 0; i < cand.size(); ++i) {
     if (cand[i].first >= key_early_) continue;
-    double d = segment_distance_km(p, segs[cand[i].second]);
+    double d = measured[i] >= 0.0 ? measured[i] : segment_distance_km(p, segs[cand[i].second]);
     measured[i] = d;
     if (d < kPolylineEarlyExitKm) return d;
   }

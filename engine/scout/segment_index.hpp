@@ -44,6 +44,8 @@ class SegmentIndex {
     double ab;                      // cos of the arc's angle
   };
   static constexpr std::uint32_t kSingle = 0xFFFFFFFFu;
+  static constexpr double kMarginKm = 2.0;  // far above the rounding of the segment distance
+  static constexpr double kShortCosHalf = 0.9987;  // segments up to about 640 km seed the search
   // A run of consecutive segments of one line (or a one-vertex line), with a cap that holds all
   // its arcs: a place can be within reach of the run only if dot(place, centre) >= min_dot.
   struct Entry {
@@ -57,12 +59,15 @@ class SegmentIndex {
   void register_cap(const double c[3], double radius_rad, std::vector<std::uint32_t>& cells) const;
   void add_arc(const Site& a, const Site& b);
   std::size_t cell_of(double lat, double lon) const;
-  double exact_distance(const Site& p, std::uint32_t line, std::vector<std::pair<double, std::uint32_t>>& cand) const;
+  // Polyline rule over the candidates (segment order); `known` is one candidate already measured.
+  double exact_distance(const Site& p, std::uint32_t line, std::vector<std::pair<double, std::uint32_t>>& cand,
+                        std::uint32_t known_segment, double known_km) const;
 
   std::vector<const PreparedPolyline*> lines_;
   double max_km_;
   double key_reach_;   // 1 - cos((max(max_km, 10) + margin) / R)
   double key_early_;   // 1 - cos((10 + margin) / R)
+  double reach_km_;    // max(max_km, 10) + margin
   std::vector<Entry> entries_;
   // Arcs of segment k of line l: [seg_arc_[line_seg_[l] + k], seg_arc_[line_seg_[l] + k + 1]).
   std::vector<std::uint32_t> line_seg_;
@@ -71,6 +76,7 @@ class SegmentIndex {
   // Per segment (same numbering as seg_arc_): the cap test of a single arc around its midpoint.
   struct SegCap {
     double cx, cy, cz, min_dot;
+    double cos_half, sin_half;  // of half the arc; cos_half > 1 when the segment has no cap
   };
   std::vector<SegCap> seg_cap_;
   // Lines measured for every place: in full (odd coordinates), or only their odd segments

@@ -51,6 +51,10 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
     }
     cand.clear();
     bool single = false;
+    // Segments whose caps reach the place, with the dot product of the place and the midpoint.
+    thread_local std::vector<std::pair<std::uint32_t, double>> near;
+    near.clear();
+    const SegCap* sc = seg_cap_.data() + line_seg_[line];
     for (; it != end && entries_[*it].line == line; ++it) {
       const Entry& e = entries_[*it];
       if (pv[0] * e.cx + pv[1] * e.cy + pv[2] * e.cz < e.min_dot) continue;
@@ -58,11 +62,39 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
         single = true;
         continue;
       }
-      const SegCap* sc = seg_cap_.data() + line_seg_[line];
       for (std::uint32_t k = e.first; k < e.first + e.count; ++k) {
-        if (pv[0] * sc[k].cx + pv[1] * sc[k].cy + pv[2] * sc[k].cz < sc[k].min_dot) continue;
+        double dm = pv[0] * sc[k].cx + pv[1] * sc[k].cy + pv[2] * sc[k].cz;
+        if (dm >= sc[k].min_dot) near.emplace_back(k, dm);
+      }
+    }
+    std::uint32_t known = 0xFFFFFFFFu;
+    double known_km = 0.0;
+    if (!near.empty()) {
+      // Measure the short segment with the nearest midpoint first; then only segments that can
+      // come within max(that distance, 10 km) + margin (or the reach, if smaller) matter.
+      std::size_t best = near.size();
+      for (std::size_t i = 0; i < near.size(); ++i)
+        if (sc[near[i].first].cos_half <= 1.0 && sc[near[i].first].cos_half >= kShortCosHalf &&
+            (best == near.size() || near[i].second > near[best].second))
+          best = i;
+      double t = reach_km_, key_t = key_reach_;
+      if (best < near.size()) {
+        known = near[best].first;
+        known_km = segment_distance_km(p, lines_[line]->segments[known]);
+        double tk = std::max(known_km, kPolylineEarlyExitKm) + kMarginKm;
+        if (tk < reach_km_) {
+          t = tk;
+          key_t = 1.0 - std::cos(t / kEarthRadiusKm);
+        }
+      }
+      const double ct = std::cos(t / kEarthRadiusKm), st = std::sin(t / kEarthRadiusKm);
+      for (const auto& [k, dm] : near) {
+        // Cap bound: the arc lies within half its length of its midpoint.
+        if (sc[k].cos_half <= 1.0 && t / kEarthRadiusKm < 3.0 &&
+            dm < (ct * sc[k].cos_half - st * sc[k].sin_half) - 1e-12)
+          continue;
         double key = lower_bound_key(pv, line, k);
-        if (key <= key_reach_) cand.emplace_back(key, k);
+        if (key <= key_t || k == known) cand.emplace_back(key, k);
       }
     }
     if (always) {
@@ -72,7 +104,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
     }
     if (!single && cand.empty()) continue;
     if (!accept(line)) continue;
-    double d = single ? haversine_km(p, lines_[line]->vertices[0]) : exact_distance(p, line, cand);
+    double d = single ? haversine_km(p, lines_[line]->vertices[0]) : exact_distance(p, line, cand, known, known_km);
     if (d <= max_km_) visit(line, d);
   }
 }

@@ -12,6 +12,15 @@
 namespace lineatlas::scout {
 namespace {
 
+// The definition measures every segment: sanitizer builds get smaller fixtures.
+#ifdef NDEBUG
+constexpr std::size_t kCities = 250, kRankCities = 400, kParallelCities = 2000;
+constexpr bool kCompareGrids = true;
+#else
+constexpr std::size_t kCities = 30, kRankCities = 40, kParallelCities = 200;
+constexpr bool kCompareGrids = false;
+#endif
+
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void expect_same_influences(const std::vector<std::vector<Influence>>& a, const std::vector<std::vector<Influence>>& b,
@@ -42,7 +51,7 @@ class IndexEquality : public ::testing::TestWithParam<Case> {};
 TEST_P(IndexEquality, InfluencesMatchEverySegmentMeasured) {
   const Case c = GetParam();
   auto lines = synthetic::chart_lines(c.chart);
-  auto cities = synthetic::cities(250, c.chart + 100);
+  auto cities = synthetic::cities(kCities, c.chart + 100);
   // Places the index must get right at its edges: poles, the antimeridian, exactly on vertices.
   cities.push_back({"North", "XX", 90.0, 0.0, std::nullopt});
   cities.push_back({"South", "XX", -90.0, 45.0, std::nullopt});
@@ -98,7 +107,7 @@ TEST(IndexEquality, OddLinesAntimeridianAndSinglePoints) {
 
 TEST(IndexEquality, RankingsAndGridMatch) {
   auto lines = synthetic::chart_lines(11);
-  auto cities = synthetic::cities(400, 11);
+  auto cities = synthetic::cities(kRankCities, 11);
   ScoringConfig cfg = ScoringConfig::balanced();
   cfg.modules.east_west_asymmetry = true;
   ScoutOptions plain;
@@ -111,6 +120,7 @@ TEST(IndexEquality, RankingsAndGridMatch) {
     EXPECT_EQ(a, b) << "category " << cat;
   }
   // The grid over the planetary lines only (the definition is slow on the full chart).
+  if (!kCompareGrids) return;
   auto planetary = synthetic::chart_lines(12, false);
   EXPECT_EQ(to_json(to_value(scout_grid(planetary, LifeCategory::Love, cfg, false))),
             to_json(to_value(scout_grid(planetary, LifeCategory::Love, cfg, true))));
@@ -118,7 +128,7 @@ TEST(IndexEquality, RankingsAndGridMatch) {
 
 TEST(Parallel, SameOutputAsSequential) {
   auto lines = synthetic::chart_lines(21);
-  auto cities = synthetic::cities(2000, 21);
+  auto cities = synthetic::cities(kParallelCities, 21);
   ScoringConfig cfg = ScoringConfig::high_precision();
   start_thread_pool(4);
   ScoutOptions par;
