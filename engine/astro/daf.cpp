@@ -34,7 +34,9 @@ double load_f64(const std::uint8_t* p, bool file_le) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
   if (file_le != host_little()) v = reverse_bytes(v);
-  return std::bit_cast<double>(v);
+  double d;  // std::bit_cast is missing from Emscripten 3.1.6's libc++
+  std::memcpy(&d, &v, 8);
+  return d;
 }
 
 bool fail(std::string* why, const char* text) {
