@@ -1,8 +1,12 @@
 #include "scout/value.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "core/json_writer.hpp"
 
 namespace lineatlas::scout {
 
@@ -211,15 +215,27 @@ class Parser {
       while (digit()) ++p_;
     }
     double d = 0.0;
+#if defined(__cpp_lib_to_chars)
     auto r = std::from_chars(t_.data() + start, t_.data() + p_, d);
-    if (r.ec == std::errc::result_out_of_range) {
+    const bool out_of_range = r.ec == std::errc::result_out_of_range;
+    const bool invalid = !out_of_range && r.ec != std::errc();
+#else
+    // Emscripten 3.1.6's libc++ has no floating-point from_chars; the token is already
+    // validated, so strtod reads the same value (ERANGE: below or above the f64 range).
+    const std::string token(t_.substr(start, p_ - start));
+    errno = 0;
+    d = std::strtod(token.c_str(), nullptr);
+    const bool out_of_range = errno == ERANGE && (std::isinf(d) || std::fabs(d) < 2.2250738585072014e-308);
+    const bool invalid = false;
+#endif
+    if (out_of_range) {
       // Underflow reads as zero; overflow is an error, as a number outside f64.
       bool tiny = false;
       for (std::size_t i = start; i < p_; ++i)
         if (t_[i] == 'e' || t_[i] == 'E') { tiny = t_[i + 1] == '-'; break; }
       if (!tiny) fail("number out of range");
       d = t_[start] == '-' ? -0.0 : 0.0;
-    } else if (r.ec != std::errc()) {
+    } else if (invalid) {
       fail("invalid number");
     }
     return d;
@@ -262,11 +278,7 @@ void write_number(std::string& out, double d) {
     out += "null";
     return;
   }
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
-  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-  out += s;
-  if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
+  json_append_number(out, d);
 }
 
 void write_json(std::string& out, const Value& v) {

@@ -130,6 +130,43 @@ describe(`engine ${engineDir}`, () => {
     assert.deepEqual(seen.map((s) => s[1]), [...seen.map((s) => s[1])].sort((a, b) => a - b));
   });
 
+  test('scout failures are raised as message strings with their prefix', (t) => {
+    if (typeof engine.scout_cities_for_category !== 'function') return t.skip('no scout engine in this build');
+    const raised = (f) => {
+      try {
+        f();
+      } catch (e) {
+        return e;
+      }
+      return undefined;
+    };
+    const cities = [{ name: 'Oslo', country: 'NO', lat: 59.9, lon: 10.75 }];
+    const e1 = raised(() => engine.scout_cities_for_category('not json', [], 0, 0, null, []));
+    assert.equal(typeof e1, 'string');
+    assert.ok(e1.startsWith('Failed to parse cities: '), e1);
+    const e2 = raised(() => engine.scout_cities_for_category(cities, [{ planet: 'Sun' }], 0, 0, null, []));
+    assert.equal(typeof e2, 'string');
+    assert.ok(e2.startsWith('Failed to parse lines: '), e2);
+    assert.equal(raised(() => engine.get_influence_strength(10, 9, 100)), 'invalid enum value passed');
+  });
+
+  test('ScoringConfig: constructor and presets, writable fields, usable as a configuration', (t) => {
+    if (typeof engine.ScoringConfig !== 'function') return t.skip('no scout engine in this build');
+    const fields = (c) => [c.kernel_type, c.kernel_parameter, c.max_distance_km, c.volatility_penalty];
+    const made = [new engine.ScoringConfig(), engine.ScoringConfig.balanced(), engine.ScoringConfig.relaxed(),
+      engine.ScoringConfig.high_precision()];
+    assert.deepEqual(made.map(fields), [[1, 180, 500, 0.3], [1, 180, 500, 0.3], [0, 500, 500, 0.2], [1, 120, 600, 0.4]]);
+    const c = made[0];
+    c.kernel_type = 2;
+    c.kernel_parameter = 90;
+    assert.deepEqual(fields(c), [2, 90, 500, 0.3]);
+    const lines = [{ planet: 'Jupiter', angle: 'MC', rating: 5, aspect: null, points: [[40, 10], [60, 11]] }];
+    const asObject = { kernel_type: 'Exponential', kernel_parameter: 90, max_distance_km: 500, volatility_penalty: 0.3 };
+    assert.deepEqual(engine.scout_city('Oslo', 'NO', 59.9, 10.75, lines, c, []),
+      engine.scout_city('Oslo', 'NO', 59.9, 10.75, lines, asObject, []));
+    for (const m of made) m.delete();
+  });
+
   test('the thread pool exists only in the threaded build', async () => {
     assert.equal(engine.is_parallel_available(), threaded);
     assert.equal(await engine.init_thread_pool(2), threaded);

@@ -18,6 +18,15 @@ import { goldenCases } from './golden_cases.mjs';
 
 const TOLERANCE = 1e-12;
 const UNCOMPARED = new Set(['calculation_time', 'backend']);
+// Horizon latitudes are atan(−cos δ cos H / sin δ): for a body near the equator the quotient
+// magnifies a one-ulp difference between the two C libraries' sin/cos (glibc natively, musl in
+// WebAssembly) beyond 1e-12; these points are held to 1e-11.
+const LOOSE_PATH = /\.points\[\d+\]\.lat$/;
+const LOOSE_TOLERANCE = 1e-11;
+// The nodes are exactly opposite, so the North Node's ASC curve and the South Node's DSC curve
+// (and the reverse) coincide: their paran scan follows the sign of rounding noise and its
+// crossings differ from one C library to the other. Those parans are counted, not compared.
+const isNodePair = (p) => /Node$/.test(p.planet1) && /Node$/.test(p.planet2);
 
 function parseArgs(argv) {
   const o = { native: 'build/bin/lineatlas', out: 'build-wasm/golden', engines: [] };
@@ -68,7 +77,8 @@ class Stats {
     this.failures = [];
   }
   op(name) {
-    if (!this.byOp.has(name)) this.byOp.set(name, { cases: 0, numbers: 0, maxRel: 0, maxAbs: 0, where: '' });
+    if (!this.byOp.has(name))
+      this.byOp.set(name, { cases: 0, numbers: 0, maxRel: 0, maxAbs: 0, where: '', nodeParans: [] });
     return this.byOp.get(name);
   }
 }
@@ -89,6 +99,13 @@ function compare(native, wasm, path, s, fail) {
   if (typeof native === 'object') {
     if (wasm === null || typeof wasm !== 'object' || Array.isArray(wasm)) return fail(`${path}: engine value is not a record`);
     // An absent optional is left out of some native records and undefined in the engine's.
+    if (Array.isArray(native.paran_lines) && Array.isArray(wasm.paran_lines)) {
+      const n = native.paran_lines.filter(isNodePair).length;
+      const w = wasm.paran_lines.filter(isNodePair).length;
+      s.nodeParans.push(`${n}/${w}`);
+      native = { ...native, paran_lines: native.paran_lines.filter((p) => !isNodePair(p)) };
+      wasm = { ...wasm, paran_lines: wasm.paran_lines.filter((p) => !isNodePair(p)) };
+    }
     const nk = Object.keys(native).join(',');
     const wk = Object.keys(wasm).filter((k) => wasm[k] !== undefined || k in native).join(',');
     if (nk !== wk) return fail(`${path}: keys ${nk} natively, ${wk} in the engine`);
@@ -106,7 +123,8 @@ function compare(native, wasm, path, s, fail) {
       s.where = `${path}: native ${native}, engine ${wasm}`;
     }
     if (abs > s.maxAbs) s.maxAbs = abs;
-    if (rel > TOLERANCE && abs > TOLERANCE) fail(`${path}: native ${native}, engine ${wasm} (rel ${rel.toExponential(2)})`);
+    const tolerance = LOOSE_PATH.test(path) ? LOOSE_TOLERANCE : TOLERANCE;
+    if (rel > tolerance && abs > tolerance) fail(`${path}: native ${native}, engine ${wasm} (rel ${rel.toExponential(2)})`);
     return;
   }
   if (native !== wasm) fail(`${path}: native ${JSON.stringify(native)}, engine ${JSON.stringify(wasm)}`);
@@ -148,6 +166,7 @@ export async function main(argv) {
       if (got.error !== undefined) {
         dump.push(toJsonLine({ error: got.error }));
         if (!(native && typeof native === 'object' && 'error' in native)) fail(`: engine raised "${got.error}"`);
+        else if (native.error !== got.error) fail(`: native error "${native.error}", engine error "${got.error}"`);
         return;
       }
       dump.push(toJsonLine(got.value));
@@ -160,6 +179,7 @@ export async function main(argv) {
     let worst = { maxRel: 0 };
     for (const [op, s] of stats.byOp) {
       console.log(`  ${op.padEnd(40)} ${String(s.cases).padStart(5)} calls ${String(s.numbers).padStart(8)} numbers  max rel ${s.maxRel.toExponential(2)}  max abs ${s.maxAbs.toExponential(2)}`);
+      if (s.nodeParans.length) console.log(`    node-pair parans (native/engine, not compared): ${s.nodeParans.join(' ')}`);
       if (s.maxRel > worst.maxRel) worst = { ...s, op };
     }
     if (worst.op) console.log(`  largest relative difference: ${worst.op}${worst.where}`);

@@ -122,6 +122,42 @@ const families = [
       return c;
     },
   },
+  {
+    name: 'scout',
+    cases() {
+      const cities = [
+        { name: 'London', country: 'GB', lat: 51.5074, lon: -0.1278, admin1: 'ENG' },
+        { name: 'Paris', country: 'FR', lat: 48.8566, lon: 2.3522 },
+        { name: 'Cairo', country: 'EG', lat: 30.0444, lon: 31.2357 },
+        { name: 'Lima', country: 'PE', lat: -12.0464, lon: -77.0428 },
+        { name: 'Oslo', country: 'NO', lat: 59.9139, lon: 10.7522 },
+      ];
+      const lines = [
+        { planet: 'Jupiter', angle: 'MC', rating: 5, aspect: null, points: [[-60, 2], [0, 2.5], [60, 3]] },
+        { planet: 'Saturn', angle: 'ASC', rating: 2, aspect: null, points: [[-40, 20], [0, 30], [40, 35]] },
+        { planet: 'Venus', angle: 'DSC', rating: 4, aspect: 'Trine', points: [[-30, -80], [0, -75], [30, -70]] },
+        { planet: 'Mars', angle: 'IC', rating: 2, aspect: null, points: [[45, -10], [55, 5], [65, 15]] },
+      ];
+      const config = { kernel_type: 'Gaussian', kernel_parameter: 150, max_distance_km: 500, volatility_penalty: 0.3 };
+      const zenith = [{ planet: 'Sun', declination: 20, longitude: 10 }];
+      const c = [];
+      for (let k = 0; k < 3; k++) c.push(['get_influence_strength', 120, k, 150]);
+      c.push(['get_influence_strength', 120, 7, 150]);
+      c.push(['calculate_line_distance', 51.5, -0.12, [[50, 0], [52, 1]]], ['calculate_line_distance', 0, 0, 'not json']);
+      c.push(['scout_city', 'London', 'GB', 51.5074, -0.1278, lines, config, zenith]);
+      for (let category = 0; category < 6; category++)
+        c.push(['scout_cities_for_category', cities, lines, category, category % 3, config, zenith]);
+      c.push(['scout_cities_fast', cities, lines, 1, 2, config, zenith]);
+      c.push(['scout_cities_fast_parallel', cities, lines, 2, 2, 'unreadable config', zenith]);
+      c.push(['scout_cities_for_category_parallel', JSON.stringify(cities), JSON.stringify(lines), 3, 1, config, []]);
+      c.push(['scout_cities_for_category', 'not json', lines, 0, 0, config, zenith]);
+      c.push(['scout_cities_for_category', cities, [{ planet: 'Sun' }], 0, 0, config, zenith]);
+      c.push(['scout_cities_for_category', cities, lines, 9, 0, config, zenith]);
+      c.push(['scout_grid_optimized', lines, 0, config]);
+      c.push(['rank_countries_from_cities', [{ bad: true }]]);
+      return c;
+    },
+  },
 ];
 
 // The cases of every family, keeping only operations the native tool has.

@@ -3,9 +3,9 @@
 
 // Progress callbacks are called with no receiver; whatever they throw is ignored so that a
 // faulty listener never stops a calculation.
-Module['__lineatlasCallIgnoring'] = function (callback, percent, stage) {
+Module['__lineatlasCallIgnoring'] = function (callback) {
   try {
-    callback(percent, stage);
+    callback.apply(undefined, Array.prototype.slice.call(arguments, 1));
   } catch (e) {
     // ignored on purpose
   }
@@ -33,10 +33,35 @@ function lineatlasCompileSchemas() {
   return list;
 }
 
-// Decodes one record of schema id `schema` from `tape` (numbers) and `strings`.
+// Decodes one record of schema id `schema` (or, for -1, one self-describing value) from
+// `tape` (numbers) and `strings`.
 Module['__lineatlasDecode'] = function (schema, tape, strings) {
   if (lineatlasSchemas === null) lineatlasSchemas = lineatlasCompileSchemas();
   var pos = 0;
+  function value() {
+    var n, k, out;
+    switch (tape[pos++]) {
+      case 0: return null;
+      case 1: return false;
+      case 2: return true;
+      case 3: return tape[pos++];
+      case 4: return strings[tape[pos++]];
+      case 5:
+        n = tape[pos++];
+        out = new Array(n);
+        for (k = 0; k < n; k++) out[k] = value();
+        return out;
+      case 6:
+        n = tape[pos++];
+        out = {};
+        for (k = 0; k < n; k++) {
+          var key = strings[tape[pos++]];
+          out[key] = value();
+        }
+        return out;
+    }
+    throw new Error('corrupt result tape');
+  }
   function list(read) {
     var n = tape[pos++];
     var out = new Array(n);
@@ -87,7 +112,7 @@ Module['__lineatlasDecode'] = function (schema, tape, strings) {
     }
     return o;
   }
-  return record(lineatlasSchemas[schema]);
+  return schema < 0 ? value() : record(lineatlasSchemas[schema]);
 };
 
 // init_thread_pool(threads): starts the engine's pool with `threads` threads in total (0: one

@@ -69,6 +69,10 @@ void call_ignoring_errors(const val& callback, double percent, std::string_view 
   val::module_property("__lineatlasCallIgnoring")(callback, percent, std::string(stage));
 }
 
+void call_ignoring_errors(const val& callback, double percent, std::string_view phase, std::string_view detail) {
+  val::module_property("__lineatlasCallIgnoring")(callback, percent, std::string(phase), std::string(detail));
+}
+
 void throw_message(const std::string& message) { val(message).throw_(); }
 
 EMSCRIPTEN_BINDINGS(lineatlas_tape) {

@@ -70,6 +70,14 @@ class Tape {
 
   // Decodes the tape as one record of `schema` into a JavaScript value.
   emscripten::val finish(int schema);
+  // Decodes the tape as one self-describing value (written with the tags below).
+  emscripten::val finish_value() { return finish(-1); }
+
+  // Tags of self-describing values: null, false, true, number (then the number), string
+  // (then its id), array (then the count and the items), object (then the count and, per
+  // member, the key's string id and the value).
+  enum Tag : int { kNull = 0, kFalse = 1, kTrue = 2, kNumber = 3, kString = 4, kArray = 5, kObject = 6 };
+  void tag(Tag t) { nums_.push_back(t); }
 
  private:
   std::vector<double> nums_;
@@ -79,6 +87,8 @@ class Tape {
 
 // Calls a JavaScript callback with no receiver; whatever it throws is ignored.
 void call_ignoring_errors(const emscripten::val& callback, double percent, std::string_view stage);
+void call_ignoring_errors(const emscripten::val& callback, double percent, std::string_view phase,
+                          std::string_view detail);
 
 // Raises a message string (not an Error object) in the JavaScript caller.
 [[noreturn]] void throw_message(const std::string& message);

@@ -1,0 +1,218 @@
+// Scout: city scouting and ranking, the grid scout, country ranking, the kernel and
+// line-distance helpers, and the ScoringConfig host class. Inputs are JavaScript values or
+// JSON text; results come back as plain values. Failures reach the caller as message strings.
+#include <exception>
+#include <string>
+
+#include <emscripten/bind.h>
+
+#include "scout/city_scout.hpp"
+#include "scout/country_rank.hpp"
+#include "scout/geometry.hpp"
+#include "scout/grid_scout.hpp"
+#include "tape.hpp"
+
+namespace lineatlas::api::wasm {
+
+namespace {
+
+namespace sc = lineatlas::scout;
+using emscripten::val;
+
+const char* kCities = "Failed to parse cities: ";
+const char* kLines = "Failed to parse lines: ";
+const char* kSerialize = "Failed to serialize result: ";
+
+// A JavaScript argument as a scout host value: text is read as JSON, a ScoringConfig instance
+// is taken as it is, anything else as JSON.stringify gives it. Throws sc::ReadError.
+sc::Value host_value(const val& v) {
+  if (v.isUndefined() || v.isNull()) return sc::Value::null();
+  if (v.instanceof(val::module_property("ScoringConfig"))) return sc::to_value(v.as<sc::ScoringConfig>());
+  std::string text = v.isString() ? v.as<std::string>() : val::global("JSON").call<std::string>("stringify", v);
+  try {
+    return sc::parse_json(text);
+  } catch (const sc::JsonSyntaxError& e) {
+    throw sc::ReadError(e.what());
+  }
+}
+
+sc::Value list_arg(const val& v, const char* prefix) {
+  try {
+    return host_value(v);
+  } catch (const sc::ReadError& e) {
+    throw sc::ScoutError(std::string(prefix) + e.what());
+  }
+}
+
+// Configuration and zenith lists are lenient: unreadable input is a value their reader rejects.
+sc::Value lenient_arg(const val& v) {
+  try {
+    return host_value(v);
+  } catch (const sc::ReadError&) {
+    return sc::Value::string("unreadable");
+  }
+}
+
+void put(Tape& t, const sc::Value& v) {
+  using K = sc::Value::Kind;
+  switch (v.kind()) {
+    case K::Null: t.tag(Tape::kNull); break;
+    case K::Bool: t.tag(v.as_bool() ? Tape::kTrue : Tape::kFalse); break;
+    case K::Number:
+    case K::Integer:
+      t.tag(Tape::kNumber);
+      t.num(v.as_number());
+      break;
+    case K::String:
+      t.tag(Tape::kString);
+      t.str(v.as_string());
+      break;
+    case K::Array:
+      t.tag(Tape::kArray);
+      t.count(v.items().size());
+      for (const auto& item : v.items()) put(t, item);
+      break;
+    case K::Object:
+      t.tag(Tape::kObject);
+      t.count(v.members().size());
+      for (const auto& [key, member] : v.members()) {
+        t.str(key);
+        put(t, member);
+      }
+      break;
+  }
+}
+
+// Runs one operation: its result as a plain value, any failure raised as its message.
+template <class F>
+val run(F&& make_value, const char* serialize_prefix = kSerialize) {
+  std::string message;
+  try {
+    sc::Value result;
+    try {
+      result = make_value();
+    } catch (const std::bad_alloc& e) {
+      throw std::runtime_error(std::string(serialize_prefix) + e.what());
+    }
+    Tape t;
+    put(t, result);
+    return t.finish_value();
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  throw_message(message);
+}
+
+template <class F>
+double run_number(F&& f) {
+  std::string message;
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  throw_message(message);
+}
+
+using ListCall = std::vector<sc::CityRanking> (*)(const sc::Value&, const sc::Value&, std::uint32_t, std::uint32_t,
+                                                   const sc::Value&, const sc::Value&);
+
+template <ListCall call>
+val ranking(val cities, val lines, std::uint32_t category, std::uint32_t sort_mode, val config, val zenith) {
+  return run([&] {
+    auto c = list_arg(cities, kCities);
+    auto l = list_arg(lines, kLines);
+    return sc::to_value(call(c, l, category, sort_mode, lenient_arg(config), lenient_arg(zenith)));
+  });
+}
+
+val scout_city(const std::string& name, const std::string& country, double lat, double lon, val lines, val config,
+               val zenith) {
+  return run([&] {
+    auto l = list_arg(lines, kLines);
+    return sc::to_value(sc::scout_city(name, country, lat, lon, l, lenient_arg(config), lenient_arg(zenith)));
+  });
+}
+
+val with_progress(val cities, val lines, std::uint32_t category, std::uint32_t sort_mode, val config, val callback,
+                  val zenith) {
+  return run([&] {
+    auto c = list_arg(cities, kCities);
+    auto l = list_arg(lines, kLines);
+    sc::ScoutProgress progress;
+    if (callback.typeOf().as<std::string>() == "function")
+      progress = [&callback](unsigned percent, const std::string& phase, const std::string& detail) {
+        call_ignoring_errors(callback, percent, phase, detail);
+      };
+    return sc::to_value(sc::scout_cities_for_category_with_progress(c, l, category, sort_mode, lenient_arg(config),
+                                                                    progress, lenient_arg(zenith)));
+  });
+}
+
+val grid(val lines, std::uint32_t category, val config) {
+  return run(
+      [&] {
+        auto l = list_arg(lines, kLines);
+        return sc::to_value(sc::scout_grid_optimized(l, category, lenient_arg(config)));
+      },
+      "Serialization error: ");
+}
+
+val countries(val rankings) {
+  return run([&] { return sc::to_value(sc::rank_countries_from_cities(list_arg(rankings, "Failed to parse rankings: "))); });
+}
+
+double influence(double distance_km, std::uint32_t kernel_type, double kernel_param) {
+  return run_number([&] { return sc::apply_kernel(distance_km, sc::kernel_from_code(kernel_type), kernel_param); });
+}
+
+double line_distance(double lat, double lon, val points) {
+  return run_number([&] {
+    std::vector<sc::LatLon> pts;
+    try {
+      pts = sc::read_points(host_value(points));
+    } catch (const sc::ReadError& e) {
+      throw sc::ScoutError(std::string("Failed to parse points: ") + e.what());
+    }
+    return sc::polyline_distance_km(lat, lon, pts);
+  });
+}
+
+std::uint32_t kernel_code(const sc::ScoringConfig& c) { return static_cast<std::uint32_t>(c.kernel_type); }
+void set_kernel_code(sc::ScoringConfig& c, std::uint32_t code) {
+  std::string message;
+  try {
+    c.kernel_type = sc::kernel_from_code(code);
+    return;
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  throw_message(message);
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(lineatlas_scout) {
+  using namespace emscripten;
+  function("scout_city", &scout_city);
+  function("scout_cities_fast", &ranking<&sc::scout_cities_fast>);
+  function("scout_cities_fast_parallel", &ranking<&sc::scout_cities_fast_parallel>);
+  function("scout_cities_for_category", &ranking<&sc::scout_cities_for_category>);
+  function("scout_cities_for_category_parallel", &ranking<&sc::scout_cities_for_category_parallel>);
+  function("scout_cities_for_category_with_progress", &with_progress);
+  function("scout_grid_optimized", &grid);
+  function("rank_countries_from_cities", &countries);
+  function("get_influence_strength", &influence);
+  function("calculate_line_distance", &line_distance);
+  class_<sc::ScoringConfig>("ScoringConfig")
+      .constructor<>()
+      .class_function("balanced", &sc::ScoringConfig::balanced)
+      .class_function("relaxed", &sc::ScoringConfig::relaxed)
+      .class_function("high_precision", &sc::ScoringConfig::high_precision)
+      .property("kernel_type", &kernel_code, &set_kernel_code)
+      .property("kernel_parameter", &sc::ScoringConfig::kernel_parameter)
+      .property("max_distance_km", &sc::ScoringConfig::max_distance_km)
+      .property("volatility_penalty", &sc::ScoringConfig::volatility_penalty);
+}
+
+}  // namespace lineatlas::api::wasm
