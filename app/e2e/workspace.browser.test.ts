@@ -92,6 +92,17 @@ describe('workspace', () => {
     expect(JSON.parse((await storage(page))[`guest_project_${id}`]!).nodes[0].data.birthDate).toBe('1990-04-12');
   });
 
+  it('an address with lat, lng, place and action=birth opens the dialog on that place and loses those parameters', async () => {
+    await page.goto(`${served.origin}/guest`);
+    await page.waitForURL(MAP_URL);
+    const id = MAP_URL.exec(page.url())![1]!;
+    await page.goto(`${served.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth&keep=1`);
+    const dialog = page.locator('[data-view="birth-data-dialog"]');
+    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
+    expect(await dialog.getByPlaceholder('Enter a location').inputValue()).toBe('Lima, Peru');
+    expect(page.url()).toBe(`${served.origin}/project/${id}/map?keep=1`);
+  });
+
   it('a project with corrupted stored JSON still opens, and foreign values do not stop start-up', async () => {
     await page.goto(`${served.origin}/guest`);
     await page.waitForURL(MAP_URL);
