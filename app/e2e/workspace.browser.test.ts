@@ -92,6 +92,35 @@ describe('workspace', () => {
     expect(JSON.parse((await storage(page))[`guest_project_${id}`]!).nodes[0].data.birthDate).toBe('1990-04-12');
   });
 
+  it('"New Chart" walks the quick entry and saves the chart and the person', async () => {
+    await page.goto(`${served.origin}/guest`);
+    await page.waitForURL(MAP_URL);
+    await page.getByRole('button', { name: 'My Charts' }).click();
+    const charts = page.locator('[data-view="chart-dialog"]');
+    await charts.getByText('No saved charts yet').waitFor();
+    await charts.getByRole('button', { name: 'New Chart' }).click();
+    const quick = page.locator('[data-view="quick-entry"]');
+    expect(await quick.getAttribute('data-step')).toBe('location');
+    const next = quick.getByRole('button', { name: 'Continue' });
+    expect(await next.isDisabled()).toBe(true);
+    const search = quick.getByPlaceholder('Search for a city...');
+    await expect.poll(() => search.isEnabled(), { timeout: 15000 }).toBe(true);
+    await search.fill('lisbon');
+    await quick.getByRole('option').first().click();
+    await quick.getByText('Selected City: Lisbon, Portugal').waitFor();
+    await next.click();
+    await quick.getByLabel('Birth Date').fill('1985-07-01');
+    await next.click();
+    await quick.getByRole('button', { name: "Don't know exact time? Use 12:00 PM (noon)" }).click();
+    await next.click();
+    expect(await quick.getAttribute('data-step')).toBe('confirm');
+    await quick.getByRole('button', { name: 'Generate Map' }).click();
+    await page.getByText('Chart created! Calculating planetary lines...').waitFor();
+    const stored = await storage(page);
+    expect(JSON.parse(stored.guest_birth_map!)).toMatchObject({ birth_date: '1985-07-01', birth_time: '12:00', city_name: 'Lisbon, Portugal' });
+    await page.locator('[data-view="birth-summary"]').getByText(/1985-07-01 12:00 · Lisbon, Portugal/).waitFor();
+  });
+
   it('an address with lat, lng, place and action=birth opens the dialog on that place and loses those parameters', async () => {
     await page.goto(`${served.origin}/guest`);
     await page.waitForURL(MAP_URL);

@@ -6,6 +6,7 @@ import { OffsetCache, birthRecordKey, buildBirthData } from '../birthData';
 import { BirthDataDialog } from '../entry/BirthDataDialog';
 import type { Prefill } from '../entry/birthForm';
 import { QuickEntryDialog } from '../entry/QuickEntryDialog';
+import { useQuickEntry } from '../entry/useQuickEntry';
 import { hasEngineBridge, type BirthData } from '../engineBridge';
 import { personAvatar } from '../store/avatar';
 import { deleteChart, loadCharts, personFromChart, saveChart, updateChart, applyQuickEntry, type ChartFields } from '../store/charts';
@@ -19,6 +20,7 @@ import { birthLocation, hasBirthData, type BirthChart, type FavoriteCity, type Q
 import { ChartDialog } from './ChartDialog';
 import { FavoritesPanel, deletedMessage } from './FavoritesPanel';
 import { LoadingOverlay } from './LoadingOverlay';
+import { MapSlot } from './mapSlot';
 import { Toasts } from './Toasts';
 import { useLines } from './useLines';
 import '../workspace.css';
@@ -37,11 +39,7 @@ function welcomeOnce(hasData: boolean) {
     });
 }
 
-type Dialog =
-  | { kind: 'birth'; prefill: Prefill | null }
-  | { kind: 'charts' }
-  | { kind: 'quick' }
-  | null;
+type Dialog = { kind: 'birth'; prefill: Prefill | null } | { kind: 'charts' } | null;
 
 export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const store = useMemo(() => new ProjectStore(notify), []);
@@ -100,6 +98,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     return buildBirthData(person.birthDate, person.birthTime, loc.lat, loc.lng, loc.tzId || undefined, offsets.current, loc.place);
   }, [recordKey, loc?.tzId, loc?.place]); // eslint-disable-line react-hooks/exhaustive-deps
   const lines = useLines(birthData);
+  const quick = useQuickEntry(hasData);
 
   const applyEntry = useCallback(
     (entry: QuickBirthEntry) => {
@@ -114,13 +113,13 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
       if (chart) setSelectedChartId(chart.id);
       setCharts(loadCharts());
       notify(outcome.message, { kind: 'success' });
-      setDialog(null);
+      quick.clear();
     },
-    [store, selectedChartId],
+    [store, selectedChartId, quick.clear],
   );
 
   const avatarSrc = person ? personAvatar(person, person.id) : null;
-  const hasPendingPoint = false;
+  const hasPendingPoint = !!quick.pendingPoint;
 
   return (
     <div className="workspace" data-view="workspace" data-project={state.projectId ?? ''}>
@@ -171,8 +170,11 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             type="button"
             className="tool"
             onClick={() => {
-              store.clearBirthData();
-              setSelectedChartId(null);
+              if (hasData) {
+                store.clearBirthData();
+                setSelectedChartId(null);
+              }
+              quick.clear();
             }}
           >
             <span aria-hidden>⌫</span>
@@ -186,7 +188,10 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
       </nav>
 
       <main className="map-area">
-        {/* The globe view mounts here (map slot). */}
+        {/* The globe view mounts here (map slot), reading MapSlot. */}
+        <MapSlot.Provider
+          value={{ birthData, lines, pendingPoint: quick.pendingPoint, handleGlobeDoubleTap: quick.handleGlobeDoubleTap, handleCitySearchSelect: quick.handleCitySearchSelect }}
+        >
         <div className="map-slot" data-slot="map-view">
           <div className="map-status" data-view="map-status" data-lines={lines.result ? 'ready' : lines.loading ? 'loading' : 'none'}>
             {hasData && loc ? (
@@ -218,6 +223,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           </div>
           <LoadingOverlay loading={lines.loading} percent={lines.progress?.percent ?? 0} />
         </div>
+        </MapSlot.Provider>
       </main>
 
       <aside className="panel-area">
@@ -267,10 +273,13 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             if (id === selectedChartId) setSelectedChartId(null);
             setCharts(loadCharts());
           }}
-          onNew={() => setDialog({ kind: 'quick' })}
+          onNew={() => {
+            setDialog(null);
+            quick.openNew();
+          }}
         />
       )}
-      {dialog?.kind === 'quick' && <QuickEntryDialog pin={null} onConfirm={applyEntry} onClose={() => setDialog(null)} />}
+      {quick.open && <QuickEntryDialog pin={quick.pendingPoint} city={quick.city} onConfirm={applyEntry} onClose={quick.close} />}
       <Toasts />
     </div>
   );
