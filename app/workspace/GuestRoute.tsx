@@ -6,12 +6,12 @@ import { markAppReady } from '../shell/appReady';
 import { WorkspaceScreen } from './frame/WorkspaceScreen';
 import { ProjectSettings } from './frame/ProjectSettings';
 import { KEYS, readText } from './store/localStore';
-import { guestBootstrap } from './store/projects';
+import { openableProjectId } from './store/projects';
 
 /** "/guest" (and a workspace address without a usable project id): the local project's map. */
 export default function GuestRoute() {
   useLayoutEffect(() => markAppReady(), []);
-  return <Navigate to={`/project/${encodeURIComponent(guestBootstrap())}/map`} replace />;
+  return <Navigate to={`/project/${encodeURIComponent(openableProjectId())}/map`} replace />;
 }
 
 function useProjectId(): string | null {

@@ -96,6 +96,17 @@ export function guestBootstrap(): string {
   return project.id;
 }
 
+/**
+ * The project the workspace opens: the bootstrap's id while its entry exists; a current id
+ * whose entry is gone falls back to the first stored project, else to a new one.
+ */
+export function openableProjectId(): string {
+  const id = guestBootstrap();
+  if (readText(projectKey(id)) !== null) return id;
+  removeKey(KEYS.guestCurrentProject);
+  return guestBootstrap();
+}
+
 /** Every readable local project, newest first (a missing timestamp counts as the epoch). */
 export function listProjects(): ProjectSummary[] {
   const list: ProjectSummary[] = [];

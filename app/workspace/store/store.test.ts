@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import 'fake-indexeddb/auto';
 import { KEYS, readPersistedState, readVisibility, writePersistedState } from './localStore';
 import { upgradeStorage } from './migration';
-import { ProjectStore, guestBootstrap, listProjects, readProject } from './projects';
+import { ProjectStore, guestBootstrap, listProjects, openableProjectId, readProject } from './projects';
 import { syncGuestChart, readGuestChart } from './guestChart';
 import { guestFavorites, isFavorite, samePlace } from './favorites';
 import { storePendingBirth, takePendingBirth } from './pendingBirth';
@@ -121,6 +121,19 @@ describe('guest bootstrap and first start', () => {
     for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
     expect(guestBootstrap()).toBe(expected);
     expect(localStorage.getItem(KEYS.guestCurrentProject)).toBe(expected);
+  });
+
+  it.each([
+    ['a stored project', { guest_project_other: '{}' }, 'other'],
+    ['nothing else', {}, 'new'],
+  ])('a current id whose entry is gone falls back to %s', (_n, entries, expected) => {
+    localStorage.setItem(KEYS.guestCurrentProject, 'gone');
+    for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
+    const id = openableProjectId();
+    expect(id).not.toBe('gone');
+    if (expected !== 'new') expect(id).toBe(expected);
+    expect(localStorage.getItem(KEYS.projectPrefix + id)).not.toBeNull();
+    expect(localStorage.getItem(KEYS.guestCurrentProject)).toBe(id);
   });
 
   it('opens a project whose entry is corrupted, and skips corrupted entries in the list', () => {
