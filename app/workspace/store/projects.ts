@@ -2,7 +2,7 @@
 // and the project operations with their messages.
 import { newId } from './ids';
 import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from './localStore';
-import type { Notify } from './notices';
+import { dismissNotice, type Notify } from './notices';
 import { DEFAULT_NAME, type Person, type PersonLocation, type Project, type ProjectSummary } from './types';
 
 const projectKey = (id: string) => KEYS.projectPrefix + id;
@@ -191,7 +191,7 @@ export class ProjectStore {
     this.notify(`Creating project "${name}"...`, { id: noticeId, kind: 'loading' });
     const project = emptyProject(newId(), name);
     if (!writeProject(project)) {
-      this.notify('Failed to create project.', { id: noticeId, kind: 'error' });
+      dismissNotice(noticeId);
       return null;
     }
     writeText(KEYS.guestCurrentProject, project.id);
@@ -277,7 +277,6 @@ export class ProjectStore {
     this.set({ person: next });
     if (!this.state.isPermanent && !this.saveProject(null)) {
       this.set({ person: previous });
-      this.notify('Could not save to local storage.', { kind: 'error' });
       return false;
     }
     if (isNew) this.notify(`Added ${next.name}.`, { kind: 'success' });
