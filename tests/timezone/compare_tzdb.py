@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Compares the engine's compiled time-zone database with Python's zoneinfo (an independent
 reader of the system's tzdata): the UTC offset of every zone and link name at instants spread
-over 1900-2037 and one second either side of each of its transitions in that range.
+over 1900-2100 and one second either side of each of its transitions in that range. The TZif
+files list transitions up to 2037; later instants exercise each zone's POSIX TZ rule.
 Usage: compare_tzdb.py TZ_PROBE"""
 import datetime
 import subprocess
@@ -11,8 +12,8 @@ import zoneinfo
 probe = sys.argv[1]
 names = subprocess.run([probe, "names"], capture_output=True, text=True, check=True).stdout.split()
 start = int(datetime.datetime(1900, 1, 1, tzinfo=datetime.timezone.utc).timestamp())
-end = int(datetime.datetime(2037, 12, 31, tzinfo=datetime.timezone.utc).timestamp())
-step = 23 * 86400 + 7 * 3600 + 13  # about 2,150 instants, through every season and hour
+end = int(datetime.datetime(2100, 12, 31, tzinfo=datetime.timezone.utc).timestamp())
+step = 23 * 86400 + 7 * 3600 + 13  # about 3,150 instants, through every season and hour
 spread = list(range(start, end, step))
 
 queries, expected = [], []

@@ -195,3 +195,11 @@ TEST(TimeZone, SharedAcrossThreads) {
   for (auto& th : threads) th.join();
   for (int w : wrong) EXPECT_EQ(w, 0);
 }
+
+TEST(TimeZone, EveryFinderZoneIsInTheDatabase) {
+  const auto& db = TzDatabase::builtin();
+  const auto& names = TzFinder::builtin().zone_names();
+  EXPECT_GT(names.size(), 300u);
+  for (const auto& n : names) EXPECT_TRUE(db.contains(n)) << n;
+  for (double lng = -180; lng <= 180; lng += 2.5) EXPECT_TRUE(db.contains(TzFinder::sea_zone(lng))) << lng;
+}
