@@ -75,11 +75,24 @@ export function engineBridge(): Promise<BridgeModule | null> {
 /** Whether this build carries the engine bridge at all. */
 export const hasEngineBridge = (): boolean => Object.keys(candidates).length > 0;
 
+// Until the bridge lands, the zone lookup runs on this thread's own engine instance from the
+// engine loader, exactly as the bridge's operation does.
+interface ThreadEngine {
+  loadEngine(): Promise<{ get_timezone_from_coords(lat: number, lng: number): string } | undefined>;
+}
+const loaders = import.meta.glob<ThreadEngine>('../workers/engineLoader.ts');
+
+async function zoneFromThreadEngine(lat: number, lng: number): Promise<string | undefined> {
+  const load = Object.values(loaders)[0];
+  const engine = load ? await (await load()).loadEngine() : undefined;
+  return engine?.get_timezone_from_coords(lat, lng);
+}
+
 /** The IANA zone at a point from the engine, or nothing. Never throws. */
 export async function getTimezoneFromCoords(lat: number, lng: number): Promise<string | undefined> {
   try {
     const b = await engineBridge();
-    const zone = await b?.getTimezoneFromCoords(lat, lng);
+    const zone = b ? await b.getTimezoneFromCoords(lat, lng) : await zoneFromThreadEngine(lat, lng);
     return typeof zone === 'string' && zone ? zone : undefined;
   } catch {
     return undefined;
