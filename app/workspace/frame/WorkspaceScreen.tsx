@@ -155,6 +155,9 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             ))}
           </ul>
         )}
+        <button type="button" className="tool sub" onClick={quick.openNew}>
+          <span className="label">New Chart</span>
+        </button>
         <button type="button" className="tool" onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
           <span aria-hidden>★</span>
           <span className="label">Favorites</span>
