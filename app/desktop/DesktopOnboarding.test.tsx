@@ -34,7 +34,7 @@ describe('root route on the desktop', () => {
     localStorage.setItem(ONBOARDED_KEY, '1');
     const router = renderAt('/');
     expect(router.state.location.pathname).toBe('/guest');
-    expect(await screen.findByText('The workspace is not available yet')).toBeTruthy();
+    expect(await screen.findByRole('navigation', { name: 'Workspace' })).toBeTruthy();
   });
 
   it('walks the steps with buttons and dots, and finishes once', async () => {

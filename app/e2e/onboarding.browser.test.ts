@@ -57,7 +57,7 @@ describe('plain loopback origin (ordinary browser)', () => {
     const response = await page.goto(`${served.origin}/guest?from=reload`);
     expect(response?.status()).toBe(200);
     expect(response?.headers()['cross-origin-opener-policy']).toBe('same-origin');
-    await page.getByText('The workspace is not available yet').waitFor();
+    await page.locator('[data-view="workspace"]').waitFor();
   });
 });
 
@@ -126,14 +126,16 @@ describe('desktop onboarding', () => {
     await page.keyboard.press('Enter');
     await page.keyboard.press('Enter');
     await page.keyboard.press('Enter');
-    await page.waitForURL(`${served.origin}/guest`);
-    await page.getByText('The workspace is not available yet').waitFor();
+    // "/guest" then opens the local project's map.
+    await page.waitForURL(/\/project\/[^/]+\/map$/);
+    await page.locator('[data-view="workspace"]').waitFor();
     const counts = await page.evaluate(() => {
       const w = window as unknown as { flagWrites: number; replaces: number };
       return { writes: w.flagWrites, replaces: w.replaces };
     });
     expect(counts.writes).toBe(1);
-    expect(counts.replaces - before).toBe(1);
+    // One replace to "/guest", one from "/guest" to the project's map.
+    expect(counts.replaces - before).toBe(2);
     expect(await page.evaluate((k) => localStorage.getItem(k), ONBOARDED_KEY)).toBe('1');
   });
 
@@ -151,7 +153,8 @@ describe('desktop onboarding', () => {
     await page.getByText('Preparing your globe…').waitFor();
     expect(await page.locator('.launch-spinner').count()).toBe(1);
     release();
-    await page.waitForURL(`${served.origin}/guest`);
+    // "/guest" then opens the local project's map.
+    await page.waitForURL(/\/project\/[^/]+\/map$/);
   });
 
   it.each(['true', '0'])('a stored "%s" shows the onboarding again', async (value) => {
@@ -164,8 +167,9 @@ describe('desktop onboarding', () => {
   it('a stored "1" goes to /guest, replacing the entry', async () => {
     await withStoredFlag(page, '1');
     await page.goto(`${served.origin}/`);
-    await page.waitForURL(`${served.origin}/guest`);
-    await page.getByText('The workspace is not available yet').waitFor();
+    // "/guest" then opens the local project's map.
+    await page.waitForURL(/\/project\/[^/]+\/map$/);
+    await page.locator('[data-view="workspace"]').waitFor();
     expect(await page.locator('[data-view="onboarding"]').count()).toBe(0);
   });
 

@@ -2,8 +2,13 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { createBrowserRouter, RouterProvider } from 'react-router';
 import { routes } from './routes';
+import { upgradeStorage } from '../workspace/store/migration';
+import { installZoomGuard } from '../workspace/frame/zoomGuard';
 import './shell.css';
 
+// Stored data is upgraded before anything reads it; page zoom is off everywhere.
+upgradeStorage();
+installZoomGuard();
 const router = createBrowserRouter(routes);
 const root = document.getElementById('root');
 if (root) {

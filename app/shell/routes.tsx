@@ -1,20 +1,21 @@
-// The interface's addresses. The workspace issue adds "/project/:projectId" and its children.
-import { lazy, Suspense } from 'react';
+// The interface's addresses.
+import { lazy, Suspense, type ReactNode } from 'react';
 import type { RouteObject } from 'react-router';
 import { RootRoute } from './RootRoute';
 import { loadWorkspace } from './workspaceModule';
 
 const GuestRoute = lazy(loadWorkspace);
+const ProjectRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectRoute })));
+const ProjectMapRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectMapRoute })));
+const ProjectSettingsRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectSettingsRoute })));
+
+const suspended = (node: ReactNode) => <Suspense fallback={null}>{node}</Suspense>;
 
 export const routes: RouteObject[] = [
   { path: '/', element: <RootRoute /> },
-  {
-    path: '/guest',
-    element: (
-      <Suspense fallback={null}>
-        <GuestRoute />
-      </Suspense>
-    ),
-  },
+  { path: '/guest', element: suspended(<GuestRoute />) },
+  { path: '/project/:projectId', element: suspended(<ProjectRoute />) },
+  { path: '/project/:projectId/map', element: suspended(<ProjectMapRoute />) },
+  { path: '/project/:projectId/settings', element: suspended(<ProjectSettingsRoute />) },
   { path: '*', element: <RootRoute /> },
 ];

@@ -1,14 +1,38 @@
-// "/guest": the guest workspace. Until the workspace is built this shows that plainly.
+// The workspace's routes: "/guest" opens the local project, "/project/:projectId/map" the
+// workspace screen, "/project/:projectId/settings" the project list.
 import { useLayoutEffect } from 'react';
+import { Navigate, useParams } from 'react-router';
 import { markAppReady } from '../shell/appReady';
+import { WorkspaceScreen } from './frame/WorkspaceScreen';
+import { ProjectSettings } from './frame/ProjectSettings';
+import { KEYS, readText } from './store/localStore';
+import { openableProjectId } from './store/projects';
 
+/** "/guest" (and a workspace address without a usable project id): the local project's map. */
 export default function GuestRoute() {
   useLayoutEffect(() => markAppReady(), []);
-  return (
-    <main className="page-center" data-view="workspace-unavailable">
-      <img className="brand-logo" src="/logo.webp" alt="Lineatlas" width={72} height={72} />
-      <h1>The workspace is not available yet</h1>
-      <p className="lead">This build of Lineatlas does not include the workspace and the globe yet.</p>
-    </main>
-  );
+  return <Navigate to={`/project/${encodeURIComponent(openableProjectId())}/map`} replace />;
+}
+
+function useProjectId(): string | null {
+  const { projectId } = useParams();
+  if (!projectId || readText(KEYS.projectPrefix + projectId) === null) return null;
+  return projectId;
+}
+
+export function ProjectMapRoute() {
+  const id = useProjectId();
+  if (!id) return <GuestRoute />;
+  return <WorkspaceScreen key={id} projectId={id} />;
+}
+
+export function ProjectRoute() {
+  const id = useProjectId();
+  return <Navigate to={id ? `/project/${encodeURIComponent(id)}/map` : '/guest'} replace />;
+}
+
+export function ProjectSettingsRoute() {
+  const id = useProjectId();
+  if (!id) return <GuestRoute />;
+  return <ProjectSettings projectId={id} />;
 }

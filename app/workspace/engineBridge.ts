@@ -1,0 +1,110 @@
+// The workspace's one door to the engine bridge (app/workers/bridge.ts). The bridge is found
+// at build time; a build without it gets operations that yield nothing, which is exactly how
+// the bridge itself answers when the engine cannot start. When the bridge lands, only this
+// file adapts to its exports.
+
+export interface BirthData {
+  date: Date;
+  latitude: number;
+  longitude: number;
+  localDate: string;
+  localTime: string;
+  lat: number;
+  lng: number;
+  tzId?: string | undefined;
+  cityName?: string | undefined;
+}
+
+export interface CalcProgress {
+  percent: number;
+  stage: string;
+}
+
+/** The parts of an `AstroLinesResult` the workspace frame reads; the globe reads the rest. */
+export interface AstroLinesResult {
+  birthData: BirthData;
+  calculationBackend: string;
+  calculationTime: number;
+  planetaryLines: unknown[];
+  [field: string]: unknown;
+}
+
+export interface AstroLinesState {
+  result: AstroLinesResult | null;
+  loading: boolean;
+  error: string | null;
+  backend: string | null;
+  progress: CalcProgress | null;
+}
+
+/** The line controller `AstroLines` as the workspace drives it. */
+export interface LineController {
+  setBirthData(birthData: BirthData | null): void;
+  getState(): AstroLinesState;
+  subscribe(listener: () => void): () => void;
+  recalculate(): void;
+}
+
+/** The bridge's exports that the workspace uses. */
+export interface BridgeModule {
+  loadEngine(onProgress?: (fraction: number) => void): Promise<unknown>;
+  isEngineSupported(): boolean;
+  getTimezoneFromCoords(lat: number, lng: number): Promise<string | null | undefined>;
+  getTimezoneOffsetHours(lat: number, lng: number, y: number, mo: number, d: number, h: number, mi: number, s: number): Promise<number | null | undefined>;
+  AstroLines: new (birthData: BirthData | null, settings?: { enabled?: boolean }) => LineController;
+}
+
+const candidates = import.meta.glob<BridgeModule>('../workers/bridge.ts');
+
+let bridge: Promise<BridgeModule | null> | null = null;
+
+/** The bridge module, or null in a build that has none (or when it fails to load). */
+export function engineBridge(): Promise<BridgeModule | null> {
+  bridge ??= (async () => {
+    const load = Object.values(candidates)[0];
+    if (!load) return null;
+    try {
+      return await load();
+    } catch {
+      return null;
+    }
+  })();
+  return bridge;
+}
+
+/** Whether this build carries the engine bridge at all. */
+export const hasEngineBridge = (): boolean => Object.keys(candidates).length > 0;
+
+// Until the bridge lands, the zone lookup runs on this thread's own engine instance from the
+// engine loader, exactly as the bridge's operation does.
+interface ThreadEngine {
+  loadEngine(): Promise<{ get_timezone_from_coords(lat: number, lng: number): string } | undefined>;
+}
+const loaders = import.meta.glob<ThreadEngine>('../workers/engineLoader.ts');
+
+async function zoneFromThreadEngine(lat: number, lng: number): Promise<string | undefined> {
+  const load = Object.values(loaders)[0];
+  const engine = load ? await (await load()).loadEngine() : undefined;
+  return engine?.get_timezone_from_coords(lat, lng);
+}
+
+/** The IANA zone at a point from the engine, or nothing. Never throws. */
+export async function getTimezoneFromCoords(lat: number, lng: number): Promise<string | undefined> {
+  try {
+    const b = await engineBridge();
+    const zone = b ? await b.getTimezoneFromCoords(lat, lng) : await zoneFromThreadEngine(lat, lng);
+    return typeof zone === 'string' && zone ? zone : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+/** A line controller over the bridge's `AstroLines`, or null without the bridge. */
+export async function createLineController(): Promise<LineController | null> {
+  try {
+    const b = await engineBridge();
+    return b ? new b.AstroLines(null, { enabled: true }) : null;
+  } catch {
+    return null;
+  }
+}

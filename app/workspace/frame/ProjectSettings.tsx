@@ -1,0 +1,73 @@
+// "/project/:projectId/settings": the local projects — open, rename, create, clear.
+import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { Link, useNavigate } from 'react-router';
+import { markAppReady } from '../../shell/appReady';
+import { notify } from '../store/notices';
+import { ProjectStore } from '../store/projects';
+import { Toasts } from './Toasts';
+import '../workspace.css';
+
+export function ProjectSettings({ projectId }: { projectId: string }) {
+  const store = useMemo(() => new ProjectStore(notify), []);
+  const state = useSyncExternalStore(store.subscribe, store.getState);
+  const navigate = useNavigate();
+  const [name, setName] = useState('');
+  const [newName, setNewName] = useState('');
+  useLayoutEffect(() => markAppReady(), []);
+  useEffect(() => {
+    store.load(projectId);
+    setName(store.getState().projectName);
+  }, [store, projectId]);
+
+  return (
+    <main className="settings" data-view="project-settings">
+      <Link to={`/project/${projectId}/map`}>← Back to the map</Link>
+      <h1>Projects</h1>
+      <form
+        className="row"
+        onSubmit={(e) => {
+          e.preventDefault();
+          store.renameProject(name);
+        }}
+      >
+        <input aria-label="Project name" value={name} onChange={(e) => setName(e.target.value)} />
+        <button type="submit" className="solid-button">
+          Rename
+        </button>
+      </form>
+      <ul className="chart-list">
+        {state.projects.map((p) => (
+          <li key={p.id} className={p.id === state.projectId ? 'current' : ''}>
+            <button
+              type="button"
+              className="link-button"
+              onClick={() => {
+                if (store.selectProject(p.id) || p.id === state.projectId) navigate(`/project/${p.id}/map`);
+              }}
+            >
+              {p.name}
+            </button>
+          </li>
+        ))}
+      </ul>
+      <form
+        className="row"
+        onSubmit={(e) => {
+          e.preventDefault();
+          if (!newName.trim()) return;
+          const id = store.createNewProject(newName.trim());
+          if (id) navigate(`/project/${id}/map`);
+        }}
+      >
+        <input aria-label="New project name" placeholder="New project name" value={newName} onChange={(e) => setNewName(e.target.value)} />
+        <button type="submit" className="solid-button">
+          Create Project
+        </button>
+      </form>
+      <button type="button" className="ghost-button" onClick={() => store.clearProjectData()}>
+        Clear project data
+      </button>
+      <Toasts />
+    </main>
+  );
+}

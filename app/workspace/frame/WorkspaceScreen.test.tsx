@@ -1,0 +1,59 @@
+// The screen's wiring to the line controller, with a stand-in controller in place of the
+// engine bridge.
+import { act, render, screen } from '@testing-library/react';
+import { createMemoryRouter, RouterProvider } from 'react-router';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { AstroLinesState, BirthData, LineController } from '../engineBridge';
+import { KEYS } from '../store/localStore';
+
+class StandIn implements LineController {
+  calls: (BirthData | null)[] = [];
+  state: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
+  private listeners = new Set<() => void>();
+  setBirthData(b: BirthData | null) {
+    this.calls.push(b);
+  }
+  getState = () => this.state;
+  subscribe(l: () => void) {
+    this.listeners.add(l);
+    return () => this.listeners.delete(l);
+  }
+  recalculate() {}
+  emit(patch: Partial<AstroLinesState>) {
+    this.state = { ...this.state, ...patch };
+    for (const l of this.listeners) l();
+  }
+}
+
+const standIn = new StandIn();
+vi.mock('../engineBridge', async (original) => ({
+  ...(await original<typeof import('../engineBridge')>()),
+  createLineController: async () => standIn,
+  hasEngineBridge: () => true,
+}));
+
+const { WorkspaceScreen } = await import('./WorkspaceScreen');
+
+beforeEach(() => localStorage.clear());
+
+describe('workspace screen and the line controller', () => {
+  it('hands the stored birth record to the controller and shows progress and the result', async () => {
+    const person = {
+      id: 'p', name: 'Ada', birthDate: '1990-04-12', birthTime: '08:30', gender: 'she_her', status: 'alive',
+      locations: [{ type: 'birth', place: 'Kathmandu, Nepal', lat: 27.70169, lng: 85.3206, tzId: 'Asia/Kathmandu' }],
+    };
+    localStorage.setItem(KEYS.projectPrefix + 'x', JSON.stringify({ id: 'x', name: 'Mine', is_permanent: false, nodes: [{ id: 'p', type: 'person', position: { x: 0, y: 0 }, data: person }], edges: [] }));
+    const router = createMemoryRouter([{ path: '/project/:projectId/map', element: <WorkspaceScreen projectId="x" /> }], { initialEntries: ['/project/x/map'] });
+    render(<RouterProvider router={router} />);
+    await vi.waitFor(() => expect(standIn.calls.some((c) => c !== null)).toBe(true));
+    const b = standIn.calls.find((c) => c !== null)!;
+    expect(b).toMatchObject({ latitude: 27.70169, longitude: 85.3206, localDate: '1990-04-12', localTime: '08:30', tzId: 'Asia/Kathmandu', cityName: 'Kathmandu, Nepal' });
+    expect(b.date.toISOString()).toBe('1990-04-12T02:45:00.000Z');
+
+    act(() => standIn.emit({ loading: true, progress: { percent: 40, stage: 'lines' } }));
+    expect(screen.getByText('Calculating angular relationships...')).toBeTruthy();
+    act(() => standIn.emit({ loading: false, progress: { percent: 100, stage: 'Complete' }, result: { birthData: b, calculationBackend: 'engine', calculationTime: 12.4, planetaryLines: new Array(52) }, backend: 'engine' }));
+    expect(screen.getByText('52 planetary lines (engine, 12 ms)')).toBeTruthy();
+    expect(JSON.parse(localStorage.getItem(KEYS.guestBirthMap)!)).toMatchObject({ name: 'Mine', timezone: 'Asia/Kathmandu' });
+  });
+});

@@ -1,0 +1,296 @@
+// The workspace screen: the left toolbar, the map slot, the panel area, dialogs and notices.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useNavigate, useSearchParams } from 'react-router';
+import { markAppReady } from '../../shell/appReady';
+import { OffsetCache, birthRecordKey, buildBirthData } from '../birthData';
+import { BirthDataDialog } from '../entry/BirthDataDialog';
+import type { Prefill } from '../entry/birthForm';
+import { QuickEntryDialog } from '../entry/QuickEntryDialog';
+import { useQuickEntry } from '../entry/useQuickEntry';
+import { hasEngineBridge, type BirthData } from '../engineBridge';
+import { personAvatar } from '../store/avatar';
+import { deleteChart, loadCharts, personFromChart, saveChart, updateChart, applyQuickEntry, type ChartFields } from '../store/charts';
+import { guestFavorites } from '../store/favorites';
+import { syncGuestChart } from '../store/guestChart';
+import { WELCOME_SHOWN_KEY } from '../store/localStore';
+import { notify } from '../store/notices';
+import { storePendingBirth, takePendingBirth } from '../store/pendingBirth';
+import { ProjectStore } from '../store/projects';
+import { birthLocation, hasBirthData, type BirthChart, type FavoriteCity, type QuickBirthEntry } from '../store/types';
+import { ChartDialog } from './ChartDialog';
+import { FavoritesPanel, deletedMessage } from './FavoritesPanel';
+import { LoadingOverlay } from './LoadingOverlay';
+import { MapSlot } from './mapSlot';
+import { Toasts } from './Toasts';
+import { useLines } from './useLines';
+import '../workspace.css';
+
+function welcomeOnce(hasData: boolean) {
+  try {
+    if (sessionStorage.getItem(WELCOME_SHOWN_KEY) === 'true') return;
+    sessionStorage.setItem(WELCOME_SHOWN_KEY, 'true');
+  } catch {
+    return;
+  }
+  if (hasData) notify('Welcome back! Your astrocartography map is ready.', { durationMs: 3000 });
+  else
+    notify('👋 Welcome to Astrocartography! Double-click anywhere on the globe to set your birth location and enter your birth details.', {
+      durationMs: 6000,
+    });
+}
+
+type Dialog = { kind: 'birth'; prefill: Prefill | null } | { kind: 'charts' } | null;
+
+export function WorkspaceScreen({ projectId }: { projectId: string }) {
+  const store = useMemo(() => new ProjectStore(notify), []);
+  const state = useSyncExternalStore(store.subscribe, store.getState);
+  const { person, projectName, dataLoaded } = state;
+  const [params, setParams] = useSearchParams();
+  const navigate = useNavigate();
+  const [dialog, setDialog] = useState<Dialog>(null);
+  const [panel, setPanel] = useState<'favorites' | null>(null);
+  const [expanded, setExpanded] = useState(false);
+  const [charts, setCharts] = useState<BirthChart[]>([]);
+  const [selectedChartId, setSelectedChartId] = useState<string | null>(null);
+  const favoriteOps = useMemo(() => guestFavorites(notify), []);
+  const [favorites, setFavorites] = useState<FavoriteCity[]>([]);
+
+  useLayoutEffect(() => markAppReady(), []);
+
+  useEffect(() => {
+    store.load(projectId);
+    setCharts(loadCharts());
+    setFavorites(favoriteOps.list());
+  }, [store, projectId, favoriteOps]);
+
+  // Prefill by address: lat, lng, place and action=birth open the dialog on that place.
+  useEffect(() => {
+    if (!dataLoaded || params.get('action') !== 'birth') return;
+    const lat = Number(params.get('lat'));
+    const lng = Number(params.get('lng'));
+    const place = params.get('place') ?? '';
+    const next = new URLSearchParams(params);
+    for (const k of ['lat', 'lng', 'place', 'action']) next.delete(k);
+    setParams(next, { replace: true });
+    setDialog({ kind: 'birth', prefill: Number.isFinite(lat) && Number.isFinite(lng) ? { place, lat, lng } : null });
+  }, [dataLoaded, params, setParams]);
+
+  // The guest chart follows the person and project name once loading has finished.
+  useEffect(() => {
+    if (!dataLoaded) return;
+    if (syncGuestChart(person, projectName)) setCharts(loadCharts());
+  }, [dataLoaded, person, projectName]);
+
+  const hasData = hasBirthData(person);
+  useEffect(() => {
+    if (!dataLoaded || window.innerWidth < 1024) return;
+    const t = setTimeout(() => welcomeOnce(hasData), 1000);
+    return () => clearTimeout(t);
+  }, [dataLoaded]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // Birth record → BirthData, after the offset cache entry for its place is filled.
+  const offsets = useRef(new OffsetCache());
+  const loc = birthLocation(person);
+  const recordKey = hasData && loc ? birthRecordKey(person?.birthDate, person?.birthTime, loc.lat, loc.lng) : '';
+  const birthData: BirthData | null = useMemo(() => {
+    if (!recordKey || !loc || !person) return null;
+    offsets.current.fill(loc.lat, loc.lng);
+    return buildBirthData(person.birthDate, person.birthTime, loc.lat, loc.lng, loc.tzId || undefined, offsets.current, loc.place);
+  }, [recordKey, loc?.tzId, loc?.place]); // eslint-disable-line react-hooks/exhaustive-deps
+  const lines = useLines(birthData);
+  const quick = useQuickEntry(hasData);
+
+  const applyEntry = useCallback(
+    (entry: QuickBirthEntry) => {
+      // There is no online sign-in in this build: the entry waits under its key and is taken
+      // back at once, by the same one-hour rule a sign-in would apply.
+      storePendingBirth(entry);
+      const pending = takePendingBirth();
+      if (!pending) return;
+      const outcome = applyQuickEntry(pending, store.getState().person, selectedChartId);
+      if (!store.savePerson(outcome.person)) return;
+      const chart = outcome.update && selectedChartId ? updateChart(selectedChartId, outcome.chart) : saveChart(outcome.chart as ChartFields);
+      if (chart) setSelectedChartId(chart.id);
+      setCharts(loadCharts());
+      notify(outcome.message, { kind: 'success' });
+      quick.clear();
+    },
+    [store, selectedChartId, quick.clear],
+  );
+
+  const avatarSrc = person ? personAvatar(person, person.id) : null;
+  const hasPendingPoint = !!quick.pendingPoint;
+
+  return (
+    <div className="workspace" data-view="workspace" data-project={state.projectId ?? ''}>
+      <nav className={`toolbar${expanded ? ' expanded' : ''}`} aria-label="Workspace" onMouseEnter={() => setExpanded(true)} onMouseLeave={() => setExpanded(false)}>
+        <div className="toolbar-person">
+          {avatarSrc && <img src={avatarSrc} alt="" width={32} height={32} />}
+          <span className="label">{projectName}</span>
+        </div>
+        <button type="button" className="tool" onClick={() => setDialog({ kind: 'birth', prefill: null })}>
+          <span aria-hidden>✎</span>
+          <span className="label">{hasData ? 'Edit Birth Data' : 'Enter Birth Data'}</span>
+        </button>
+        {hasData && (
+          <button type="button" className="tool" onClick={() => notify('The Astro Guide needs an online account, which this build does not include.')}>
+            <span aria-hidden>✦</span>
+            <span className="label">
+              Astro Guide <span className="badge">AI</span>
+            </span>
+          </button>
+        )}
+        <button type="button" className="tool" onClick={() => setDialog({ kind: 'charts' })}>
+          <span aria-hidden>☉</span>
+          <span className="label">My Charts</span>
+        </button>
+        {charts.length > 0 && (
+          <ul className="tool-list">
+            {charts.map((c) => (
+              <li key={c.id}>
+                <button type="button" className="tool sub" aria-current={c.id === (selectedChartId ?? person?.id) ? 'true' : undefined} onClick={() => selectChart(c)}>
+                  <span className="label">{c.name}</span>
+                </button>
+              </li>
+            ))}
+          </ul>
+        )}
+        <button type="button" className="tool sub" onClick={quick.openNew}>
+          <span className="label">New Chart</span>
+        </button>
+        <button type="button" className="tool" onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
+          <span aria-hidden>★</span>
+          <span className="label">Favorites</span>
+        </button>
+        {hasData && (
+          <button type="button" className="tool" onClick={() => notify('Sharing links need an online account, which this build does not include.')}>
+            <span aria-hidden>⇪</span>
+            <span className="label">Share Chart</span>
+          </button>
+        )}
+        {(hasData || hasPendingPoint) && (
+          <button
+            type="button"
+            className="tool"
+            onClick={() => {
+              if (hasData) {
+                store.clearBirthData();
+                setSelectedChartId(null);
+              }
+              quick.clear();
+            }}
+          >
+            <span aria-hidden>⌫</span>
+            <span className="label">{hasData ? 'Clear Data' : 'Cancel'}</span>
+          </button>
+        )}
+        <button type="button" className="tool" onClick={() => navigate(`/project/${state.projectId}/settings`)}>
+          <span aria-hidden>⚙</span>
+          <span className="label">Projects</span>
+        </button>
+      </nav>
+
+      <main className="map-area">
+        {/* The globe view mounts here (map slot), reading MapSlot. */}
+        <MapSlot.Provider
+          value={{ birthData, lines, pendingPoint: quick.pendingPoint, handleGlobeDoubleTap: quick.handleGlobeDoubleTap, handleCitySearchSelect: quick.handleCitySearchSelect }}
+        >
+        <div className="map-slot" data-slot="map-view">
+          <div className="map-status" data-view="map-status" data-lines={lines.result ? 'ready' : lines.loading ? 'loading' : 'none'}>
+            {hasData && loc ? (
+              <>
+                <h1>{projectName}</h1>
+                <p data-view="birth-summary">
+                  {person?.birthDate} {person?.birthTime} · {loc.place} {loc.tzId ? `(${loc.tzId})` : ''}
+                </p>
+                {lines.result ? (
+                  <p data-view="lines-summary">
+                    {lines.result.planetaryLines.length} planetary lines ({lines.result.calculationBackend}, {Math.round(lines.result.calculationTime)} ms)
+                  </p>
+                ) : lines.error ? (
+                  <p className="error">{lines.error}</p>
+                ) : !lines.available && !hasEngineBridge() ? (
+                  <p className="hint">Planetary lines need the line engine, which this build does not include yet.</p>
+                ) : null}
+                <p className="hint">The globe view is not part of this build yet.</p>
+              </>
+            ) : (
+              <>
+                <h1>{projectName}</h1>
+                <p className="hint">Enter your birth date, time and place to map your planetary lines.</p>
+                <button type="button" className="solid-button" onClick={() => setDialog({ kind: 'birth', prefill: null })}>
+                  Enter Birth Data
+                </button>
+              </>
+            )}
+          </div>
+          <LoadingOverlay loading={lines.loading} percent={lines.progress?.percent ?? 0} />
+        </div>
+        </MapSlot.Provider>
+      </main>
+
+      <aside className="panel-area">
+        {panel === 'favorites' && (
+          <FavoritesPanel
+            favorites={favorites}
+            onClose={() => setPanel(null)}
+            onChoose={(f) => notify(`${f.city_name}: ${f.latitude.toFixed(4)}, ${f.longitude.toFixed(4)}`)}
+            onNotes={(id, notes) => {
+              favoriteOps.updateFavoriteNotes(id, notes);
+              setFavorites(favoriteOps.list());
+            }}
+            onDelete={(ids) => {
+              if (!favoriteOps.removeMultipleFavorites(ids)) {
+                notify('Failed to delete favorites. Please try again.', { kind: 'error' });
+                return false;
+              }
+              notify(deletedMessage(ids.length), { kind: 'success' });
+              setFavorites(favoriteOps.list());
+              return true;
+            }}
+          />
+        )}
+      </aside>
+
+      {dialog?.kind === 'birth' && (
+        <BirthDataDialog person={person} prefill={dialog.prefill} notify={notify} onSave={(p) => store.savePerson(p)} onClose={() => setDialog(null)} />
+      )}
+      {dialog?.kind === 'charts' && (
+        <ChartDialog
+          charts={charts}
+          currentId={selectedChartId}
+          onClose={() => setDialog(null)}
+          onSelect={(c) => {
+            selectChart(c);
+            setDialog(null);
+          }}
+          onUpdate={(id, fields) => {
+            const chart = updateChart(id, fields);
+            if (!chart) return false;
+            setCharts(loadCharts());
+            selectChart(chart);
+            return true;
+          }}
+          onDelete={(id) => {
+            deleteChart(id);
+            if (id === selectedChartId) setSelectedChartId(null);
+            setCharts(loadCharts());
+          }}
+          onNew={() => {
+            setDialog(null);
+            quick.openNew();
+          }}
+        />
+      )}
+      {quick.open && <QuickEntryDialog pin={quick.pendingPoint} city={quick.city} onConfirm={applyEntry} onClose={quick.close} />}
+      <Toasts />
+    </div>
+  );
+
+  function selectChart(chart: BirthChart) {
+    if (store.savePerson(personFromChart(chart, store.getState().person))) {
+      setSelectedChartId(chart.id);
+      notify(`Loaded chart: ${chart.name}`, { kind: 'success' });
+    }
+  }
+}

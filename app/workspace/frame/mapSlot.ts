@@ -1,0 +1,16 @@
+// What the workspace hands to the view mounted in its map slot (the globe).
+import { createContext, useContext } from 'react';
+import type { BirthData } from '../engineBridge';
+import type { Lines } from './useLines';
+
+export interface MapSlotContext {
+  birthData: BirthData | null;
+  lines: Lines;
+  pendingPoint: { lat: number; lng: number } | null;
+  handleGlobeDoubleTap: (lat: number, lng: number) => void;
+  /** True when the quick entry opened on the city; false means the view selects the city. */
+  handleCitySearchSelect: (lat: number, lng: number, name: string) => boolean;
+}
+
+export const MapSlot = createContext<MapSlotContext | null>(null);
+export const useMapSlot = () => useContext(MapSlot);

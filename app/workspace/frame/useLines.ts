@@ -1,0 +1,38 @@
+// The current birth data feeding the line controller of the engine bridge.
+import { useEffect, useState } from 'react';
+import { createLineController, type AstroLinesState, type BirthData, type LineController } from '../engineBridge';
+
+const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
+
+export interface Lines extends AstroLinesState {
+  /** False when this build has no line engine to drive. */
+  available: boolean;
+}
+
+export function useLines(birthData: BirthData | null): Lines {
+  const [controller, setController] = useState<LineController | null | undefined>(undefined);
+  const [state, setState] = useState<AstroLinesState>(IDLE);
+
+  useEffect(() => {
+    let live = true;
+    let unsubscribe = () => {};
+    void createLineController().then((c) => {
+      if (!live) return;
+      setController(c);
+      if (c) {
+        unsubscribe = c.subscribe(() => setState(c.getState()));
+        setState(c.getState());
+      }
+    });
+    return () => {
+      live = false;
+      unsubscribe();
+    };
+  }, []);
+
+  useEffect(() => {
+    controller?.setBirthData(birthData);
+  }, [controller, birthData]);
+
+  return { ...state, available: controller !== null };
+}

@@ -1,0 +1,75 @@
+// The place search behind every place field. Without the online autocomplete service it
+// searches the shipped city list; without the list it reports "ERROR".
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { areCitiesLoaded, citiesSettled, getCities, loadCities, searchCities, type PlaceSuggestion } from './cities';
+
+export interface SearchState {
+  status: '' | 'OK' | 'ZERO_RESULTS' | 'ERROR';
+  data: PlaceSuggestion[];
+  loading: boolean;
+}
+
+export interface PlaceSearchOptions {
+  types?: string[];
+  country?: string | string[];
+  debounceMs?: number;
+}
+
+const IDLE: SearchState = { status: '', data: [], loading: false };
+
+/** One search over the local list (the online service is not part of this build). */
+export function localPlaceSearch(text: string, country?: string): SearchState {
+  if (!areCitiesLoaded()) return { status: 'ERROR', data: [], loading: false };
+  const data = searchCities(getCities(), text, country);
+  return { status: data.length ? 'OK' : 'ZERO_RESULTS', data, loading: false };
+}
+
+export function usePlaceSearch(options: PlaceSearchOptions = {}) {
+  const delay = options.debounceMs ?? 300;
+  const country = Array.isArray(options.country) ? options.country[0] : options.country;
+  const [ready, setReady] = useState(citiesSettled());
+  const [value, setText] = useState('');
+  const [suggestions, setSuggestions] = useState<SearchState>(IDLE);
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    loadCities()
+      .catch(() => undefined)
+      .finally(() => live && setReady(true));
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  useEffect(() => () => {
+    if (timer.current) clearTimeout(timer.current);
+  }, []);
+
+  const setValue = useCallback(
+    (text: string, shouldSearch = true) => {
+      setText(text);
+      if (!shouldSearch) return;
+      if (timer.current) clearTimeout(timer.current);
+      timer.current = null;
+      if (!text.trim()) {
+        setSuggestions(IDLE);
+        return;
+      }
+      timer.current = setTimeout(() => {
+        timer.current = null;
+        setSuggestions((s) => ({ ...s, loading: true }));
+        setSuggestions(localPlaceSearch(text, country));
+      }, delay);
+    },
+    [country, delay],
+  );
+
+  const clearSuggestions = useCallback(() => {
+    if (timer.current) clearTimeout(timer.current);
+    timer.current = null;
+    setSuggestions(IDLE);
+  }, []);
+
+  return { ready, value, suggestions, setValue, clearSuggestions };
+}

@@ -1,0 +1,62 @@
+// The guest's one saved chart ("guest_birth_map"), kept in step with the current person.
+import { KEYS, isRecord, readJSON, readText, writeText } from './localStore';
+import { DEFAULT_NAME, birthLocation, type BirthChart, type Person } from './types';
+
+export function readGuestChart(): BirthChart | null {
+  const v = readJSON(KEYS.guestBirthMap);
+  if (!isRecord(v) || typeof v.id !== 'string') return null;
+  return v as unknown as BirthChart;
+}
+
+function nowIso(now: number): string {
+  return new Date(now).toISOString();
+}
+
+/** A fresh guest chart shell: id "guest-" + milliseconds, default, user "guest". */
+export function guestChartShell(now = Date.now()): Pick<BirthChart, 'id' | 'user_id' | 'is_default' | 'created_at' | 'updated_at'> {
+  return { id: `guest-${now}`, user_id: 'guest', is_default: true, created_at: nowIso(now), updated_at: nowIso(now) };
+}
+
+/**
+ * The chart built from a person, or null while the birth date or a non-zero birth latitude and
+ * longitude is missing. Identity fields come from the stored chart when there is one.
+ */
+export function chartFromPerson(
+  person: Person | null,
+  projectName: string | null | undefined,
+  stored: BirthChart | null,
+  now = Date.now(),
+): BirthChart | null {
+  if (!person?.birthDate) return null;
+  const loc = birthLocation(person);
+  if (!loc || !loc.lat || !loc.lng) return null;
+  const shell = stored
+    ? { id: stored.id, user_id: stored.user_id, is_default: stored.is_default, created_at: stored.created_at, updated_at: stored.updated_at }
+    : guestChartShell(now);
+  return {
+    id: shell.id,
+    user_id: shell.user_id,
+    name: projectName || person.name || DEFAULT_NAME,
+    birth_date: person.birthDate,
+    birth_time: person.birthTime || null,
+    latitude: loc.lat,
+    longitude: loc.lng,
+    city_name: loc.place || null,
+    timezone: loc.tzId || null,
+    is_default: shell.is_default,
+    gender: person.gender || null,
+    avatar_seed: person.avatarSeed || null,
+    avatar_url: person.avatarUrl || null,
+    created_at: shell.created_at,
+    updated_at: shell.updated_at,
+  };
+}
+
+/** Writes the chart built from the person only when it differs from the stored one. */
+export function syncGuestChart(person: Person | null, projectName: string | null | undefined, now = Date.now()): boolean {
+  const stored = readGuestChart();
+  const chart = chartFromPerson(person, projectName, stored, now);
+  if (!chart) return false;
+  if (JSON.stringify(chart) === readText(KEYS.guestBirthMap)) return false;
+  return writeText(KEYS.guestBirthMap, JSON.stringify({ ...chart, updated_at: nowIso(now) }));
+}

@@ -1,0 +1,137 @@
+// The local key–value store (localStorage). Every access is guarded: a store that is missing,
+// full or refusing leaves the previous state, and unreadable JSON reads as nothing.
+
+export const KEYS = {
+  projectPrefix: 'guest_project_',
+  guestCurrentProject: 'guestBirthChartCurrentProjectId',
+  userCurrentProject: 'birthChartCurrentProjectId',
+  guestBirthMap: 'guest_birth_map',
+  pendingBirthMap: 'pending_birth_map',
+  guestFavorites: 'guest_favorite_cities',
+  migration: 'lineatlasStorageMigration',
+  onboarded: 'lineatlas_desktop_onboarded',
+  tourPhase1: 'lineatlas_tour_phase1',
+  tourPhase2: 'lineatlas_tour_phase2',
+  partnerChart: 'astro_partner_chart',
+  anonymousUser: 'anonymous_user_id_for_merge',
+  theme: 'heronbrook-ui-theme',
+  astroStore: 'astro-store',
+  natalChartStore: 'natal-chart-store',
+  compatibilityStore: 'compatibility-store',
+  scoutSettings: 'scout-pipeline-settings',
+} as const;
+
+/** Held only while the application runs (session storage). */
+export const WELCOME_SHOWN_KEY = 'astro-welcome-shown';
+
+function storage(): Storage | null {
+  try {
+    return globalThis.localStorage ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export function readText(key: string): string | null {
+  try {
+    return storage()?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+/** Writes a value; false when the store refused it (the old value stays). */
+export function writeText(key: string, value: string): boolean {
+  try {
+    const s = storage();
+    if (!s) return false;
+    s.setItem(key, value);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export function removeKey(key: string): void {
+  try {
+    storage()?.removeItem(key);
+  } catch {
+    /* nothing to undo */
+  }
+}
+
+export function allKeys(): string[] {
+  try {
+    const s = storage();
+    if (!s) return [];
+    const keys: string[] = [];
+    for (let i = 0; i < s.length; i++) {
+      const k = s.key(i);
+      if (k !== null) keys.push(k);
+    }
+    return keys;
+  } catch {
+    return [];
+  }
+}
+
+export function readJSON(key: string): unknown {
+  const text = readText(key);
+  if (text === null) return undefined;
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return undefined;
+  }
+}
+
+export function writeJSON(key: string, value: unknown): boolean {
+  let text: string;
+  try {
+    text = JSON.stringify(value);
+  } catch {
+    return false;
+  }
+  return writeText(key, text);
+}
+
+export function isRecord(v: unknown): v is Record<string, unknown> {
+  return typeof v === 'object' && v !== null && !Array.isArray(v);
+}
+
+/** Persisted settings stores: JSON { state, version: 0 } holding only the listed fields. */
+export function readPersistedState(key: string, fields: readonly string[]): Record<string, unknown> {
+  const stored = readJSON(key);
+  const out: Record<string, unknown> = {};
+  if (!isRecord(stored) || !isRecord(stored.state)) return out;
+  for (const f of fields) if (f in stored.state) out[f] = stored.state[f];
+  return out;
+}
+
+export function writePersistedState(key: string, fields: readonly string[], state: Record<string, unknown>): boolean {
+  const picked: Record<string, unknown> = {};
+  for (const f of fields) if (f in state) picked[f] = state[f];
+  return writeJSON(key, { state: picked, version: 0 });
+}
+
+export const PERSISTED_FIELDS = {
+  [KEYS.astroStore]: ['visibility'],
+  [KEYS.natalChartStore]: ['settings'],
+  [KEYS.compatibilityStore]: ['partnerChart', 'mode'],
+} as const;
+
+/** "astro-store": every stored visibility field that is not null overrides the default. */
+export function readVisibility<T extends object>(defaults: T): T {
+  const { visibility } = readPersistedState(KEYS.astroStore, PERSISTED_FIELDS[KEYS.astroStore]);
+  const out = { ...defaults };
+  if (isRecord(visibility)) {
+    for (const [k, v] of Object.entries(visibility)) {
+      if (v !== null && v !== undefined) (out as Record<string, unknown>)[k] = v;
+    }
+  }
+  return out;
+}
+
+export function writeVisibility(visibility: object): boolean {
+  return writePersistedState(KEYS.astroStore, PERSISTED_FIELDS[KEYS.astroStore], { visibility });
+}

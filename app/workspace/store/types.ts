@@ -1,0 +1,103 @@
+// Records of the local workspace: people, projects, saved charts and favourite places.
+// Field names are the stored names.
+
+export type Gender = 'he_him' | 'she_her' | 'they_them' | 'prefer_not_to_say';
+
+export interface PersonLocation {
+  type: string;
+  place: string;
+  lat: number;
+  lng: number;
+  tzId?: string | undefined;
+  date?: string | undefined;
+}
+
+export interface Person {
+  id: string;
+  name: string;
+  birthDate?: string | undefined;
+  birthTime?: string | undefined;
+  gender: string;
+  status: string;
+  locations: PersonLocation[];
+  avatarSeed?: string | null | undefined;
+  avatarUrl?: string | null | undefined;
+}
+
+export interface ProjectNode {
+  id: string;
+  type: 'person';
+  position: { x: number; y: number };
+  data: Person;
+}
+
+export interface Project {
+  id: string;
+  name: string;
+  is_permanent: boolean;
+  nodes: ProjectNode[];
+  edges: unknown[];
+  created_at?: string | undefined;
+}
+
+export interface ProjectSummary {
+  id: string;
+  name: string;
+  is_permanent: boolean;
+  created_at?: string | undefined;
+}
+
+export interface BirthChart {
+  id: string;
+  user_id: string;
+  name: string;
+  birth_date: string | null;
+  birth_time: string | null;
+  latitude: number | null;
+  longitude: number | null;
+  city_name: string | null;
+  timezone: string | null;
+  is_default: boolean;
+  gender: string | null;
+  avatar_seed: string | null;
+  avatar_url: string | null;
+  created_at: string;
+  updated_at: string;
+}
+
+export interface FavoriteCity {
+  id: string;
+  user_id: string;
+  latitude: number;
+  longitude: number;
+  city_name: string;
+  country: string | null;
+  notes: string | null;
+  created_at: string;
+  updated_at: string;
+}
+
+/** The record the quick entry from the globe produces. */
+export interface QuickBirthEntry {
+  lat: number;
+  lng: number;
+  date: string;
+  time: string;
+  cityName?: string | undefined;
+  chartId: string;
+  avatarSeed: string | null;
+  avatarUrl: string | null;
+}
+
+export const DEFAULT_NAME = 'My Birth Map';
+
+/** The person's birth location, the first entry of type "birth". */
+export function birthLocation(person: Person | null | undefined): PersonLocation | undefined {
+  return person?.locations?.find((l) => l && l.type === 'birth');
+}
+
+/** Birth date, birth time and a birth location with non-zero coordinates. */
+export function hasBirthData(person: Person | null | undefined): boolean {
+  const loc = birthLocation(person);
+  return !!(person?.birthDate && person.birthTime && loc && loc.lat && loc.lng);
+}
