@@ -83,7 +83,9 @@ void put(Tape& t, const sc::Value& v) {
   }
 }
 
-// Runs one operation: its result as a plain value, any failure raised as its message.
+// Runs one operation: its result as a plain value, any failure raised as its message. In the
+// pthreads build (Emscripten 3.1.6) exceptions thrown inside the engine libraries pass every
+// typed catch here; the last clause recovers their message (see tape.hpp).
 template <class F>
 val run(F&& make_value, const char* serialize_prefix = kSerialize) {
   std::string message;
@@ -97,8 +99,14 @@ val run(F&& make_value, const char* serialize_prefix = kSerialize) {
     Tape t;
     put(t, result);
     return t.finish_value();
+  } catch (const sc::ScoutError& e) {
+    message = e.what();
+  } catch (const sc::InvalidEnumError& e) {
+    message = e.what();
   } catch (const std::exception& e) {
     message = e.what();
+  } catch (...) {
+    message = current_exception_message();
   }
   throw_message(message);
 }
@@ -108,8 +116,14 @@ double run_number(F&& f) {
   std::string message;
   try {
     return f();
+  } catch (const sc::ScoutError& e) {
+    message = e.what();
+  } catch (const sc::InvalidEnumError& e) {
+    message = e.what();
   } catch (const std::exception& e) {
     message = e.what();
+  } catch (...) {
+    message = current_exception_message();
   }
   throw_message(message);
 }
@@ -186,6 +200,8 @@ void set_kernel_code(sc::ScoringConfig& c, std::uint32_t code) {
     return;
   } catch (const std::exception& e) {
     message = e.what();
+  } catch (...) {
+    message = current_exception_message();
   }
   throw_message(message);
 }

@@ -1,5 +1,11 @@
 #include "tape.hpp"
 
+#include <cxxabi.h>
+
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+
 #include <emscripten/bind.h>
 
 namespace lineatlas::api::wasm {
@@ -71,6 +77,29 @@ void call_ignoring_errors(const val& callback, double percent, std::string_view 
 
 void call_ignoring_errors(const val& callback, double percent, std::string_view phase, std::string_view detail) {
   val::module_property("__lineatlasCallIgnoring")(callback, percent, std::string(phase), std::string(detail));
+}
+
+std::string current_exception_message() {
+  // Classes derived from std::exception by single inheritance only, so the thrown object's
+  // address is that of its std::exception part.
+  static const char* const kKnown[] = {
+      "N9lineatlas5scout10ScoutErrorE", "N9lineatlas5scout16InvalidEnumErrorE",
+      "N9lineatlas5scout9ReadErrorE",   "N9lineatlas5scout15JsonSyntaxErrorE",
+      "St13runtime_error",              "St11logic_error",
+      "St12out_of_range",               "St16invalid_argument",
+      "St9bad_alloc",                   "St9exception",
+  };
+  std::string message = "internal engine error";
+#ifdef __USING_WASM_EXCEPTIONS__
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  void* thrown = abi::__cxa_current_primary_exception();
+  if (type && thrown) {
+    for (const char* name : kKnown)
+      if (std::string_view(type->name()) == name) message = static_cast<const std::exception*>(thrown)->what();
+  }
+  if (thrown) abi::__cxa_decrement_exception_refcount(thrown);
+#endif
+  return message;
 }
 
 void throw_message(const std::string& message) { val(message).throw_(); }

@@ -90,6 +90,11 @@ void call_ignoring_errors(const emscripten::val& callback, double percent, std::
 void call_ignoring_errors(const emscripten::val& callback, double percent, std::string_view phase,
                           std::string_view detail);
 
+// Inside catch (...): the what() of the exception being handled when its type is one of the
+// engine's std::exception classes, else a fixed text. Works around typed catches that miss
+// exceptions thrown inside the engine libraries in the pthreads build (Emscripten 3.1.6).
+std::string current_exception_message();
+
 // Raises a message string (not an Error object) in the JavaScript caller.
 [[noreturn]] void throw_message(const std::string& message);
 
