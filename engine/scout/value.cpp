@@ -1,8 +1,10 @@
 #include "scout/value.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace lineatlas::scout {
 
@@ -210,18 +212,11 @@ class Parser {
       if (!digit()) fail("invalid number");
       while (digit()) ++p_;
     }
-    double d = 0.0;
-    auto r = std::from_chars(t_.data() + start, t_.data() + p_, d);
-    if (r.ec == std::errc::result_out_of_range) {
-      // Underflow reads as zero; overflow is an error, as a number outside f64.
-      bool tiny = false;
-      for (std::size_t i = start; i < p_; ++i)
-        if (t_[i] == 'e' || t_[i] == 'E') { tiny = t_[i + 1] == '-'; break; }
-      if (!tiny) fail("number out of range");
-      d = t_[start] == '-' ? -0.0 : 0.0;
-    } else if (r.ec != std::errc()) {
-      fail("invalid number");
-    }
+    // strtod on a copy of the token (the grammar is checked above; the C locale reads '.').
+    std::string token(t_.substr(start, p_ - start));
+    errno = 0;
+    double d = std::strtod(token.c_str(), nullptr);
+    if (std::isinf(d)) fail("number out of range");
     return d;
   }
 
@@ -257,16 +252,74 @@ void write_string(std::string& out, const std::string& s) {
 
 Value parse_json(std::string_view text) { return Parser(text).document(); }
 
+namespace {
+
+// Shortest round-trip scientific form of a finite non-zero number: "d.ddde[+-]x".
+std::string shortest_scientific(double d) {
+  char buf[40];
+#if defined(__cpp_lib_to_chars) && !defined(__EMSCRIPTEN__)
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  return std::string(buf, r.ptr);
+#else
+  // No floating-point to_chars: the fewest digits that read back to the same number.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, d);
+    if (std::strtod(buf, nullptr) == d) break;
+  }
+  return buf;
+#endif
+}
+
+}  // namespace
+
 void write_number(std::string& out, double d) {
   if (!std::isfinite(d)) {
     out += "null";
     return;
   }
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
-  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-  out += s;
-  if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
+  if (d == 0.0) {
+    out += std::signbit(d) ? "-0.0" : "0.0";
+    return;
+  }
+  // Digits and decimal exponent, then the layout of JavaScript-like JSON writers: plain
+  // notation for exponents -4..15 (an integral number keeps ".0"), else d.ddde+XX.
+  std::string sci = shortest_scientific(d);
+  std::size_t epos = sci.find_first_of("eE");
+  std::string mant = sci.substr(0, epos);
+  int exp10 = std::atoi(sci.c_str() + epos + 1);
+  if (mant[0] == '-') {
+    out += '-';
+    mant.erase(0, 1);
+  }
+  std::string digits;
+  for (char c : mant)
+    if (c != '.') digits += c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int k = static_cast<int>(digits.size());
+  const int n = exp10 + 1;  // position of the decimal point
+  if (k <= n && n <= 15) {
+    out += digits;
+    out.append(static_cast<std::size_t>(n - k), '0');
+    out += ".0";
+  } else if (0 < n && n <= 15) {
+    out += digits.substr(0, static_cast<std::size_t>(n));
+    out += '.';
+    out += digits.substr(static_cast<std::size_t>(n));
+  } else if (-4 < n && n <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-n), '0');
+    out += digits;
+  } else {
+    out += digits[0];
+    if (k > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    int e = n - 1;
+    out += e < 0 ? "e-" : "e+";
+    if (std::abs(e) < 10) out += '0';
+    out += std::to_string(std::abs(e));
+  }
 }
 
 void write_json(std::string& out, const Value& v) {
