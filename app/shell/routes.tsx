@@ -5,6 +5,7 @@ import { RootRoute } from './RootRoute';
 import { loadWorkspace } from './workspaceModule';
 
 const GuestRoute = lazy(loadWorkspace);
+const GlobeSampleRoute = lazy(() => import('../map/GlobeFixtureRoute'));
 
 export const routes: RouteObject[] = [
   { path: '/', element: <RootRoute /> },
@@ -13,6 +14,15 @@ export const routes: RouteObject[] = [
     element: (
       <Suspense fallback={null}>
         <GuestRoute />
+      </Suspense>
+    ),
+  },
+  {
+    // the globe with sample lines (development and browser tests; not a computed chart)
+    path: '/dev/globe-sample',
+    element: (
+      <Suspense fallback={null}>
+        <GlobeSampleRoute />
       </Suspense>
     ),
   },
