@@ -1,6 +1,6 @@
 // Shows the globe only once 3D graphics are available (with retries), and catches faults of
 // the renderer with a way to load it again.
-import { Component, forwardRef, useCallback, useEffect, useState, type ReactNode } from 'react';
+import { Component, forwardRef, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { GlobeView, type GlobeHandle, type GlobeViewProps } from './GlobeView';
 import { failureDetail, initializingCaption, isApplePhoneOrTablet, MAX_GRAPHICS_ATTEMPTS, probeWebGL, retryDelayMs } from './graphics';
 
@@ -8,11 +8,13 @@ type Check = { state: 'checking'; attempt: number } | { state: 'ready' } | { sta
 
 export function useGraphicsCheck(probe: () => void = probeWebGL): [Check, () => void] {
   const [check, setCheck] = useState<Check>({ state: 'checking', attempt: 0 });
+  const probeRef = useRef(probe);
+  probeRef.current = probe;
   useEffect(() => {
     if (check.state !== 'checking') return;
     const run = () => {
       try {
-        probe();
+        probeRef.current();
         setCheck({ state: 'ready' });
       } catch (e) {
         const next = check.attempt + 1;
@@ -26,7 +28,7 @@ export function useGraphicsCheck(probe: () => void = probeWebGL): [Check, () => 
     }
     const timer = setTimeout(run, retryDelayMs(check.attempt, isApplePhoneOrTablet()));
     return () => clearTimeout(timer);
-  }, [check, probe]);
+  }, [check]);
   const retry = useCallback(() => setCheck({ state: 'checking', attempt: 0 }), []);
   return [check, retry];
 }

@@ -192,7 +192,17 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
   }, []);
 
   useEffect(() => {
-    globeRef.current?.pathTransitionDuration(props.transitionMs).pathsData(props.paths);
+    const globe = globeRef.current;
+    if (!globe) return;
+    globe.pathTransitionDuration(props.transitionMs).pathsData(props.paths);
+    // The frame after the new paths went in: when they first show (read by tests and the benchmark).
+    const host = hostRef.current;
+    const frame = requestAnimationFrame(() => {
+      if (!host) return;
+      host.dataset.pathsDrawnAt = performance.now().toFixed(1);
+      host.dataset.pathsDrawn = String(props.paths.length);
+    });
+    return () => cancelAnimationFrame(frame);
   }, [props.paths, props.transitionMs]);
   useEffect(() => {
     globeRef.current?.customLayerData(props.rings);

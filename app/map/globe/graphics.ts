@@ -5,7 +5,7 @@ export const DEFAULT_GRAPHICS_ERROR = 'Graphics failed after multiple attempts';
 
 /** Delay before retry number `attempt` (1-based): 300 ms × 1.5^attempt, doubled on Apple phones and tablets. */
 export function retryDelayMs(attempt: number, applePhoneOrTablet: boolean): number {
-  return 300 * 1.5 ** attempt * (applePhoneOrTablet ? 2 : 1);
+  return Math.round(300 * 1.5 ** attempt * (applePhoneOrTablet ? 2 : 1));
 }
 
 export const initializingCaption = (attempt: number) => `Initializing (${attempt}/${MAX_GRAPHICS_ATTEMPTS})`;
