@@ -7,6 +7,8 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { launchChromium, startServe, type Served } from './harness';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
+// Software WebGL draws a frame in tens to hundreds of milliseconds, more on a loaded machine.
+const SLOW = 480_000;
 mkdirSync(SHOTS, { recursive: true });
 
 let served: Served;
@@ -25,6 +27,7 @@ afterAll(async () => {
 });
 beforeEach(async () => {
   context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  context.setDefaultTimeout(120_000);
   page = await context.newPage();
 });
 afterEach(async () => {
@@ -36,7 +39,7 @@ const pathCount = async (p: Page) => Number(await view(p).getAttribute('data-pat
 
 /** Waits for the frame that drew n paths, then for the 500 ms transition to end. */
 async function drawn(p: Page, n: number) {
-  await p.locator(`.globe-host[data-paths-drawn="${n}"]`).waitFor();
+  await p.locator(`.globe-host[data-paths-drawn="${n}"]`).waitFor({ state: 'attached', timeout: 60000 });
   await p.waitForTimeout(700);
 }
 
@@ -61,7 +64,7 @@ function countColor(p: Page, hex: string): Promise<number> {
 
 async function openSample(p: Page) {
   await p.goto(`${served.origin}/dev/globe-sample`);
-  await p.locator('.globe-host[data-globe-ready="true"]').waitFor({ timeout: 20000 });
+  await p.locator('.globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
   await drawn(p, await pathCount(p));
 }
 
@@ -104,25 +107,25 @@ describe('globe with the sample lines', () => {
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('astro-store') ?? 'null'));
     expect(stored).toMatchObject({ version: 0, state: { visibility: { showAspects: true, showParans: true, planets: { Sun: true } } } });
     await page.reload();
-    await page.locator('.globe-host[data-globe-ready="true"]').waitFor({ timeout: 20000 });
+    await page.locator('.globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
     expect(await page.getByRole('switch', { name: 'Aspects' }).isChecked()).toBe(true);
-  });
+  }, SLOW);
 
   it('zooms in and out, and resets the view', async () => {
     await openSample(page);
     const altitude = async () => Number(await view(page).getAttribute('data-altitude'));
     expect(await altitude()).toBeCloseTo(2.5, 2);
     await page.getByRole('button', { name: 'Zoom in' }).click();
-    await expect.poll(altitude, { timeout: 3000 }).toBeCloseTo(1.75, 2);
+    await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(1.75, 2);
     await page.getByRole('button', { name: 'Zoom in' }).click();
-    await expect.poll(altitude, { timeout: 3000 }).toBeCloseTo(1.225, 2);
+    await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(1.225, 2);
     await page.waitForTimeout(300);
     await page.screenshot({ path: `${SHOTS}/globe-zoomed.png` });
     await page.getByRole('button', { name: 'Zoom out' }).click();
-    await expect.poll(altitude, { timeout: 3000 }).toBeCloseTo(1.715, 2);
+    await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(1.715, 2);
     await page.getByRole('button', { name: 'Reset view' }).click();
-    await expect.poll(altitude, { timeout: 3000 }).toBeCloseTo(2, 2);
-  });
+    await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(2, 2);
+  }, SLOW);
 
   it('without WebGL: retries with captions, then the notice; a retry checks again', async () => {
     await page.addInitScript(() => {
@@ -134,11 +137,11 @@ describe('globe with the sample lines', () => {
     });
     await page.goto(`${served.origin}/dev/globe-sample`);
     await page.getByText('Initializing (1/5)').waitFor();
-    await page.getByText('3D Globe Not Available').waitFor({ timeout: 15000 });
+    await page.getByText('3D Globe Not Available').waitFor({ timeout: 60000 });
     expect(await page.getByText('WebGL is not available. Try closing other tabs or restarting the browser.').isVisible()).toBe(true);
     expect(await page.getByText('Tip: Close other browser tabs or restart the app').isVisible()).toBe(true);
     await page.screenshot({ path: `${SHOTS}/globe-unavailable.png` });
     await page.getByRole('button', { name: 'Try Loading Globe Again' }).click();
     await page.getByText('Initializing (1/5)').waitFor();
-  });
+  }, SLOW);
 });

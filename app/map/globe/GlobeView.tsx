@@ -108,7 +108,8 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       .pathPointLng((p: unknown) => (p as [number, number])[1])
       .pathPointAlt(PATH_ALTITUDE)
       .pathColor((p: object) => (p as GlobePath).color)
-      .pathStroke((p: object) => (p as GlobePath).stroke)
+      // Widths of 1 px and less are plain lines (one cheap draw each); wider ones are ribbons.
+      .pathStroke((p: object) => ((p as GlobePath).stroke <= 1 ? null : (p as GlobePath).stroke))
       .pathDashLength((p: object) => dashFractions(p as GlobePath).length)
       .pathDashGap((p: object) => dashFractions(p as GlobePath).gap)
       .pathDashAnimateTime(0)
