@@ -126,6 +126,12 @@ WebKitWebView* make_web_view(const AppContext& ctx) {
 
   const GdkRGBA background{5 / 255.0, 5 / 255.0, 5 / 255.0, 1.0};
   webkit_web_view_set_background_color(view, &background);
+  // The window grants the page no permissions (location, notifications, media, ...).
+  g_signal_connect(view, "permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+                     webkit_permission_request_deny(request);
+                     return TRUE;
+                   }),
+                   nullptr);
   g_signal_connect(view, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
                      std::fprintf(stderr, "lineatlas-host: the web view's process ended (%d)\n",
@@ -177,7 +183,7 @@ int main() {
   setenv("JSC_useSharedArrayBuffer", "1", 1);
 
   AppContext ctx = build_context_on_startup_thread();
-  std::thread([server = ctx.server.get()] { server->serve(); }).detach();
+  std::thread serving([server = ctx.server.get()] { server->serve(); });
 
   g_set_prgname(kApplicationId);
   g_set_application_name(kProductName);
@@ -188,6 +194,8 @@ int main() {
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &ctx);
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
+  ctx.server->stop();
+  serving.join();
   if (status != 0) fail("error while running Lineatlas: the application ended with status " + std::to_string(status));
   return 0;
 }

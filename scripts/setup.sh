@@ -8,7 +8,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 mapfile -t wanted < <(cat "$here"/scripts/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
+  # A tool that is already on PATH from elsewhere (npm bundled with another nodejs build).
+  command -v "$p" >/dev/null 2>&1 && continue
+  missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "setup: installing Debian packages: ${missing[*]}"

@@ -15,11 +15,12 @@ describe('data files of the native build', () => {
     expect(servedPath(file)).toBe(served);
   });
 
-  it('emits every file of the data folder, and nothing when the folder is missing', () => {
+  it('emits the data folder but the engine tables, and nothing when the folder is missing', () => {
     const dir = mkdtempSync(join(tmpdir(), 'lineatlas-data-'));
     mkdirSync(join(dir, 'fonts'));
     writeFileSync(join(dir, 'airports.json'), '[]');
     writeFileSync(join(dir, 'fonts', 'a.woff2'), 'x');
+    writeFileSync(join(dir, 'tzdb.bin'), 'engine table');
     const emitted: string[] = [];
     const run = (plugin: ReturnType<typeof lineatlasData>) =>
       (plugin.generateBundle as unknown as (this: unknown) => void).call({

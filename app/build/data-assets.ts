@@ -1,6 +1,7 @@
 // Copies the data files that the native build generated (cities, airports, fonts, base map)
 // into the served tree: <dataDir>/fonts/** becomes /fonts/**, every other file under
-// <dataDir> becomes /data/**. The dev server answers the same paths from <dataDir> directly.
+// <dataDir> becomes /data/**, except the engine's binary tables (*.bin), which the engine
+// embeds itself. The dev server answers the same paths from <dataDir> directly.
 // Missing directory: nothing is added.
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { join, relative, sep } from 'node:path';
@@ -18,7 +19,7 @@ function listFiles(dir: string): string[] {
   for (const name of readdirSync(dir)) {
     const full = join(dir, name);
     if (statSync(full).isDirectory()) out.push(...listFiles(full));
-    else out.push(full);
+    else if (!name.endsWith('.bin')) out.push(full);
   }
   return out.sort();
 }

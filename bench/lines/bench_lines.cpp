@@ -1,4 +1,5 @@
-// Line engine timings, single-threaded (no pool started). The geometry benchmarks use a
+// Line engine timings, single-threaded (no pool started, so the parallel maps run on the
+// calling thread). The geometry benchmarks use a
 // hand-made sky so they measure the line maths alone; the driver benchmarks include the
 // position pipeline.
 #include <benchmark/benchmark.h>
@@ -48,6 +49,33 @@ void BM_JsonEncoding(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_JsonEncoding)->Unit(benchmark::kMillisecond);
+
+#ifdef LINEATLAS_HAVE_POSITIONS
+// 1990-05-17 18:30 UTC, New York: positions, sidereal time, time-zone fields and every line.
+void BM_AllLinesUtc(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(calculate_all_lines_utc(40.7128, -74.006, 2448029.2708333335, 1.0));
+}
+BENCHMARK(BM_AllLinesUtc)->Unit(benchmark::kMillisecond);
+
+void BM_TransitLines(benchmark::State& state) {
+  double jd = 2460000.5;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(calculate_transit_lines(jd, 1.0));
+    jd += 0.25;  // a scrubber moving through time
+  }
+}
+BENCHMARK(BM_TransitLines)->Unit(benchmark::kMillisecond);
+
+void BM_PositionsOnly(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(compute_line_inputs(2448029.2708333335, false));
+}
+BENCHMARK(BM_PositionsOnly)->Unit(benchmark::kMillisecond);
+
+void BM_AllLinesUtcJson(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(calculate_all_lines_utc_json(40.7128, -74.006, 2448029.2708333335, 1.0));
+}
+BENCHMARK(BM_AllLinesUtcJson)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace lineatlas

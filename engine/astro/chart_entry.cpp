@@ -1,14 +1,9 @@
 // Chart entry points: the birth moment, the per-instant context, the thirteen positions
 // through the position pipeline, then the chart assembly of charts.cpp.
 #include <chrono>
-#include <cmath>
 
 #include "astro/charts.hpp"
-#include "astro/time_scales.hpp"
-
-#if __has_include("astro/timezone.hpp")
 #include "astro/timezone.hpp"
-#endif
 
 namespace lineatlas {
 
@@ -47,26 +42,12 @@ RelocationChartResult relocation_chart(double start_ms, double birth_lat, double
 
 }  // namespace
 
-double chart_local_to_utc_julian_date(double lat, double lng, std::int32_t year, std::uint32_t month,
-                                      std::uint32_t day, std::uint32_t hour, std::uint32_t minute,
-                                      std::uint32_t second) {
-  if constexpr (kChartsResolveTimeZones) {
-#if __has_include("astro/timezone.hpp")
-    return local_to_utc_julian_date(lat, lng, year, month, day, hour, minute, second);
-#endif
-  }
-  // Without the time-zone service every place gets its longitude offset, halves away from zero.
-  (void)lat;
-  const double offset_hours = 0.5 * std::round(2.0 * lng / 15.0);
-  return to_julian_date(year, month, day, hour, minute, second) - offset_hours / 24.0;
-}
-
 NatalChartResult calculate_natal_chart(double birth_lat, double birth_lng, std::int32_t year, std::uint32_t month,
                                        std::uint32_t day, std::uint32_t hour, std::uint32_t minute,
                                        std::uint32_t second, std::string_view house_system, bool use_sidereal,
                                        std::string_view ayanamsa_system) {
   const double start = now_ms();
-  const double jd = chart_local_to_utc_julian_date(birth_lat, birth_lng, year, month, day, hour, minute, second);
+  const double jd = local_to_utc_julian_date(birth_lat, birth_lng, year, month, day, hour, minute, second);
   return natal_chart(start, birth_lat, birth_lng, jd, house_system, use_sidereal, ayanamsa_system);
 }
 
@@ -76,7 +57,7 @@ RelocationChartResult calculate_relocation_chart(double birth_lat, double birth_
                                                  std::uint32_t second, std::string_view house_system,
                                                  bool use_sidereal, std::string_view ayanamsa_system) {
   const double start = now_ms();
-  const double jd = chart_local_to_utc_julian_date(birth_lat, birth_lng, year, month, day, hour, minute, second);
+  const double jd = local_to_utc_julian_date(birth_lat, birth_lng, year, month, day, hour, minute, second);
   return relocation_chart(start, birth_lat, birth_lng, reloc_lat, reloc_lng, jd, house_system, use_sidereal,
                           ayanamsa_system);
 }

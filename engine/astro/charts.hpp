@@ -2,7 +2,8 @@
 // and houses, tropical or sidereal. Angles in records are degrees.
 //
 // The entry points take the birth moment as local wall-clock time at the birth place
-// (converted through the time-zone service) or, in the *_utc variants, as a UTC Julian date.
+// (converted by local_to_utc_julian_date of the time-zone service) or, in the *_utc
+// variants, as a UTC Julian date.
 // Nothing here reports an error: an unknown house system gives equal houses, an unknown
 // ayanamsa Lahiri, angles that are not numbers 0.
 #pragma once
@@ -102,19 +103,6 @@ NatalChartResult calculate_natal_chart_utc(double birth_lat, double birth_lng, d
 RelocationChartResult calculate_relocation_chart_utc(double birth_lat, double birth_lng, double reloc_lat,
                                                      double reloc_lng, double jd_utc, std::string_view house_system,
                                                      bool use_sidereal, std::string_view ayanamsa_system);
-
-// The UTC Julian date of a local wall-clock time at a place, as the chart entry points
-// convert it: through the time-zone service where the build has it, otherwise (and for
-// any time it cannot resolve) with the longitude offset, longitude/15 hours rounded to the
-// nearest half hour.
-#if __has_include("astro/timezone.hpp")
-inline constexpr bool kChartsResolveTimeZones = true;
-#else
-inline constexpr bool kChartsResolveTimeZones = false;
-#endif
-double chart_local_to_utc_julian_date(double lat, double lng, std::int32_t year, std::uint32_t month,
-                                      std::uint32_t day, std::uint32_t hour, std::uint32_t minute,
-                                      std::uint32_t second);
 
 // ---- Building blocks ----------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "astro/time_scales.hpp"
+#include "astro/timezone.hpp"
 #include "lines/abort_reporter.hpp"
 #include "lines/angle_lines.hpp"
 #include "lines/json.hpp"
@@ -88,7 +89,7 @@ AstroResultLocal calculate_all_lines_local(double birth_lat, double birth_lng, s
   const auto mo = static_cast<std::uint32_t>(month), d = static_cast<std::uint32_t>(day),
              h = static_cast<std::uint32_t>(hour), mi = static_cast<std::uint32_t>(minute),
              s = static_cast<std::uint32_t>(second);
-  const double jd = lines_detail::local_wall_time_to_jd_utc(birth_lat, birth_lng, year, mo, d, h, mi, s);
+  const double jd = local_to_utc_julian_date(birth_lat, birth_lng, year, mo, d, h, mi, s);
   const ZoneFields zone = lines_detail::zone_fields_for_local(birth_lat, birth_lng, year, mo, d, h, mi, s);
   return host_result<AstroResultLocal>(jd, longitude_step, &zone);
 }
@@ -143,7 +144,7 @@ LocalSpaceResultData calculate_local_space_lines(double birth_lat, double birth_
                                                  double step_km) {
   install_abort_reporter();
   Stopwatch clock;
-  const double jd = lines_detail::local_wall_time_to_jd_utc(
+  const double jd = local_to_utc_julian_date(
       birth_lat, birth_lng, year, static_cast<std::uint32_t>(month), static_cast<std::uint32_t>(day),
       static_cast<std::uint32_t>(hour), static_cast<std::uint32_t>(minute), static_cast<std::uint32_t>(second));
   LocalSpaceResultData r =

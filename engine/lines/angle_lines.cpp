@@ -83,7 +83,8 @@ void sample_horizon(double ra, double dec, double gmst, double step, bool vertic
     std::vector<GlobePoint>* out = up ? rising : setting;
     if (!out) continue;
     hn = std::atan2(sh, ch);
-    const double chn = std::cos(hn);
+    // When the fold leaves H unchanged its cosine is already known.
+    const double chn = hn == h ? ch : std::cos(hn);
     if (eq) {
       if (std::fabs(chn) < 1e-9)
         for (double lat = -89.0; lat <= 89.0; lat += 1.0) out->emplace_back(lat, lon);

@@ -23,74 +23,6 @@ char* write_uint(char* p, std::uint64_t n) {
   return p;
 }
 
-// Rough size of one encoded point, for reserving the output once.
-constexpr std::size_t kBytesPerPoint = 44;
-
-template <class R>
-std::size_t count_points(const std::vector<R>& lines) {
-  std::size_t n = 0;
-  for (const auto& l : lines) n += l.points.size();
-  return n;
-}
-
-// Meridian lines repeat one longitude for all their points: its text is formatted once.
-void append_points(std::string& out, const std::vector<GlobePoint>& pts) {
-  out += '[';
-  std::string lng_text;
-  double lng_prev = 0.0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    out += i ? ",{\"lat\":" : "{\"lat\":";
-    append_json_number(out, pts[i].lat);
-    out += ",\"lng\":";
-    const double lng = pts[i].lng;
-    if (i == 0 || std::memcmp(&lng, &lng_prev, sizeof lng) != 0) {
-      lng_text.clear();
-      append_json_number(lng_text, lng);
-      lng_prev = lng;
-    }
-    out += lng_text;
-    out += '}';
-  }
-  out += ']';
-}
-
-void append_optional(std::string& out, const std::optional<double>& v) {
-  if (v) append_json_number(out, *v);
-  else out += "null";
-}
-
-const char* bool_text(bool b) { return b ? "true" : "false"; }
-
-// The fields shared by AstroResult and AstroResultLocal after the time-zone fields.
-template <class R>
-void append_line_lists(std::string& out, const R& r) {
-  out += ",\"planetary_positions\":";
-  append_json(out, r.planetary_positions);
-  out += ",\"planetary_lines\":";
-  append_json(out, r.planetary_lines);
-  out += ",\"aspect_lines\":";
-  append_json(out, r.aspect_lines);
-  out += ",\"paran_lines\":";
-  append_json(out, r.paran_lines);
-  out += ",\"zenith_points\":";
-  append_json(out, r.zenith_points);
-  out += ",\"calculation_time\":";
-  append_json_number(out, r.calculation_time);
-  out += ",\"backend\":";
-  append_json_string(out, r.backend);
-  out += '}';
-}
-
-template <class R>
-void reserve_for(std::string& out, const R& r) {
-  out.reserve(out.size() + 4096 + 300 * (r.aspect_lines.size() + r.planetary_lines.size() + r.paran_lines.size()) +
-              kBytesPerPoint * (count_points(r.planetary_lines) + count_points(r.aspect_lines)));
-}
-
-}  // namespace
-
-namespace {
-
 // The shortest decimal digits d1…dk and exponent n with |v| = 0.d1…dk × 10^n that read back
 // to the same double (v positive and finite).
 struct ShortestDigits {
@@ -143,13 +75,12 @@ ShortestDigits shortest_digits(double v, bool portable) {
   return shortest_digits_printf(v);
 }
 
-void append_number(std::string& out, double v, bool portable) {
+// Writes the number's text at p (at most 32 characters) and returns its end.
+char* write_number(char* p, double v, bool portable) {
   if (!std::isfinite(v)) {
-    out += "null";
-    return;
+    std::memcpy(p, "null", 4);
+    return p + 4;
   }
-  char buf[48];
-  char* p = buf;
   if (std::signbit(v)) *p++ = '-';
   const double a = std::fabs(v);
   // Multiples of 0.5 below 1e15 (every sampled longitude and the fixed latitudes of the
@@ -159,8 +90,7 @@ void append_number(std::string& out, double v, bool portable) {
     p = write_uint(p, whole);
     *p++ = '.';
     *p++ = (a == static_cast<double>(whole)) ? '0' : '5';
-    out.append(buf, p);
-    return;
+    return p;
   }
   // Laid out as JavaScript writes numbers: plain decimals from 1e-7 up to 1e21, exponent
   // notation outside; an integral value keeps ".0".
@@ -196,10 +126,92 @@ void append_number(std::string& out, double v, bool portable) {
     *p++ = e < 0 ? '-' : '+';
     p = write_uint(p, static_cast<std::uint64_t>(e < 0 ? -e : e));
   }
-  out.append(buf, p);
+  return p;
+}
+
+void append_number(std::string& out, double v, bool portable) {
+  char buf[48];
+  out.append(buf, write_number(buf, v, portable));
 }
 
 }  // namespace
+
+namespace {
+
+
+// Rough size of one encoded point, for reserving the output once.
+constexpr std::size_t kBytesPerPoint = 44;
+
+template <class R>
+std::size_t count_points(const std::vector<R>& lines) {
+  std::size_t n = 0;
+  for (const auto& l : lines) n += l.points.size();
+  return n;
+}
+
+// Each point is assembled in a small buffer and appended once. Meridian lines repeat one
+// longitude for all their points: its text is formatted once.
+void append_points(std::string& out, const std::vector<GlobePoint>& pts) {
+  out += '[';
+  char lng_text[40];
+  std::size_t lng_len = 0;
+  double lng_prev = 0.0;
+  char buf[128];
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    char* p = buf;
+    if (i) *p++ = ',';
+    std::memcpy(p, "{\"lat\":", 7);
+    p = write_number(p + 7, pts[i].lat, false);
+    std::memcpy(p, ",\"lng\":", 7);
+    p += 7;
+    const double lng = pts[i].lng;
+    if (i == 0 || std::memcmp(&lng, &lng_prev, sizeof lng) != 0) {
+      lng_len = static_cast<std::size_t>(write_number(lng_text, lng, false) - lng_text);
+      lng_prev = lng;
+    }
+    std::memcpy(p, lng_text, lng_len);
+    p += lng_len;
+    *p++ = '}';
+    out.append(buf, p);
+  }
+  out += ']';
+}
+
+void append_optional(std::string& out, const std::optional<double>& v) {
+  if (v) append_json_number(out, *v);
+  else out += "null";
+}
+
+const char* bool_text(bool b) { return b ? "true" : "false"; }
+
+// The fields shared by AstroResult and AstroResultLocal after the time-zone fields.
+template <class R>
+void append_line_lists(std::string& out, const R& r) {
+  out += ",\"planetary_positions\":";
+  append_json(out, r.planetary_positions);
+  out += ",\"planetary_lines\":";
+  append_json(out, r.planetary_lines);
+  out += ",\"aspect_lines\":";
+  append_json(out, r.aspect_lines);
+  out += ",\"paran_lines\":";
+  append_json(out, r.paran_lines);
+  out += ",\"zenith_points\":";
+  append_json(out, r.zenith_points);
+  out += ",\"calculation_time\":";
+  append_json_number(out, r.calculation_time);
+  out += ",\"backend\":";
+  append_json_string(out, r.backend);
+  out += '}';
+}
+
+template <class R>
+void reserve_for(std::string& out, const R& r) {
+  out.reserve(out.size() + 4096 + 300 * (r.aspect_lines.size() + r.planetary_lines.size() + r.paran_lines.size()) +
+              kBytesPerPoint * (count_points(r.planetary_lines) + count_points(r.aspect_lines)));
+}
+
+}  // namespace
+
 
 void append_json_number(std::string& out, double v) { append_number(out, v, false); }
 

@@ -29,6 +29,7 @@ TEST(Request, TargetsResolveThroughTheFallbacks) {
       {"/?/app.js", "/index.html"},
       {"/%61pp.js", "/app.js"},              // percent-escapes are decoded
       {"/more/cities.json", "/more/cities.json"},
+      {"/with%20space%20%26%20%C3%BC%3F.txt", "/with space & \xC3\xBC?.txt"},  // UTF-8 and "?" escaped
       {"http://127.0.0.1:8080/app.js", "/app.js"},  // absolute form
       {"http://127.0.0.1:8080", "/index.html"},
       {"/../index.html", "/index.html"},

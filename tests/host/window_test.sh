@@ -53,14 +53,16 @@ start_host() {
 
 geometry() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
-# Orange (#E8871E) pixels of a screenshot: the primary button of the onboarding.
-orange_pixels() {
-  convert "$1" -fuzz 6% -fill white -opaque '#E8871E' -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
+# Pixels of a screenshot near a colour: orange #E8871E is the onboarding's primary button,
+# #F0EDE6 the headings' text.
+color_pixels() {  # color_pixels FILE COLOUR
+  convert "$1" -fuzz 6% -fill white -opaque "$2" -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
 }
+orange_pixels() { color_pixels "$1" '#E8871E'; }
 
-wait_for_orange() {  # wait_for_orange FILE MIN
+wait_for_color() {  # wait_for_color FILE COLOUR MIN
   for _ in $(seq 60); do
-    import -window "$wid" "$1" 2>/dev/null && [ "$(orange_pixels "$1")" -ge "$2" ] && return 0
+    import -window "$wid" "$1" 2>/dev/null && [ "$(color_pixels "$1" "$2")" -ge "$3" ] && return 0
     sleep 0.25
   done
   return 1
@@ -73,7 +75,7 @@ check "title is Lineatlas" bash -c "xprop -id $wid _NET_WM_NAME | grep -q '= \"L
 check "initial inner size 1440x900" test "$(geometry)" = 1440x900
 check "minimum size hint 1100x720" bash -c "xprop -id $wid WM_NORMAL_HINTS | grep -q 'minimum size: 1100 by 720'"
 
-check "onboarding shows" wait_for_orange "$shots/onboarding.png" 2000
+check "onboarding shows" wait_for_color "$shots/onboarding.png" '#E8871E' 2000
 check "background is #050505" test "$(convert "$shots/onboarding.png" -format '%[pixel:p{3,3}]' info:)" = "srgb(5,5,5)"
 
 port=$(ss -ltnpH | awk -v p="pid=$host," 'index($0, p) { split($4, a, ":"); print a[2]; exit }')
@@ -107,10 +109,13 @@ check "Enter x3 finishes the onboarding (flag \"1\" stored)" test "$flag" = 1
 kill "$host"; wait "$host" 2>/dev/null
 
 start_host
-sleep 4
-import -window "$wid" "$shots/second-start.png"
+check "second start shows a page" wait_for_color "$shots/second-start.png" '#F0EDE6' 800
 check "second start skips the onboarding" test "$(orange_pixels "$shots/second-start.png")" -lt 1500
-kill "$host"; wait "$host" 2>/dev/null
+# Closing the window (the window manager's Alt+F4) ends the host normally.
+xdotool windowactivate --sync "$wid" 2>/dev/null; xdotool key alt+F4
+for _ in $(seq 40); do kill -0 "$host" 2>/dev/null || break; sleep 0.25; done
+if kill -0 "$host" 2>/dev/null; then status=running; kill "$host"; else wait "$host"; status=$?; fi
+check "closing the window exits with status 0 ($status)" test "$status" = 0
 
 (unset DISPLAY WAYLAND_DISPLAY; "$bin/lineatlas-host" >"$work/nodisplay.log" 2>&1); status=$?
 check "no display: exit status 101 ($status)" test "$status" = 101

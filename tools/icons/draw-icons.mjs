@@ -4,6 +4,8 @@
 //
 //   node draw-icons.mjs png SIZE OUT.png
 //   node draw-icons.mjs rgba-source SIZE OUT.inc     (comma-separated bytes, row-major RGBA)
+//   node draw-icons.mjs ico 0 OUT.ico                (16, 32, 48 and 256 px, PNG entries)
+//   node draw-icons.mjs icns 0 OUT.icns              (32, 128, 256 and 512 px, PNG entries)
 import { writeFileSync } from 'node:fs';
 import { deflateSync } from 'node:zlib';
 
@@ -116,12 +118,49 @@ export function encodePng(rgba, size) {
   return Buffer.concat([sig, chunk('IHDR', ihdr), chunk('IDAT', deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }
 
+function ico(sizes) {
+  const pngs = sizes.map((n) => encodePng(drawIcon(n), n));
+  const head = Buffer.alloc(6 + 16 * sizes.length);
+  head.writeUInt16LE(0, 0);
+  head.writeUInt16LE(1, 2);
+  head.writeUInt16LE(sizes.length, 4);
+  let offset = head.length;
+  sizes.forEach((n, i) => {
+    const e = 6 + 16 * i;
+    head[e] = n >= 256 ? 0 : n;
+    head[e + 1] = n >= 256 ? 0 : n;
+    head.writeUInt16LE(1, e + 4);
+    head.writeUInt16LE(32, e + 6);
+    head.writeUInt32LE(pngs[i].length, e + 8);
+    head.writeUInt32LE(offset, e + 12);
+    offset += pngs[i].length;
+  });
+  return Buffer.concat([head, ...pngs]);
+}
+
+function icns(entries) {
+  const parts = entries.map(([type, n]) => {
+    const png = encodePng(drawIcon(n), n);
+    const h = Buffer.alloc(8);
+    h.write(type, 0, 'ascii');
+    h.writeUInt32BE(png.length + 8, 4);
+    return Buffer.concat([h, png]);
+  });
+  const body = Buffer.concat(parts);
+  const h = Buffer.alloc(8);
+  h.write('icns', 0, 'ascii');
+  h.writeUInt32BE(body.length + 8, 4);
+  return Buffer.concat([h, body]);
+}
+
 const [mode, sizeText, outFile] = process.argv.slice(2);
 const size = Number(sizeText);
-if (!outFile || !Number.isInteger(size) || size < 8 || size > 1024 || !['png', 'rgba-source'].includes(mode)) {
-  console.error('usage: draw-icons.mjs png|rgba-source SIZE OUT');
+const sized = mode === 'png' || mode === 'rgba-source';
+if (!outFile || !['png', 'rgba-source', 'ico', 'icns'].includes(mode) || (sized && (!Number.isInteger(size) || size < 8 || size > 1024))) {
+  console.error('usage: draw-icons.mjs png|rgba-source SIZE OUT | ico|icns 0 OUT');
   process.exit(2);
 }
-const pixels = drawIcon(size);
-if (mode === 'png') writeFileSync(outFile, encodePng(pixels, size));
-else writeFileSync(outFile, Array.from(pixels).join(',') + '\n');
+if (mode === 'png') writeFileSync(outFile, encodePng(drawIcon(size), size));
+else if (mode === 'rgba-source') writeFileSync(outFile, Array.from(drawIcon(size)).join(',') + '\n');
+else if (mode === 'ico') writeFileSync(outFile, ico([16, 32, 48, 256]));
+else writeFileSync(outFile, icns([['icp5', 32], ['ic07', 128], ['ic08', 256], ['ic09', 512]]));

@@ -1,0 +1,91 @@
+// The WebAssembly engine as the interface sees it: the operations it calls, with their
+// engine names and argument orders, and the records they return (snake_case keys in record
+// order; an absent optional value is undefined).
+
+export interface GlobePointRecord {
+  lat: number;
+  lng: number;
+}
+
+export interface PlanetaryPositionResult {
+  planet: string;
+  right_ascension: number;
+  declination: number;
+  ecliptic_longitude: number;
+}
+
+export interface PlanetaryLineResult {
+  planet: string;
+  line_type: string;
+  points: GlobePointRecord[];
+  color: string;
+  longitude: number | undefined;
+}
+
+export interface AspectLineResult {
+  planet: string;
+  angle: string;
+  aspect_type: string;
+  is_harmonious: boolean;
+  points: GlobePointRecord[];
+  color: string;
+}
+
+export interface ParanLineResult {
+  planet1: string;
+  angle1: string;
+  planet2: string;
+  angle2: string;
+  latitude: number;
+  longitude: number | undefined;
+  is_latitude_circle: boolean;
+}
+
+export interface ZenithPointResult {
+  planet: string;
+  latitude: number;
+  longitude: number;
+  declination: number;
+  max_altitude: number;
+}
+
+export interface AstroResult {
+  julian_date: number;
+  gmst: number;
+  planetary_positions: PlanetaryPositionResult[];
+  planetary_lines: PlanetaryLineResult[];
+  aspect_lines: AspectLineResult[];
+  paran_lines: ParanLineResult[];
+  zenith_points: ZenithPointResult[];
+  calculation_time: number;
+  backend: string;
+}
+
+export interface AstroResultLocal extends AstroResult {
+  timezone: string;
+  timezone_offset_hours: number;
+}
+
+export type ProgressCallback = (percent: number, stage: string) => void;
+
+// The factory exported by lineatlas_engine.js.
+export type EngineFactory = (options: { wasmBinary?: ArrayBuffer | Uint8Array }) => Promise<Engine>;
+
+export interface Engine {
+  is_parallel_available(): boolean;
+  init_thread_pool(threads: number): Promise<boolean>;
+  init_spk_bytes(planets: Uint8Array, chiron: Uint8Array): boolean;
+  is_spk_loaded(): boolean;
+  to_julian_date(year: number, month: number, day: number, hour: number, minute: number, second: number): number;
+  calculate_gmst(jdUtc: number): number;
+  get_timezone_from_coords(lat: number, lng: number): string;
+  get_timezone_offset_hours(lat: number, lng: number, year: number, month: number, day: number, hour: number,
+    minute: number, second: number): number;
+  wallclock_to_julian_date_utc_with_tzid(tzId: string, year: number, month: number, day: number, hour: number,
+    minute: number, second: number, lngForFallback: number): number;
+  wallclock_to_julian_date_utc_from_coords(lat: number, lng: number, year: number, month: number, day: number,
+    hour: number, minute: number, second: number): number;
+  calculate_all_lines_utc_with_progress(lat: number, lng: number, jdUtc: number, longitudeStep: number,
+    onProgress: ProgressCallback): AstroResultLocal;
+  calculate_transit_lines(jd: number, longitudeStep: number): AstroResult;
+}

@@ -1,0 +1,26 @@
+// Line results as GeoJSON (RFC 7946) for GIS tools: a FeatureCollection with one LineString
+// or MultiLineString per line, Point features for zenith points and observers. Coordinates
+// are [longitude, latitude] in −180..180; paths are split where they cross the antimeridian,
+// and horizon curves also where they jump (more than 60° of latitude, as the globe breaks
+// them, or across the gap between their two longitude blocks).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lines/records.hpp"
+
+namespace lineatlas {
+
+std::string to_geojson(const AstroResult& r);
+std::string to_geojson(const AstroResultLocal& r);
+std::string to_geojson(const LocalSpaceResultData& r);
+
+namespace lines_detail {
+// The drawable pieces of a path: non-finite points dropped; a break where consecutive points
+// cross the antimeridian (both pieces end on ±180 at the interpolated latitude) and, for
+// horizon curves, where they jump; pieces of fewer than two points dropped.
+std::vector<std::vector<GlobePoint>> split_path(const std::vector<GlobePoint>& points, bool horizon_curve);
+}  // namespace lines_detail
+
+}  // namespace lineatlas

@@ -1,0 +1,178 @@
+#include "scout/grid_scout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/thread_pool.hpp"
+#include "scout/city_scout.hpp"
+#include "scout/ratings.hpp"
+#include "scout/segment_index.hpp"
+
+namespace lineatlas::scout {
+
+std::vector<LatLon> generate_grid(double step) {
+  std::vector<LatLon> out;
+  for (int i = 0;; ++i) {
+    double lat = -60.0 + i * step;
+    if (lat > 70.0) break;
+    for (int j = 0;; ++j) {
+      double lon = -180.0 + j * step;
+      if (lon > 175.0) break;
+      out.push_back({lat, lon});
+    }
+  }
+  return out;
+}
+
+std::vector<LatLon> generate_refined_grid(const std::vector<HotZone>& zones, double step, double tolerance) {
+  std::vector<LatLon> pts;
+  for (const HotZone& z : zones) {
+    for (double lat = z.lat - z.radius; lat <= z.lat + z.radius; lat += step) {
+      for (double lon = z.lon - z.radius; lon <= z.lon + z.radius; lon += step) {
+        double w = lon;
+        if (w < -180.0) w += 360.0;
+        else if (w > 180.0) w -= 360.0;
+        pts.push_back({lat, w});
+      }
+    }
+  }
+  std::sort(pts.begin(), pts.end(), [](const LatLon& a, const LatLon& b) {
+    return a.lat < b.lat || (a.lat == b.lat && a.lon < b.lon);
+  });
+  std::vector<LatLon> out;
+  out.reserve(pts.size());
+  for (const LatLon& p : pts) {
+    if (!out.empty() && std::fabs(p.lat - out.back().lat) < tolerance && std::fabs(p.lon - out.back().lon) < tolerance)
+      continue;
+    out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<LatLon> generate_regional_grid(const std::vector<HotZone>& zones) {
+  return generate_refined_grid(zones, 1.0, 0.1);
+}
+std::vector<LatLon> generate_fine_grid(const std::vector<HotZone>& zones) {
+  return generate_refined_grid(zones, 0.25, 0.05);
+}
+
+namespace {
+
+// Adds the contribution of line l at distance d to a grid point's sum.
+void add_line(const LineData& line, double d, LifeCategory category, const ScoringConfig& config, double& sum,
+              std::uint32_t& count) {
+  std::int8_t r = line_rating(line.planet, line.angle, category, config.modules);
+  double k = apply_kernel(d, config.kernel_type, config.kernel_parameter);
+  sum += 2.0 * r / 5.0 * k * preference_scale(line.planet, line.angle, config.modules) *
+         aspect_multipliers(line.aspect).benefit;
+  ++count;
+}
+
+GridPoint finish(double lat, double lon, double sum, std::uint32_t count) {
+  return GridPoint{lat, lon, std::clamp(50.0 + 10.5 * sum, 0.0, 100.0), count};
+}
+
+}  // namespace
+
+GridPoint score_grid_point(double lat, double lon, const std::vector<SimplifiedLine>& lines, LifeCategory category,
+                           const ScoringConfig& config) {
+  Site p(lat, lon);
+  double sum = 0.0;
+  std::uint32_t count = 0;
+  for (const SimplifiedLine& l : lines) {
+    if (line_rating(l.source->planet, l.source->angle, category, config.modules) == 0) continue;
+    std::optional<double> d = fast_line_distance(p, l, config.max_distance_km);
+    if (!d) continue;
+    add_line(*l.source, *d, category, config, sum, count);
+  }
+  return finish(lat, lon, sum, count);
+}
+
+std::vector<HotZone> identify_hot_zones(const std::vector<GridPoint>& points, double fraction) {
+  std::vector<double> scores;
+  for (const GridPoint& p : points)
+    if (p.influence_count > 0) scores.push_back(p.score);
+  if (scores.empty()) return {};
+  // NaN scores (a zero kernel scale) sort last and never reach the threshold.
+  auto key = [](double x) { return std::isnan(x) ? -kInfinity : x; };
+  std::sort(scores.begin(), scores.end(), [&](double a, double b) { return key(a) > key(b); });
+  std::size_t n = scores.size();
+  std::size_t pos = std::min(n - 1, static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(n))));
+  double threshold = scores[pos];
+  std::vector<HotZone> zones;
+  for (const GridPoint& p : points)
+    if (p.influence_count > 0 && p.score >= threshold) zones.push_back({p.lat, p.lon, kHotZoneRadiusDeg});
+  return zones;
+}
+
+GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category, const ScoringConfig& config,
+                      bool use_index) {
+  const double m = config.max_distance_km;
+  std::vector<SimplifiedLine> prepared;
+  prepared.reserve(lines.size());
+  for (const LineData& l : lines) prepared.push_back(make_simplified_line(l, m));
+
+  std::vector<const PreparedPolyline*> polylines(lines.size(), nullptr);
+  for (std::size_t l = 0; l < lines.size(); ++l)
+    if (line_rating(lines[l].planet, lines[l].angle, category, config.modules) != 0)
+      polylines[l] = &prepared[l].polyline;
+
+  auto score_level = [&](const std::vector<LatLon>& pts) {
+    // One index per level, filled only where the level has points.
+    std::optional<SegmentIndex> index;
+    if (use_index && SegmentIndex::supports(m)) index.emplace(polylines, m, &pts);
+    return parallel_map<GridPoint>(pts.size(), [&](std::size_t i) {
+      if (!index) return score_grid_point(pts[i].lat, pts[i].lon, prepared, category, config);
+      Site p(pts[i].lat, pts[i].lon);
+      double sum = 0.0;
+      std::uint32_t count = 0;
+      index->query(
+          p, [&](std::uint32_t l) { return !fast_line_rejected(p, prepared[l], m); },
+          [&](std::uint32_t l, double d) { add_line(lines[l], d, category, config, sum, count); });
+      return finish(pts[i].lat, pts[i].lon, sum, count);
+    });
+  };
+
+  GridResult r;
+  std::vector<GridPoint> coarse = score_level(generate_grid(5.0));
+  std::vector<HotZone> h1 = identify_hot_zones(coarse, 0.2);
+  if (h1.empty()) return {std::move(coarse), {}};
+  std::vector<GridPoint> regional = score_level(generate_regional_grid(h1));
+  std::vector<HotZone> h2 = identify_hot_zones(regional, 0.1);
+  if (h2.empty()) return {std::move(regional), std::move(h1)};
+  std::vector<GridPoint> fine = score_level(generate_fine_grid(h2));
+  return {std::move(fine), std::move(h2)};
+}
+
+GridResult scout_grid_optimized(const Value& lines_json, std::uint32_t category, const Value& config_json) {
+  LifeCategory cat = category_from_code(category);
+  std::vector<LineData> lines = parse_lines_arg(lines_json);
+  return scout_grid(lines, cat, read_config(config_json));
+}
+
+Value to_value(const GridResult& g) {
+  Value o = Value::object();
+  Value pts = Value::array();
+  for (const GridPoint& p : g.points) {
+    Value q = Value::object();
+    q.set("lat", Value::number(p.lat));
+    q.set("lon", Value::number(p.lon));
+    q.set("score", Value::number(p.score));
+    q.set("influence_count", Value::integer(p.influence_count));
+    pts.push(std::move(q));
+  }
+  o.set("points", std::move(pts));
+  Value zones = Value::array();
+  for (const HotZone& z : g.hot_zones) {
+    Value t = Value::array();
+    t.push(Value::number(z.lat));
+    t.push(Value::number(z.lon));
+    t.push(Value::number(z.radius));
+    zones.push(std::move(t));
+  }
+  o.set("hot_zones", std::move(zones));
+  return o;
+}
+
+}  // namespace lineatlas::scout

@@ -1,0 +1,92 @@
+// The line commands and operations of the command-line tool.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/run.hpp"
+
+namespace lineatlas {
+namespace {
+
+using test::run_cli;
+
+TEST(LineCli, LinesCommandGivesTheEngineRecordOrGeoJson) {
+  auto r = run_cli("lines --date 1990-05-17 --time 14:30 --lat 40.7128 --lng -74.006");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j.at("timezone"), "America/New_York");
+  EXPECT_EQ(j.at("planetary_lines").size(), 52u);
+  // the same moment given in UTC, and through the operation table
+  auto utc = run_cli("lines --date 1990-05-17 --time 18:30 --utc --lat 40.7128 --lng -74.006");
+  ASSERT_EQ(utc.status, 0) << utc.err;
+  auto jd = j.at("julian_date").get<double>();
+  EXPECT_EQ(nlohmann::json::parse(utc.out).at("planetary_lines"), j.at("planetary_lines"));
+  auto call = run_cli("call calculate_all_lines_utc_json '[40.7128,-74.006," + nlohmann::json(jd).dump() + ",1.0]'");
+  ASSERT_EQ(call.status, 0) << call.err;
+  EXPECT_EQ(nlohmann::json::parse(call.out).at("aspect_lines"), j.at("aspect_lines"));
+  auto tz = run_cli("lines --date 1990-05-17 --time 14:30 --tz America/New_York --lat 40.7128 --lng -74.006 --format geojson");
+  ASSERT_EQ(tz.status, 0) << tz.err;
+  EXPECT_EQ(nlohmann::json::parse(tz.out).at("type"), "FeatureCollection");
+}
+
+TEST(LineCli, TransitAndLocalSpaceCommands) {
+  auto t = run_cli("transit --jd 2451545.0 --step 2");
+  ASSERT_EQ(t.status, 0) << t.err;
+  EXPECT_FALSE(nlohmann::json::parse(t.out).contains("timezone"));
+  auto ls = run_cli("localspace --date 2000-01-01 --time 12:00 --utc --lat 51.5 --lng -0.12 --max-km 1000 --step-km 100");
+  ASSERT_EQ(ls.status, 0) << ls.err;
+  auto j = nlohmann::json::parse(ls.out);
+  ASSERT_EQ(j.at("lines").size(), 13u);
+  EXPECT_EQ(j.at("lines")[0].at("points").size(), 11u);
+  EXPECT_EQ(j.at("calculation_time"), 0.0);
+  auto g = run_cli("localspace --date 2000-01-01 --time 12:00 --utc --lat 51.5 --lng -0.12 --format geojson");
+  ASSERT_EQ(g.status, 0) << g.err;
+  EXPECT_EQ(nlohmann::json::parse(g.out).at("features").size(), 14u);
+}
+
+TEST(LineCli, ProgressGoesToStandardError) {
+  auto r = run_cli("call calculate_all_lines_utc_with_progress '[0,0,2451545.0,1.0]'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("{\"percent\":32.0,\"stage\":\"Computing planetary positions\"}"), std::string::npos);
+  EXPECT_NE(r.err.find("\"Finalizing\""), std::string::npos);
+}
+
+TEST(LineCli, HelpersAndBadInput) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;  // exact standard output, or a fragment of standard error when status is 2
+  };
+  const Case cases[] = {
+      {"call calculate_mc_longitude '[1.25,1.25]'", 0, "0.0\n"},
+      {"call calculate_ic_longitude '[1.25,1.25]'", 0, "180.0\n"},
+      {"call calculate_horizon_latitude '[1.0,0.0,0.5,10]'", 0, "null\n"},
+      {"call azimuth_to_direction '[22.5]'", 0, "\"NE\"\n"},
+      {"call get_longitude_for_angle_at_latitude '[1,1,0,10,\"XX\"]'", 0, "null\n"},
+      {"call calculate_aspect_to_asc '[{\"planet\":\"Sun\",\"right_ascension\":0,\"declination\":0,\"ecliptic_longitude\":120},\"trine\",0.4,1,-1,0.409]'", 0, "null\n"},
+      {"call calculate_aspect_to_asc '[{\"planet\":\"Sun\",\"right_ascension\":0,\"declination\":0,\"ecliptic_longitude\":120},\"trine\",0.4,1,2,0.409]'", 2, "side"},
+      {"call calculate_paran '[{\"planet\":\"Sun\"},{},\"MC\",\"ASC\",0]'", 2, "right_ascension"},
+      {"lines --date 1990-02-30 --time 14:30 --lat 40 --lng -74", 2, "no day 30"},
+      {"lines --date 1990-05-17 --time 14:30 --lat 40 --lng -74 --tz Mars/Olympus", 2, "unknown time-zone"},
+      {"lines --date 1990-05-17 --time 14:30 --lat 40 --lng -74 --tz UTC --utc", 2, "--utc or --tz"},
+      {"lines --date 1990-05-17 --time 14:30 --lat 40 --lng -74 --step 0", 2, "--step"},
+      {"lines --date 1990-05-17 --time 14:30 --lat 95 --lng -74", 2, "--lat"},
+      {"lines --date 1990-05-17 --time 14:30 --lat 40 --lng -74 --format kml", 2, "--format"},
+      {"transit --jd 2451545 --date 2000-01-01", 2, "either --jd"},
+      {"localspace --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --from-lat 3", 2, "together"},
+  };
+  for (const Case& c : cases) {
+    auto r = run_cli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    if (c.status == 0) EXPECT_EQ(r.out, c.out) << c.args;
+    else EXPECT_NE(r.err.find(c.out), std::string::npos) << c.args << "\n" << r.err;
+  }
+  for (const char* cmd : {"lines", "transit", "localspace"}) {
+    auto h = run_cli(std::string(cmd) + " --help");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("--format"), std::string::npos) << cmd;
+  }
+}
+
+}  // namespace
+}  // namespace lineatlas

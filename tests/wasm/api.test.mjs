@@ -1,0 +1,138 @@
+// The WebAssembly engine as JavaScript sees it: operation names and argument counts, plain
+// result records, the GlobePoint class, progress callbacks, errors, and the thread pool.
+//   LINEATLAS_ENGINE=build-wasm/engine LINEATLAS_NATIVE=build/bin/lineatlas node --test tests/wasm/
+import { execFileSync } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { loadEngine } from './golden.mjs';
+
+const engineDir = process.env.LINEATLAS_ENGINE ?? 'build-wasm/engine';
+const nativeTool = process.env.LINEATLAS_NATIVE ?? 'build/bin/lineatlas';
+const threaded = engineDir.includes('threads');
+
+// The operations the interface calls, by family.
+const EXPORTED = {
+  time: ['to_julian_date', 'calculate_delta_t', 'ut_to_tt', 'calculate_gmst', 'calculate_lst', 'calculate_planetary_position'],
+  ephemeris: ['init_spk_bytes', 'is_spk_loaded', 'chiron_telemetry_json', 'chiron_telemetry_reset'],
+  charts: ['calculate_natal_chart', 'calculate_relocation_chart'],
+  zones: ['get_timezone_from_coords', 'get_timezone_offset_hours', 'local_to_utc_julian_date',
+    'wallclock_to_julian_date_utc_with_tzid', 'wallclock_to_julian_date_utc_from_coords', 'local_wallclock_to_julian_date_utc'],
+  lines: ['calculate_all_lines', 'calculate_all_lines_local', 'calculate_all_lines_utc', 'calculate_all_lines_utc_json',
+    'calculate_all_lines_utc_with_progress', 'calculate_transit_lines', 'calculate_local_space_lines',
+    'calculate_local_space_lines_utc_json'],
+};
+
+// name -> parameter count, from the native tool's list.
+function nativeSignatures() {
+  const text = execFileSync(nativeTool, ['call', '--list'], { encoding: 'utf8' });
+  const sig = new Map();
+  for (const line of text.split('\n').filter(Boolean)) {
+    const name = line.slice(0, line.indexOf('('));
+    const params = line.slice(line.indexOf('(') + 1, line.indexOf(')')).trim();
+    sig.set(name, params ? params.split(',').length : 0);
+  }
+  return sig;
+}
+
+let engine;
+before(async () => {
+  engine = await loadEngine(engineDir);
+});
+// A threaded engine's workers would keep Node alive.
+after(() => setTimeout(() => process.exit(process.exitCode ?? 0), 50).unref());
+
+describe(`engine ${engineDir}`, () => {
+  test('every exported operation the native tool has is a function with the same argument count', () => {
+    const native = nativeSignatures();
+    const missing = [];
+    for (const [family, names] of Object.entries(EXPORTED)) {
+      for (const name of names) {
+        if (!native.has(name)) continue;
+        if (typeof engine[name] !== 'function') {
+          missing.push(`${family}: ${name}`);
+          continue;
+        }
+        // Progress callbacks are printed by the native tool, passed as a function here.
+        const extra = name.endsWith('_with_progress') ? 1 : 0;
+        assert.equal(engine[name].length, native.get(name) + extra, `${name} argument count`);
+      }
+    }
+    assert.deepEqual(missing, []);
+  });
+
+  test('results are plain objects with the record keys in record order', () => {
+    const n = engine.calculate_nutation(2451545.0);
+    assert.equal(Object.getPrototypeOf(n), Object.prototype);
+    assert.deepEqual(Object.keys(n), ['delta_psi', 'delta_epsilon']);
+    assert.ok(Math.abs(n.delta_psi * 206264.80624709636 - -13.9317) < 0.01);
+    assert.deepEqual(engine.jd_to_calendar(2299149.5), [1582, 9, 24]);
+  });
+
+  test('scalar operations take and give plain numbers', () => {
+    assert.equal(engine.to_julian_date(2000, 1, 1, 12, 0, 0), 2451545.0);
+    assert.equal(engine.to_julian_date(-4712, 1, 1, 12, 0, 0), 38.0);
+    assert.equal(engine.calculate_lst(6.0, 180), engine.calculate_lst(6.0, -180));
+  });
+
+  test('GlobePoint is constructed from (lat, lng) with readable and writable fields', () => {
+    const p = new engine.GlobePoint(51.5, -0.12);
+    assert.equal(p.lat, 51.5);
+    assert.equal(p.lng, -0.12);
+    p.lat = -33.9;
+    p.lng = 151.2;
+    assert.deepEqual([p.lat, p.lng], [-33.9, 151.2]);
+    p.delete();
+  });
+
+  test('a wrong argument count is refused', () => {
+    assert.throws(() => engine.calculate_gmst());
+    assert.throws(() => engine.to_julian_date(2000, 1, 1));
+  });
+
+  test('line results: every record key present, an absent longitude undefined, points as {lat, lng}', (t) => {
+    if (typeof engine.calculate_all_lines_utc !== 'function') return t.skip('no line engine in this build');
+    const r = engine.calculate_all_lines_utc(51.5074, -0.1278, 2447994.2, 1.0);
+    assert.deepEqual(Object.keys(r), ['julian_date', 'gmst', 'timezone', 'timezone_offset_hours', 'planetary_positions',
+      'planetary_lines', 'aspect_lines', 'paran_lines', 'zenith_points', 'calculation_time', 'backend']);
+    assert.equal(r.backend, threaded ? 'engine-parallel' : 'engine');
+    assert.equal(r.planetary_lines.length, 52);
+    const [mc, , asc] = r.planetary_lines;
+    assert.deepEqual(Object.keys(asc), ['planet', 'line_type', 'points', 'color', 'longitude']);
+    assert.equal(asc.line_type, 'ASC');
+    assert.ok('longitude' in asc);
+    assert.equal(asc.longitude, undefined);
+    assert.equal(typeof mc.longitude, 'number');
+    assert.equal(mc.points.length, 90);
+    assert.deepEqual(Object.keys(mc.points[0]), ['lat', 'lng']);
+    assert.equal(mc.points[0].lat, -89);
+    // The JSON driver gives the same lines; absent values are null there.
+    const json = JSON.parse(engine.calculate_all_lines_utc_json(51.5074, -0.1278, 2447994.2, 1.0));
+    assert.equal(json.planetary_lines[2].longitude, null);
+    assert.deepEqual(json.planetary_lines[5].points, r.planetary_lines[5].points);
+    assert.equal(engine.calculate_horizon_latitude(1.0, 0.0, 2.0, 10.0), undefined);
+  });
+
+  test('progress callbacks are called with no receiver and what they throw is ignored', (t) => {
+    if (typeof engine.calculate_all_lines_utc_with_progress !== 'function') return t.skip('no line engine in this build');
+    const seen = [];
+    const r = engine.calculate_all_lines_utc_with_progress(40.7, -74.0, 2451545.0, 1.0, function (percent, stage) {
+      'use strict';
+      seen.push([this, percent, typeof stage]);
+      throw new Error('listener failure');
+    });
+    assert.equal(r.planetary_lines.length, 52);
+    assert.ok(seen.length >= 2);
+    for (const [receiver, percent, stageType] of seen) {
+      assert.equal(receiver, undefined);
+      assert.equal(typeof percent, 'number');
+      assert.equal(stageType, 'string');
+    }
+    assert.deepEqual(seen.map((s) => s[1]), [...seen.map((s) => s[1])].sort((a, b) => a - b));
+  });
+
+  test('the thread pool exists only in the threaded build', async () => {
+    assert.equal(engine.is_parallel_available(), threaded);
+    assert.equal(await engine.init_thread_pool(2), threaded);
+    assert.equal(engine.thread_pool_size(), threaded ? 2 : 1);
+  });
+});

@@ -1,0 +1,139 @@
+// The calls of the golden dump, by family: ["operation", args...]. Instants are spread over
+// 1850–2150 without a regular pattern (a fixed low-discrepancy sequence), so the dump is the
+// same on every run.
+
+const JD_1850 = 2396758.5; // 1850-01-01 0h
+const JD_2150 = 2506331.5; // 2150-01-01 0h
+const GOLDEN = 0.6180339887498949;
+
+// n instants over 1850–2150, each in its own slice of the span, at an irregular time of day.
+export function instants(n) {
+  const out = [];
+  for (let k = 0; k < n; k++) {
+    const frac = (k * GOLDEN) % 1;
+    out.push(JD_1850 + ((k + frac) * (JD_2150 - JD_1850)) / n);
+  }
+  return out;
+}
+
+const places = [
+  [51.5074, -0.1278], // London
+  [-33.8688, 151.2093], // Sydney
+  [40.7128, -74.006], // New York
+  [64.1466, -21.9426], // Reykjavík
+  [-54.8019, -68.303], // Ushuaia
+  [0.0, 0.0],
+  [35.6762, 139.6503], // Tokyo
+  [19.4326, -99.1332], // Mexico City
+];
+
+const families = [
+  {
+    name: 'time',
+    cases() {
+      const c = [];
+      for (let y = 1850; y <= 2150; y += 7)
+        for (const [m, d, h, mi, s] of [[1, 1, 0, 0, 0], [3, 1, 12, 30, 15], [7, 31, 23, 59, 59], [12, 31, 6, 1, 2]])
+          c.push(['to_julian_date', y, m, d, h, mi, s]);
+      c.push(['to_julian_date', 2000, 1, 1, 12, 0, 0], ['to_julian_date', 1582, 10, 4, 0, 0, 0], ['to_julian_date', -4712, 1, 1, 12, 0, 0]);
+      for (let y = 1848; y <= 2152; y += 3) for (const m of [1, 6, 12]) c.push(['calculate_delta_t', y, m]);
+      c.push(['calculate_delta_t', 2029, 12], ['calculate_delta_t', 2030, 1]);
+      for (const jd of instants(150)) {
+        c.push(['jd_to_calendar', jd], ['utc_to_ut1', jd], ['ut_to_tt', jd, 2000, 6]);
+      }
+      return c;
+    },
+  },
+  {
+    name: 'sidereal time and nutation',
+    cases() {
+      const c = [];
+      instants(200).forEach((jd, k) => {
+        c.push(['calculate_gmst', jd], ['calculate_nutation', jd], ['calculate_obliquity', jd]);
+        c.push(['calculate_lst', (k * 0.0314159) % (2 * Math.PI), -180 + ((k * 37.77) % 360)]);
+      });
+      c.push(['calculate_lst', 6.0, 180], ['calculate_lst', 6.0, -180], ['calculate_lst', 0.1, -90]);
+      return c;
+    },
+  },
+  {
+    name: 'positions',
+    cases() {
+      const c = [['chiron_telemetry_reset']];
+      for (const jd of instants(120)) for (let body = 0; body < 13; body++) c.push(['calculate_planetary_position', body, jd]);
+      // Outside the kernels (analytic theories), and a body given by name.
+      for (const jd of [2268923.5, 2305447.5, 2524593.5, 2597641.5])
+        for (let body = 0; body < 13; body++) c.push(['calculate_planetary_position', body, jd]);
+      c.push(['calculate_planetary_position', 'Chiron', 2458225.85], ['chiron_telemetry_json']);
+      return c;
+    },
+  },
+  {
+    name: 'ephemeris',
+    cases() {
+      return [['is_spk_loaded'], ['init_spk_bytes', [], []], ['is_spk_loaded']];
+    },
+  },
+  {
+    name: 'time zones',
+    cases() {
+      const c = [];
+      for (const [lat, lng] of places) {
+        c.push(['get_timezone_from_coords', lat, lng]);
+        c.push(['get_timezone_offset_hours', lat, lng, 1985, 7, 14, 9, 30, 0]);
+        c.push(['get_timezone_offset_hours', lat, lng, 1900, 1, 1, 0, 0, 0]);
+        c.push(['wallclock_to_julian_date_utc_from_coords', lat, lng, 1990, 3, 25, 2, 30, 0]);
+        c.push(['local_to_utc_julian_date', lat, lng, 2021, 10, 31, 1, 30, 0]);
+      }
+      c.push(['wallclock_to_julian_date_utc_with_tzid', 'Europe/Berlin', 1975, 6, 1, 12, 0, 0, 13.4]);
+      c.push(['wallclock_to_julian_date_utc_with_tzid', 'Not/AZone', 1975, 6, 1, 12, 0, 0, 13.4]);
+      c.push(['local_wallclock_to_julian_date_utc', 48.85, 2.35, 1960, 2, 29, 23, 59, 59, 'Europe/Paris']);
+      c.push(['local_wallclock_to_julian_date_utc', 48.85, 2.35, 1960, 2, 29, 23, 59, 59, '']);
+      return c;
+    },
+  },
+  {
+    name: 'charts',
+    cases() {
+      const c = [];
+      const systems = ['placidus', 'koch', 'equal', 'whole_sign', 'regiomontanus', 'campanus', 'porphyry', 'morinus', 'nonsense'];
+      places.forEach(([lat, lng], k) => {
+        const y = 1870 + k * 31;
+        c.push(['calculate_natal_chart', lat, lng, y, 1 + (k % 12), 3 + k, (7 * k) % 24, (13 * k) % 60, 0,
+          systems[k % systems.length], k % 3 === 0, k % 2 ? 'lahiri' : 'fagan_bradley']);
+        c.push(['calculate_relocation_chart', lat, lng, -lat / 2, lng / 3 + 10, y, 5, 17, 14, 45, 0,
+          systems[(k + 3) % systems.length], false, 'lahiri']);
+      });
+      return c;
+    },
+  },
+  {
+    name: 'lines',
+    cases() {
+      const c = [];
+      instants(6).forEach((jd, k) => {
+        const [lat, lng] = places[k % places.length];
+        c.push(['calculate_all_lines_utc', lat, lng, jd, k % 2 ? 1.0 : 2.5]);
+        c.push(['calculate_transit_lines', jd, 1.0]);
+        c.push(['calculate_local_space_lines', lat, lng, 1900 + k * 40, 6, 21, 12, 0, 0, 15000, 200]);
+      });
+      c.push(['calculate_all_lines', 1990, 4, 12, 8, 45, 0, 1.0]);
+      c.push(['calculate_all_lines_local', 51.5074, -0.1278, 1990, 4, 12, 8, 45, 0, 1.0]);
+      return c;
+    },
+  },
+];
+
+// The cases of every family, keeping only operations the native tool has.
+export function goldenCases(nativeOps) {
+  const cases = [];
+  const used = [];
+  for (const f of families) {
+    const mine = f.cases().filter((c) => nativeOps.has(c[0]));
+    if (mine.length) {
+      used.push(`${f.name} ${mine.length}`);
+      cases.push(...mine);
+    }
+  }
+  return { cases, families: used };
+}
