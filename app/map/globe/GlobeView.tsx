@@ -4,7 +4,7 @@ import Globe, { type GlobeInstance } from 'globe.gl';
 import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from 'react';
 import { CanvasTexture, SRGBColorSpace, type MeshPhongMaterial, type Object3D } from 'three';
 import type { GlobePath } from '../layers/paths';
-import { dashFractions, PATH_ALTITUDE } from '../layers/paths';
+import { dashFractions, PATH_ALTITUDE, rendererColor } from '../layers/paths';
 import type { ZenithRing } from '../layers/overlays';
 import type { NakshatraBand } from '../layers/nakshatras';
 import { MarkerCache } from '../markers/cache';
@@ -107,7 +107,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       .pathPointLat((p: unknown) => (p as [number, number])[0])
       .pathPointLng((p: unknown) => (p as [number, number])[1])
       .pathPointAlt(PATH_ALTITUDE)
-      .pathColor((p: object) => (p as GlobePath).color)
+      .pathColor((p: object) => rendererColor((p as GlobePath).color))
       // Widths of 1 px and less are plain lines (one cheap draw each); wider ones are ribbons.
       .pathStroke((p: object) => ((p as GlobePath).stroke <= 1 ? null : (p as GlobePath).stroke))
       .pathDashLength((p: object) => dashFractions(p as GlobePath).length)

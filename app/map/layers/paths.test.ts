@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyHighlight, buildGlobePaths, dashFractions, latitudeCircle, lineSegments, smallCircle, zonePath, transitPaths, type GlobePath } from './paths';
+import { applyHighlight, buildGlobePaths, dashFractions, rendererColor, latitudeCircle, lineSegments, smallCircle, zonePath, transitPaths, type GlobePath } from './paths';
 import { haversineKm } from './geo';
 import { aspect, line, paran } from './testLines';
 import type { VisibleLines } from './visibleLines';
@@ -91,6 +91,10 @@ describe('path styles', () => {
     expect(onMc.map(style)).toEqual([[6, null, '#E8871E'], [0.75, [4, 2], '#E8871E26'], [1, null, '#F0EDE626'], [0.5, [3, 3], '#E8871E26']]);
     const onTrine = applyHighlight(paths, { planet: 'Sun', aspectType: 'trine' });
     expect(onTrine.map((p) => p.stroke)).toEqual([1, 0.75, 1, 3]);
+  });
+
+  it('renderer colours carry the alpha of #rrggbbaa', () => {
+    expect([rendererColor('#E8871E'), rendererColor('#F4A0B580'), rendererColor('#ffffff26'), rendererColor('red')]).toEqual(['rgba(232,135,30,1)', 'rgba(244,160,181,0.502)', 'rgba(255,255,255,0.149)', 'red']);
   });
 
   it('dashes become fractions of the path length in degrees of arc', () => {

@@ -289,3 +289,12 @@ export function dashFractions(p: GlobePath): { length: number; gap: number } {
   const total = Math.max(pathLengthDeg(p.coords), 1e-6);
   return { length: p.dash[0] / total, gap: p.dash[1] / total };
 }
+
+/** "#rrggbb" or "#rrggbbaa" as rgba(): the form both line kinds of the renderer read with its alpha. */
+export function rendererColor(color: string): string {
+  const m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})?$/i.exec(color);
+  if (!m) return color;
+  const [r, g, b] = [m[1]!, m[2]!, m[3]!].map((h) => parseInt(h, 16));
+  const a = m[4] ? Math.round((parseInt(m[4], 16) / 255) * 1000) / 1000 : 1;
+  return `rgba(${r},${g},${b},${a})`;
+}
