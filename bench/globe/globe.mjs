@@ -45,7 +45,7 @@ try {
     await page.locator(`.globe-host[data-paths-drawn="${paths}"]`).waitFor();
     await page.waitForTimeout(1000);
 
-    // Rotate by dragging across the globe for about 3 s and record frame intervals.
+    // rotate by dragging across the globe and record frame intervals.
     await page.evaluate(() => {
       window.__frames = [];
       let last = performance.now();
@@ -58,7 +58,7 @@ try {
     });
     await page.mouse.move(500, 400);
     await page.mouse.down();
-    for (let i = 0; i < 60; i++) {
+    for (let i = 0; i < 15; i++) {
       await page.mouse.move(500 + ((i % 20) < 10 ? i % 10 : 10 - (i % 10)) * 30, 400, { steps: 2 });
       await page.waitForTimeout(50);
     }
