@@ -45,7 +45,7 @@ try {
     await page.locator(`.globe-host[data-paths-drawn="${paths}"]`).waitFor();
     await page.waitForTimeout(1000);
 
-    // rotate by dragging across the globe and record frame intervals.
+    // Rotate by dragging across the globe and record frame intervals.
     await page.evaluate(() => {
       window.__frames = [];
       let last = performance.now();
