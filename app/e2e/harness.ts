@@ -27,7 +27,8 @@ export function startServe(binary = SERVE_BINARY): Promise<Served> {
   });
 }
 
-export async function launchChromium(): Promise<{ browser: Browser; close: () => Promise<void> }> {
+/** `webgl`: software WebGL (SwiftShader), for the globe. */
+export async function launchChromium(options: { webgl?: boolean } = {}): Promise<{ browser: Browser; close: () => Promise<void> }> {
   // Playwright gives every launch a fresh temporary profile of its own.
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -38,6 +39,7 @@ export async function launchChromium(): Promise<{ browser: Browser; close: () =>
       '--disable-background-networking',
       '--disable-component-update',
       '--no-first-run',
+      ...(options.webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] : []),
     ],
   });
   return {

@@ -8,6 +8,7 @@ const GuestRoute = lazy(loadWorkspace);
 const ProjectRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectRoute })));
 const ProjectMapRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectMapRoute })));
 const ProjectSettingsRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectSettingsRoute })));
+const GlobeSampleRoute = lazy(() => import('../map/GlobeFixtureRoute'));
 
 const suspended = (node: ReactNode) => <Suspense fallback={null}>{node}</Suspense>;
 
@@ -17,5 +18,7 @@ export const routes: RouteObject[] = [
   { path: '/project/:projectId', element: suspended(<ProjectRoute />) },
   { path: '/project/:projectId/map', element: suspended(<ProjectMapRoute />) },
   { path: '/project/:projectId/settings', element: suspended(<ProjectSettingsRoute />) },
+  // the globe with sample lines (development and browser tests; not a computed chart)
+  { path: '/dev/globe-sample', element: suspended(<GlobeSampleRoute />) },
   { path: '*', element: <RootRoute /> },
 ];

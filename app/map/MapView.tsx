@@ -1,0 +1,268 @@
+// The globe view of the workspace: turns the line result and the layer switches into paths,
+// rings and markers, draws them on the globe and shows the layer panel. The workspace mounts it
+// with the current result and person; it owns nothing of the line calculation.
+import { forwardRef, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine } from '../workers/types';
+import { GlobeStage } from './globe/GlobeStage';
+import type { GlobeHandle } from './globe/GlobeView';
+import { camera, INITIAL_ALTITUDE, isSmallScreen, type PointOfView } from './globe/camera';
+import { LayerPanel } from './LayerPanel';
+import { lineLabels, paranMarkerPoints, zenithRings } from './layers/overlays';
+import { nakshatraOverlay } from './layers/nakshatras';
+import { applyHighlight, buildGlobePaths, PATH_TRANSITION_MS, type GlobePath, type Highlight, type TransitLines } from './layers/paths';
+import { computeVisibleLines } from './layers/visibleLines';
+import { loadVisibility, saveVisibility, STANDARD_VIEW, type LineVisibility, type ViewMode } from './layers/visibility';
+import { markerKeys, type GlobeMarker } from './markers/markers';
+import { cameraStartPosition, type Person, type PersonFilters, type PersonMarker } from './markers/people';
+import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, clusterCellSize, groupScoutMarkers, type ScoutPoint } from './markers/scout';
+import { isPlanet, PLANET_COLORS, planetColor } from './planets';
+import './map.css';
+
+export interface Place {
+  lat: number;
+  lng: number;
+  name?: string;
+}
+
+export interface MapViewProps {
+  result: AstroLinesResult | null;
+  localSpace?: LocalSpaceLine[] | null;
+  partnerLines?: PlanetaryLine[] | null;
+  partnerLocation?: Place | null;
+  transit?: TransitLines | null;
+  person?: Person | null;
+  personFilters?: PersonFilters;
+  selectedYear?: number | null;
+  scoutPoints?: ScoutPoint[];
+  highlightedScoutCity?: Place | null;
+  favorites?: Place[];
+  pendingBirth?: Place | null;
+  analysisPoint?: Place | null;
+  selectedCity?: Place | null;
+  selectedParan?: ParanLine | null;
+  zoneDrawing?: [number, number][] | null;
+  zone?: [number, number][] | null;
+  highlight?: Highlight | null;
+  showAstroLines?: boolean;
+  view?: ViewMode;
+  ayanamsa?: string;
+  onLineClick?: (path: GlobePath) => void;
+  onLineHover?: (path: GlobePath | null) => void;
+  onSingleClick?: (lat: number, lng: number, x: number, y: number) => void;
+  onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
+  onPersonClick?: (marker: GlobeMarker) => void;
+  onScoutMarkerClick?: (lat: number, lng: number, name: string) => void;
+  onFavoriteClick?: (lat: number, lng: number, name: string) => void;
+  onMessage?: (text: string) => void;
+  /** persisted layer switches; the view loads and saves "astro-store" itself when omitted */
+  visibility?: LineVisibility;
+  onVisibilityChange?: (v: LineVisibility) => void;
+}
+
+function usePersonMarkers(person: Person | null | undefined, filters: PersonFilters | undefined, selectedYear: number | null | undefined): PersonMarker[] {
+  const [markers, setMarkers] = useState<PersonMarker[]>([]);
+  const workerRef = useRef<Worker | null>(null);
+  useEffect(() => {
+    if (typeof Worker === 'undefined') return;
+    const w = new Worker(new URL('../workers/globe.worker.ts', import.meta.url), { type: 'module' });
+    w.onmessage = (e: MessageEvent<{ locations: PersonMarker[] }>) => setMarkers(e.data.locations);
+    workerRef.current = w;
+    return () => {
+      w.terminate();
+      workerRef.current = null;
+    };
+  }, []);
+  useEffect(() => {
+    workerRef.current?.postMessage({ person: person ?? null, filters: filters ?? {}, selectedYear: selectedYear ?? null });
+  }, [person, filters, selectedYear]);
+  return markers;
+}
+
+const placeMarker = (type: 'analysis' | 'city' | 'pending-birth' | 'partner' | 'relocation' | 'favorite', p: Place, extra: Partial<GlobeMarker> = {}): GlobeMarker => ({
+  key: markerKeys.place(type === 'analysis' ? 'analysis-v2' : type, p.lat, p.lng),
+  type,
+  lat: p.lat,
+  lng: p.lng,
+  ...(p.name ? { label: p.name } : {}),
+  ...extra,
+});
+
+export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(props, ref) {
+  const globe = useRef<GlobeHandle | null>(null);
+  const setRefs = useCallback(
+    (h: GlobeHandle | null) => {
+      globe.current = h;
+      if (typeof ref === 'function') ref(h);
+      else if (ref) ref.current = h;
+    },
+    [ref],
+  );
+  const [ownVisibility, setOwnVisibility] = useState<LineVisibility>(() => loadVisibility());
+  const visibility = props.visibility ?? ownVisibility;
+  const changeVisibility = useCallback(
+    (v: LineVisibility) => {
+      if (props.onVisibilityChange) props.onVisibilityChange(v);
+      else {
+        setOwnVisibility(v);
+        saveVisibility(v);
+      }
+    },
+    [props.onVisibilityChange],
+  );
+  const view = props.view ?? STANDARD_VIEW;
+  const small = isSmallScreen();
+  const [altitude, setAltitude] = useState(INITIAL_ALTITUDE);
+  const [clusterAltitude, setClusterAltitude] = useState(INITIAL_ALTITUDE);
+
+  const visible = useMemo(
+    () =>
+      computeVisibleLines({
+        result: props.result,
+        visibility,
+        view,
+        showAstroLines: props.showAstroLines ?? true,
+        localSpace: props.localSpace ?? null,
+        partnerLines: props.partnerLines ?? null,
+      }),
+    [props.result, visibility, view, props.showAstroLines, props.localSpace, props.partnerLines],
+  );
+
+  const nakshatras = useMemo(
+    () => (visibility.showNakshatras && props.result ? nakshatraOverlay(props.result.julianDate, props.result.gmst, props.ayanamsa) : null),
+    [visibility.showNakshatras, props.result, props.ayanamsa],
+  );
+
+  const basePaths = useMemo(() => {
+    const paths = buildGlobePaths({
+      visible,
+      smallScreen: small,
+      selectedParan: props.selectedParan ?? null,
+      localSpaceOrigin: view.mode === 'localSpace' ? view.localSpaceOrigin : null,
+      zoneDrawing: props.zoneDrawing ?? null,
+      zone: props.zone ?? null,
+      transit: props.transit ?? null,
+    });
+    if (nakshatras) {
+      nakshatras.lines.forEach((l, i) =>
+        paths.push({
+          id: `nakshatra-${i}`,
+          coords: l.coords,
+          color: `${l.color.slice(0, 7)}${Math.round(l.opacity * 255).toString(16).padStart(2, '0')}`,
+          stroke: small ? l.width * 3 : l.width,
+          dash: l.dash,
+          type: 'zone',
+        }),
+      );
+    }
+    return paths;
+  }, [visible, small, props.selectedParan, view, props.zoneDrawing, props.zone, props.transit, nakshatras]);
+  const paths = useMemo(() => applyHighlight(basePaths, props.highlight ?? null), [basePaths, props.highlight]);
+
+  const rings = useMemo(() => zenithRings(visible.zenith, (p) => (isPlanet(p) ? PLANET_COLORS[p] : undefined)), [visible.zenith]);
+
+  const personMarkers = usePersonMarkers(props.person, props.personFilters, props.selectedYear);
+  const started = useRef(false);
+  useEffect(() => {
+    if (started.current || personMarkers.length === 0) return;
+    const start = cameraStartPosition(personMarkers);
+    if (!start) return;
+    started.current = true;
+    const m = camera.start(start.lat, start.lng, small);
+    globe.current?.flyTo(m.pov.lat!, m.pov.lng!, m.pov.altitude, m.durationMs);
+  }, [personMarkers, small]);
+
+  // The grouping altitude follows the camera 150 ms after zooming, when the cell size changes.
+  useEffect(() => {
+    if (clusterCellSize(altitude) === clusterCellSize(clusterAltitude)) return;
+    const t = setTimeout(() => setClusterAltitude(altitude), CLUSTER_ALTITUDE_DELAY_MS);
+    return () => clearTimeout(t);
+  }, [altitude, clusterAltitude]);
+
+  const markers = useMemo(() => {
+    const out: GlobeMarker[] = [];
+    const counts = new Map<string, number>();
+    for (const m of personMarkers) {
+      const k = `${m.lat.toFixed(4)},${m.lng.toFixed(4)}`;
+      counts.set(k, (counts.get(k) ?? 0) + 1);
+    }
+    for (const m of personMarkers) {
+      const count = counts.get(`${m.lat.toFixed(4)},${m.lng.toFixed(4)}`) ?? 1;
+      out.push({ key: markerKeys.person(m.id, count, m.gender, m.avatarUrl), type: 'person', lat: m.lat, lng: m.lng, label: m.label, id: m.id, count, avatarUrl: m.avatarUrl, ...(m.gender ? { gender: m.gender } : {}) });
+    }
+    if (props.pendingBirth) out.push(placeMarker('pending-birth', props.pendingBirth));
+    if (props.partnerLocation) out.push(placeMarker('partner', props.partnerLocation));
+    if (props.analysisPoint) out.push(placeMarker('analysis', props.analysisPoint));
+    if (props.selectedCity) out.push(placeMarker('city', props.selectedCity));
+    if (view.mode === 'relocated' && view.relocationTarget) out.push(placeMarker('relocation', view.relocationTarget));
+    for (const f of props.favorites ?? []) out.push(placeMarker('favorite', f));
+    for (const p of paranMarkerPoints(visible.parans)) {
+      out.push({ key: markerKeys.paran(p.latitude, p.longitude!, p.planet1, p.planet2), type: 'paran', lat: p.latitude, lng: p.longitude!, planet1: p.planet1, planet2: p.planet2, angle1: p.angle1, angle2: p.angle2 });
+    }
+    if (visibility.showLineLabels) {
+      for (const l of lineLabels(visible.planetary)) {
+        out.push({ key: markerKeys.lineLabel(l.planet, l.lineType), type: 'line-label', lat: l.lat, lng: l.lng, planet: l.planet, lineType: l.lineType, color: l.color });
+      }
+    }
+    out.push(...groupScoutMarkers(props.scoutPoints ?? [], clusterAltitude));
+    if (props.highlightedScoutCity) {
+      out.push({ key: `scout-highlight-${props.highlightedScoutCity.lat.toFixed(4)}-${props.highlightedScoutCity.lng.toFixed(4)}`, type: 'scout-highlight', lat: props.highlightedScoutCity.lat, lng: props.highlightedScoutCity.lng, ...(props.highlightedScoutCity.name ? { label: props.highlightedScoutCity.name } : {}) });
+    }
+    return out;
+  }, [personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, props.selectedCity, view, props.favorites, visible, visibility.showLineLabels, props.scoutPoints, clusterAltitude, props.highlightedScoutCity]);
+
+  const onMarkerClick = useCallback(
+    (m: GlobeMarker) => {
+      switch (m.type) {
+        case 'person':
+          props.onPersonClick?.(m);
+          break;
+        case 'paran':
+          props.onLineClick?.({ id: m.key, coords: [[m.lat, m.lng]], color: planetColor(m.planet1 ?? ''), stroke: 1, dash: null, type: 'paran', planet1: m.planet1 ?? '', planet2: m.planet2 ?? '', angle1: m.angle1 ?? '', angle2: m.angle2 ?? '', latitude: m.lat });
+          break;
+        case 'scout-beneficial':
+        case 'scout-challenging':
+          props.onScoutMarkerClick?.(m.lat, m.lng, m.label ?? '');
+          break;
+        case 'scout-cluster-beneficial':
+        case 'scout-cluster-challenging':
+        case 'scout-cluster-mixed':
+          globe.current?.flyTo(m.lat, m.lng, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS);
+          break;
+        case 'favorite':
+          props.onFavoriteClick?.(m.lat, m.lng, m.label ?? '');
+          break;
+        default:
+          break;
+      }
+    },
+    [props.onPersonClick, props.onLineClick, props.onScoutMarkerClick, props.onFavoriteClick],
+  );
+
+  const onZoom = useCallback((pov: PointOfView) => setAltitude(pov.altitude), []);
+
+  return (
+    <div className="map-view" data-view="globe" data-path-count={paths.length} data-ring-count={rings.length} data-marker-count={markers.length} data-altitude={altitude.toFixed(3)}>
+      <GlobeStage
+        ref={setRefs}
+        paths={paths}
+        rings={rings}
+        markers={markers}
+        bands={nakshatras?.bands ?? []}
+        transitionMs={view.mode === 'localSpace' ? 0 : PATH_TRANSITION_MS}
+        onZoom={onZoom}
+        onMarkerClick={onMarkerClick}
+        {...(props.onLineClick ? { onLineClick: props.onLineClick } : {})}
+        {...(props.onLineHover ? { onLineHover: props.onLineHover } : {})}
+        {...(props.onSingleClick ? { onSingleClick: props.onSingleClick } : {})}
+        {...(props.onContextMenu ? { onContextMenu: props.onContextMenu } : {})}
+        {...(props.onMessage ? { onMessage: props.onMessage } : {})}
+      />
+      <div className="map-camera-controls">
+        <button type="button" aria-label="Zoom in" onClick={() => globe.current?.zoomIn()}>+</button>
+        <button type="button" aria-label="Zoom out" onClick={() => globe.current?.zoomOut()}>−</button>
+        <button type="button" aria-label="Reset view" onClick={() => globe.current?.resetView()}>⟲</button>
+      </div>
+      <LayerPanel visibility={visibility} onChange={changeVisibility} />
+    </div>
+  );
+});

@@ -1,0 +1,223 @@
+// The 3D globe: draws the paths, rings, bands and markers it is given (globe.gl on three.js)
+// over the offline base-map surface, and offers the camera operations to its owner.
+import Globe, { type GlobeInstance } from 'globe.gl';
+import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from 'react';
+import { CanvasTexture, SRGBColorSpace, type MeshPhongMaterial, type Object3D } from 'three';
+import type { GlobePath } from '../layers/paths';
+import { dashFractions, PATH_ALTITUDE, rendererColor } from '../layers/paths';
+import type { ZenithRing } from '../layers/overlays';
+import type { NakshatraBand } from '../layers/nakshatras';
+import { MarkerCache } from '../markers/cache';
+import { markerElement, type GlobeMarker } from '../markers/markers';
+import { renderSurface } from './baseMap';
+import { camera, INITIAL_ALTITUDE, isSmallScreen, zoomMessage, type CameraMove, type PointOfView } from './camera';
+import { RingPool } from './ringPool';
+
+export interface GlobeHandle {
+  flyTo(lat: number, lng: number, altitude?: number, durationMs?: number): void;
+  zoomToCity(lat: number, lng: number, name: string, altitude?: number): void;
+  zoomIn(): void;
+  zoomOut(): void;
+  resetView(): void;
+  getScreenCoords(lat: number, lng: number): { x: number; y: number } | null;
+  getPointOfView(): PointOfView | null;
+}
+
+export interface GlobeViewProps {
+  paths: GlobePath[];
+  rings: ZenithRing[];
+  markers: GlobeMarker[];
+  bands?: NakshatraBand[];
+  /** 500 ms normally; 0 where layers switch at once */
+  transitionMs: number;
+  onLineClick?: (path: GlobePath) => void;
+  onLineHover?: (path: GlobePath | null) => void;
+  onSingleClick?: (lat: number, lng: number, x: number, y: number) => void;
+  onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
+  onMarkerClick?: (marker: GlobeMarker) => void;
+  onZoom?: (pov: PointOfView) => void;
+  onMessage?: (text: string) => void;
+  /** called after the surface and first data are on screen */
+  onReady?: () => void;
+  /** a fault inside the renderer (shown by the owner as "Globe loading failed") */
+  onFault?: (error: Error) => void;
+}
+
+const ATMOSPHERE_COLOR = '#9fd3ff';
+
+export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeView(props, ref) {
+  const hostRef = useRef<HTMLDivElement>(null);
+  const globeRef = useRef<GlobeInstance | null>(null);
+  const propsRef = useRef(props);
+  propsRef.current = props;
+  const [ready, setReady] = useState(false);
+
+  useImperativeHandle(ref, (): GlobeHandle => {
+    const move = (m: CameraMove) => globeRef.current?.pointOfView(m.pov, m.durationMs);
+    const pov = () => (globeRef.current ? (globeRef.current.pointOfView() as PointOfView) : null);
+    return {
+      flyTo: (lat, lng, altitude, durationMs) => move(camera.flyTo(lat, lng, altitude, durationMs, isSmallScreen())),
+      zoomToCity: (lat, lng, name, altitude) => {
+        propsRef.current.onMessage?.(zoomMessage(name));
+        move(camera.zoomToCity(lat, lng, altitude));
+      },
+      zoomIn: () => {
+        const p = pov();
+        if (p) move(camera.zoomIn(p));
+      },
+      zoomOut: () => {
+        const p = pov();
+        if (p) move(camera.zoomOut(p));
+      },
+      resetView: () => move(camera.resetView(isSmallScreen())),
+      getScreenCoords: (lat, lng) => globeRef.current?.getScreenCoords(lat, lng) ?? null,
+      getPointOfView: pov,
+    };
+  }, []);
+
+  // Create the renderer once; a fault here goes to the owner.
+  useEffect(() => {
+    const host = hostRef.current;
+    if (!host) return;
+    const markerCache = new MarkerCache<HTMLElement>(200);
+    const ringPool = new RingPool();
+    let globe: GlobeInstance;
+    let disposed = false;
+    let texture: CanvasTexture | null = null;
+    try {
+      globe = new Globe(host, { rendererConfig: { antialias: true, alpha: true, preserveDrawingBuffer: true }, animateIn: false });
+    } catch (e) {
+      propsRef.current.onFault?.(e instanceof Error ? e : new Error(String(e)));
+      return;
+    }
+    globeRef.current = globe;
+    const material = globe.globeMaterial() as MeshPhongMaterial;
+    material.color.set('#0b1e3a');
+    globe
+      .width(host.clientWidth || 800)
+      .height(host.clientHeight || 600)
+      .backgroundColor('rgba(0,0,0,0)')
+      .showAtmosphere(true)
+      .atmosphereColor(ATMOSPHERE_COLOR)
+      .atmosphereAltitude(0.25)
+      .showGraticules(false)
+      .pointOfView({ lat: 0, lng: 0, altitude: INITIAL_ALTITUDE }, 0)
+      // paths
+      .pathPoints('coords')
+      .pathPointLat((p: unknown) => (p as [number, number])[0])
+      .pathPointLng((p: unknown) => (p as [number, number])[1])
+      .pathPointAlt(PATH_ALTITUDE)
+      .pathColor((p: object) => rendererColor((p as GlobePath).color))
+      // Widths of 1 px and less are plain lines (one cheap draw each); wider ones are ribbons.
+      .pathStroke((p: object) => ((p as GlobePath).stroke <= 1 ? null : (p as GlobePath).stroke))
+      .pathDashLength((p: object) => dashFractions(p as GlobePath).length)
+      .pathDashGap((p: object) => dashFractions(p as GlobePath).gap)
+      .pathDashAnimateTime(0)
+      .pathResolution(2)
+      .onPathClick((p: object) => propsRef.current.onLineClick?.(p as GlobePath))
+      .onPathHover((p: object | null) => propsRef.current.onLineHover?.(p as GlobePath | null))
+      // zenith rings lying flat, facing outward
+      .customThreeObject((d: object) => ringPool.ring(d as ZenithRing))
+      .customThreeObjectUpdate((obj: Object3D, d: object) => {
+        const r = d as ZenithRing;
+        const c = globe.getCoords(r.lat, r.lng, r.altitude);
+        obj.position.set(c.x, c.y, c.z);
+        obj.lookAt(c.x * 2, c.y * 2, c.z * 2);
+      })
+      // lunar-mansion bands
+      .polygonGeoJsonGeometry((b: object) => ({ type: 'Polygon', coordinates: [(b as NakshatraBand).ring] }) as never)
+      .polygonCapColor((b: object) => {
+        const band = b as NakshatraBand;
+        return `${band.color.slice(0, 7)}${Math.round(band.opacity * 255).toString(16).padStart(2, '0')}`;
+      })
+      .polygonSideColor(() => 'rgba(0,0,0,0)')
+      .polygonStrokeColor(() => false as unknown as string)
+      .polygonAltitude(0.001)
+      // markers
+      .htmlElement((d: object) => {
+        const m = d as GlobeMarker;
+        return markerCache.get(m.key, () => {
+          const el = markerElement(m);
+          el.style.pointerEvents = 'auto';
+          el.style.cursor = 'pointer';
+          el.addEventListener('click', (ev) => {
+            ev.stopPropagation();
+            propsRef.current.onMarkerClick?.(m);
+          });
+          return el;
+        });
+      })
+      .htmlAltitude(0.003)
+      .onGlobeClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onSingleClick?.(c.lat, c.lng, ev.clientX, ev.clientY))
+      .onGlobeRightClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onContextMenu?.(c.lat, c.lng, ev.clientX, ev.clientY))
+      .onZoom((pov: PointOfView) => propsRef.current.onZoom?.(pov));
+    const controls = globe.controls();
+    controls.autoRotate = false;
+
+    const resize = new ResizeObserver(() => {
+      if (host.clientWidth && host.clientHeight) globe.width(host.clientWidth).height(host.clientHeight);
+    });
+    resize.observe(host);
+
+    const onLost = (ev: Event) => {
+      ev.preventDefault();
+      propsRef.current.onFault?.(new Error('The graphics context was lost'));
+    };
+    globe.renderer().domElement.addEventListener('webglcontextlost', onLost);
+
+    void renderSurface().then(({ canvas }) => {
+      if (disposed) return;
+      texture = new CanvasTexture(canvas);
+      texture.colorSpace = SRGBColorSpace;
+      texture.anisotropy = Math.min(4, globe.renderer().capabilities.getMaxAnisotropy());
+      material.map = texture;
+      material.color.set('#ffffff');
+      material.needsUpdate = true;
+      setReady(true);
+    });
+
+    return () => {
+      disposed = true;
+      resize.disconnect();
+      globe.renderer().domElement.removeEventListener('webglcontextlost', onLost);
+      markerCache.clear();
+      ringPool.dispose();
+      texture?.dispose();
+      globe.pauseAnimation?.();
+      globe._destructor();
+      globe.renderer().dispose();
+      globe.renderer().forceContextLoss();
+      host.replaceChildren();
+      globeRef.current = null;
+    };
+  }, []);
+
+  useEffect(() => {
+    const globe = globeRef.current;
+    if (!globe) return;
+    globe.pathTransitionDuration(props.transitionMs).pathsData(props.paths);
+    // The frame after the new paths went in: when they first show (read by tests and the benchmark).
+    const host = hostRef.current;
+    const frame = requestAnimationFrame(() => {
+      if (!host) return;
+      host.dataset.pathsDrawnAt = performance.now().toFixed(1);
+      host.dataset.pathsDrawn = String(props.paths.length);
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [props.paths, props.transitionMs]);
+  useEffect(() => {
+    globeRef.current?.customLayerData(props.rings);
+  }, [props.rings]);
+  useEffect(() => {
+    globeRef.current?.polygonsData(props.bands ?? []);
+  }, [props.bands]);
+  useEffect(() => {
+    globeRef.current?.htmlElementsData(props.markers);
+  }, [props.markers]);
+  useEffect(() => {
+    if (ready) propsRef.current.onReady?.();
+  }, [ready]);
+
+  return <div ref={hostRef} className="globe-host" data-globe-ready={ready ? 'true' : 'false'} />;
+});
+

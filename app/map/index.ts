@@ -1,0 +1,9 @@
+// What the workspace mounts: the globe view with its layer panel, and the records it takes.
+export { MapView, type MapViewProps, type Place } from './MapView';
+export type { GlobeHandle } from './globe/GlobeView';
+export type { GlobePath, Highlight, TransitLines } from './layers/paths';
+export { defaultVisibility, loadVisibility, saveVisibility, relocateTo, returnToStandard, setLocalSpaceOrigin, STANDARD_VIEW } from './layers/visibility';
+export type { LineVisibility, ViewMode } from './layers/visibility';
+export type { GlobeMarker } from './markers/markers';
+export type { ScoutPoint } from './markers/scout';
+export type { Person } from './markers/people';

@@ -1,0 +1,99 @@
+// Which of the chart's lines the globe draws, from the line result and the layer switches.
+import type { AspectLine, AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine, ZenithPoint } from '../../workers/types';
+import { HARMONIOUS_ASPECTS, LINE_TYPES, isPlanet, partnerGrey, planetColor } from '../planets';
+import type { LineVisibility, ViewMode } from './visibility';
+
+export interface VisibleLines {
+  planetary: PlanetaryLine[];
+  aspects: AspectLine[];
+  parans: ParanLine[];
+  zenith: ZenithPoint[];
+  localSpace: LocalSpaceLine[];
+  /** duo mode: the partner's planetary lines in grey */
+  partner: PlanetaryLine[];
+}
+
+export interface VisibleLineInputs {
+  result: AstroLinesResult | null;
+  visibility: LineVisibility;
+  view: ViewMode;
+  /** the master switch of the chart's lines */
+  showAstroLines?: boolean;
+  localSpace?: LocalSpaceLine[] | null;
+  partnerLines?: PlanetaryLine[] | null;
+}
+
+const planetOn = (v: LineVisibility, planet: string) => isPlanet(planet) && v.planets[planet];
+const angleOn = (v: LineVisibility, angle: string) =>
+  (LINE_TYPES as readonly string[]).includes(angle) && v.lineTypes[angle as keyof LineVisibility['lineTypes']];
+
+/** Harmony group and per-aspect switch; aspect names without a switch pass. */
+function aspectPasses(v: LineVisibility, aspectType: string): boolean {
+  const harmonious = HARMONIOUS_ASPECTS.includes(aspectType);
+  if (harmonious ? !v.showHarmoniousAspects : !v.showDisharmoniousAspects) return false;
+  return (v.aspectTypes as Record<string, boolean>)[aspectType] !== false;
+}
+
+/** An aspect to one angle is the same curve as the supplementary aspect to the opposite angle
+ *  (the engine emits only the first): rows in application order. */
+export const DERIVED_ASPECT_LINES: readonly { from: [angle: string, aspect: string]; to: [angle: string, aspect: string] }[] = [
+  { from: ['MC', 'sextile'], to: ['IC', 'trine'] },
+  { from: ['MC', 'trine'], to: ['IC', 'sextile'] },
+  { from: ['ASC', 'sextile'], to: ['DSC', 'trine'] },
+  { from: ['ASC', 'trine'], to: ['DSC', 'sextile'] },
+  { from: ['MC', 'square'], to: ['IC', 'square'] },
+  { from: ['ASC', 'square'], to: ['DSC', 'square'] },
+];
+
+export function visibleAspectLines(all: readonly AspectLine[], v: LineVisibility): AspectLine[] {
+  const visible = all.filter(
+    (l) => planetOn(v, l.planet) && angleOn(v, l.angle) && (l.isHarmonious ? v.showHarmoniousAspects : v.showDisharmoniousAspects) && aspectPasses(v, l.aspectType),
+  );
+  const derived: AspectLine[] = [];
+  for (const { from, to } of DERIVED_ASPECT_LINES) {
+    if (!angleOn(v, to[0]) || !aspectPasses(v, to[1])) continue;
+    const isSource = (l: AspectLine) => l.angle === from[0] && l.aspectType === from[1];
+    const planets = new Set(all.filter((l) => isSource(l) && planetOn(v, l.planet)).map((l) => l.planet));
+    for (const planet of planets) {
+      if (visible.some((l) => l.planet === planet && isSource(l))) continue;
+      for (const l of all) {
+        if (l.planet === planet && isSource(l)) derived.push({ ...l, angle: to[0], aspectType: to[1] });
+      }
+    }
+  }
+  return [...visible, ...derived];
+}
+
+const ANGLE_ORDER = ['MC', 'IC', 'ASC', 'DSC'];
+/** "MC-ASC": the two angles ordered MC < IC < ASC < DSC. */
+export function paranPairKey(angle1: string, angle2: string): string {
+  const [a, b] = [angle1, angle2].sort((x, y) => ANGLE_ORDER.indexOf(x) - ANGLE_ORDER.indexOf(y));
+  return `${a}-${b}`;
+}
+
+export function computeVisibleLines(input: VisibleLineInputs): VisibleLines {
+  const { result, visibility: v, view } = input;
+  const out: VisibleLines = { planetary: [], aspects: [], parans: [], zenith: [], localSpace: [], partner: [] };
+  const localSpace = (input.localSpace ?? []).filter((l) => planetOn(v, l.planet));
+  if (view.mode === 'localSpace') {
+    out.localSpace = localSpace;
+    return out;
+  }
+  if (v.showLocalSpace) out.localSpace = localSpace;
+  if (result && input.showAstroLines !== false) {
+    out.planetary = result.planetaryLines.filter((l) => planetOn(v, l.planet) && angleOn(v, l.lineType));
+    if (v.showAspects) out.aspects = visibleAspectLines(result.aspectLines, v);
+    if (v.showParans) {
+      out.parans = result.paranLines.filter(
+        (p) => planetOn(v, p.planet1) && planetOn(v, p.planet2) && (v.paranAnglePairs as Record<string, boolean>)[paranPairKey(p.angle1, p.angle2)] === true,
+      );
+    }
+    if (v.showZenithPoints && v.lineTypes.MC) out.zenith = result.zenithPoints.filter((z) => planetOn(v, z.planet));
+  }
+  if (input.partnerLines) {
+    out.partner = input.partnerLines
+      .filter((l) => planetOn(v, l.planet) && angleOn(v, l.lineType))
+      .map((l) => ({ ...l, color: partnerGrey(planetColor(l.planet)) }));
+  }
+  return out;
+}

@@ -1,0 +1,80 @@
+// Bodies, angles and aspects as the line records name them, with the shared colours and glyphs.
+
+export const PLANETS = [
+  'Sun', 'Moon', 'Mercury', 'Venus', 'Mars', 'Jupiter', 'Saturn',
+  'Uranus', 'Neptune', 'Pluto', 'Chiron', 'NorthNode', 'SouthNode',
+] as const;
+export type PlanetName = (typeof PLANETS)[number];
+
+export const LINE_TYPES = ['MC', 'IC', 'ASC', 'DSC'] as const;
+export type LineTypeName = (typeof LINE_TYPES)[number];
+
+/** Aspects the globe switches (conjunction and opposition coincide with the angle lines). */
+export const ASPECT_TYPES = ['trine', 'sextile', 'square', 'quincunx', 'sesquisquare'] as const;
+export type AspectName = (typeof ASPECT_TYPES)[number];
+export const HARMONIOUS_ASPECTS: readonly string[] = ['trine', 'sextile'];
+
+export const PLANET_COLORS: Record<PlanetName, string> = {
+  Sun: '#E8871E',
+  Moon: '#F0EDE6',
+  Mercury: '#27AE60',
+  Venus: '#F4A0B5',
+  Mars: '#C0392B',
+  Jupiter: '#F4C430',
+  Saturn: '#2C1B6E',
+  Uranus: '#00CED1',
+  Neptune: '#6A9FB5',
+  Pluto: '#5C0A0A',
+  Chiron: '#A87DC8',
+  NorthNode: '#607090',
+  SouthNode: '#8B6347',
+};
+
+export const PLANET_GLYPHS: Record<PlanetName, string> = {
+  Sun: '☉', Moon: '☽', Mercury: '☿', Venus: '♀', Mars: '♂', Jupiter: '♃', Saturn: '♄',
+  Uranus: '♅', Neptune: '♆', Pluto: '♇', Chiron: '⚷', NorthNode: '☊', SouthNode: '☋',
+};
+
+export const GLYPH_FONT = "'Noto Sans Symbols 2', 'Segoe UI Symbol', 'Apple Symbols', serif";
+
+export function isPlanet(name: string): name is PlanetName {
+  return (PLANETS as readonly string[]).includes(name);
+}
+
+export function planetColor(name: string, unknown = '#888888'): string {
+  return isPlanet(name) ? PLANET_COLORS[name] : unknown;
+}
+
+export function planetGlyph(name: string): string {
+  return isPlanet(name) ? PLANET_GLYPHS[name] : '?';
+}
+
+/** Local space lines replace the colours that vanish on the globe's surface. */
+const LOCAL_SPACE_REPLACEMENTS: Partial<Record<PlanetName, string>> = {
+  Moon: '#B0A89A',
+  Venus: '#E06088',
+  Pluto: '#8B1A1A',
+};
+
+export function localSpaceColor(name: string): string {
+  if (!isPlanet(name)) return '#888888';
+  return LOCAL_SPACE_REPLACEMENTS[name] ?? PLANET_COLORS[name];
+}
+
+/** The grey of a colour (luma weights 0.299, 0.587, 0.114) with alpha "B3": partner lines in duo mode. */
+export function partnerGrey(color: string): string {
+  const m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})/i.exec(color);
+  if (!m) return '#888888B3';
+  const [r, g, b] = [m[1]!, m[2]!, m[3]!].map((h) => parseInt(h, 16)) as [number, number, number];
+  const y = Math.round(0.299 * r + 0.587 * g + 0.114 * b);
+  const hex = y.toString(16).padStart(2, '0');
+  return `#${hex}${hex}${hex}B3`;
+}
+
+/** The colour with a two-digit alpha; an existing alpha of #rrggbbaa is replaced. */
+export function withAlpha(color: string, alpha: number): string {
+  const m = /^#([0-9a-f]{6})(?:[0-9a-f]{2})?$/i.exec(color);
+  if (!m) return color;
+  const a = Math.round(Math.min(1, Math.max(0, alpha)) * 255).toString(16).padStart(2, '0');
+  return `#${m[1]}${a}`;
+}

@@ -1,0 +1,100 @@
+// Globe figures in headless Chromium with software WebGL (SwiftShader) against lineatlas-serve,
+// on the sample-lines route with every planetary line, all aspects and parans switched on:
+//  - frame time while the globe rotates (median and 95th percentile of frame intervals);
+//  - time from a new line result to the frame that first draws it;
+//  - the page's JavaScript heap and the renderer processes' memory.
+// Prints medians over RUNS page loads.
+//
+//   node bench/globe/globe.mjs [RUNS]      (default 3; run from the repository root after a build)
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const { chromium } = createRequire(path.join(root, 'app/package.json'))('playwright-core');
+const runs = Number(process.argv[2] ?? 3);
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(p * xs.length))];
+
+const serve = spawn(path.join(root, 'build/bin/lineatlas-serve'), ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const origin = await new Promise((resolve) => serve.stdout.on('data', (d) => {
+  const m = /http:\/\/127\.0\.0\.1:\d+/.exec(d.toString());
+  if (m) resolve(m[0]);
+}));
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+
+const results = { frameMedian: [], frameP95: [], firstDraw: [], heapMiB: [], paths: [] };
+try {
+  for (let run = 0; run < runs; run++) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    const all = { planets: {}, showAspects: true, showParans: true, showZenithPoints: true };
+    await page.addInitScript((v) => localStorage.setItem('astro-store', JSON.stringify({ state: { visibility: v }, version: 0 })), all);
+    await page.goto(`${origin}/dev/globe-sample`);
+    await page.locator('.globe-host[data-globe-ready="true"]').waitFor({ timeout: 30000 });
+    const paths = Number(await page.locator('[data-view="globe"]').getAttribute('data-path-count'));
+    await page.locator(`.globe-host[data-paths-drawn="${paths}"]`).waitFor();
+    await page.waitForTimeout(1000);
+
+    // Rotate by dragging across the globe and record frame intervals.
+    await page.evaluate(() => {
+      window.__frames = [];
+      let last = performance.now();
+      const tick = (t) => {
+        window.__frames.push(t - last);
+        last = t;
+        if (window.__frames.length < 100000) window.__raf = requestAnimationFrame(tick);
+      };
+      window.__raf = requestAnimationFrame(tick);
+    });
+    await page.mouse.move(500, 400);
+    await page.mouse.down();
+    for (let i = 0; i < 15; i++) {
+      await page.mouse.move(500 + ((i % 20) < 10 ? i % 10 : 10 - (i % 10)) * 30, 400, { steps: 2 });
+      await page.waitForTimeout(50);
+    }
+    await page.mouse.up();
+    const frames = await page.evaluate(() => {
+      cancelAnimationFrame(window.__raf);
+      return window.__frames.slice(5);
+    });
+    results.frameMedian.push(median(frames));
+    results.frameP95.push(pct(frames, 0.95));
+
+    // A new line result: from the click that swaps the sample to the frame that draws it.
+    const t = await page.evaluate(async () => {
+      const host = document.querySelector('.globe-host');
+      const before = host.dataset.pathsDrawnAt;
+      const t0 = performance.now();
+      document.querySelector('[data-testid="next-sample"]').click();
+      while (host.dataset.pathsDrawnAt === before) await new Promise((r) => requestAnimationFrame(r));
+      return Number(host.dataset.pathsDrawnAt) - t0;
+    });
+    results.firstDraw.push(t);
+    await page.waitForTimeout(800);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('HeapProfiler.collectGarbage');
+    await cdp.send('Performance.enable');
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const heap = metrics.find((m) => m.name === 'JSHeapUsedSize')?.value ?? NaN;
+    results.heapMiB.push(heap / 1048576);
+    results.paths.push(paths);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  serve.kill();
+}
+console.log(`paths drawn (full chart): ${results.paths.join(', ')}`);
+console.log(`frame time while rotating: median ${median(results.frameMedian).toFixed(1)} ms, p95 ${median(results.frameP95).toFixed(1)} ms (runs: ${results.frameMedian.map((x) => x.toFixed(1)).join(', ')})`);
+console.log(`new line result to first drawn frame: median ${median(results.firstDraw).toFixed(0)} ms (runs: ${results.firstDraw.map((x) => x.toFixed(0)).join(', ')})`);
+console.log(`page JavaScript heap after GC: median ${median(results.heapMiB).toFixed(1)} MiB`);
