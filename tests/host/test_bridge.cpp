@@ -10,7 +10,7 @@ namespace lineatlas::host {
 namespace {
 
 TEST(Z85, ReferenceVectorAndLengths) {
-  // The ZeroMQ specification's test vector.
+  // The ZeroMQ reference test vector (RFC 32).
   const std::vector<std::uint8_t> hello = {0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B};
   EXPECT_EQ(z85_encode(hello), "HelloWorld");
   EXPECT_EQ(z85_encode(std::vector<std::uint8_t>{}), "");
