@@ -51,13 +51,13 @@ std::vector<std::uint8_t> bytes_arg(const Args& a, std::size_t i) {
 }  // namespace
 
 void register_ops_ephemeris(OperationRegistry& r) {
-  r.add({"calculate_planetary_position", {"planet: Planet (code 0-12 or name)", "jd_utc: f64"},
+  r.add({"calculate_planetary_position", {"planet: Planet code 0-12 or name", "jd_utc: f64"},
          "apparent place of date {planet, right_ascension rad, declination rad, ecliptic_longitude deg}",
          [](const Args& a, const Progress&) {
            return position_json(calculate_planetary_position(planet_arg(a, 0), a.f64(1)));
          }});
   r.add({"calculate_planetary_position_tt",
-         {"planet: Planet (code 0-12 or name)", "jd_tt: f64", "eps: f64", "delta_psi: f64", "delta_epsilon: f64"},
+         {"planet: Planet code 0-12 or name", "jd_tt: f64", "eps: f64", "delta_psi: f64", "delta_epsilon: f64"},
          "apparent place of date at a TT instant, given true obliquity and nutation (rad)",
          [](const Args& a, const Progress&) {
            return position_json(
@@ -65,7 +65,7 @@ void register_ops_ephemeris(OperationRegistry& r) {
          }});
   // The kernels are embedded in the engine: the two arrays (byte values) are checked and
   // ignored, exactly as the interface's call with two empty arrays expects.
-  r.add({"init_spk_bytes", {"planets: bytes (array of 0-255)", "chiron: bytes (array of 0-255)"},
+  r.add({"init_spk_bytes", {"planets: bytes as an array of 0-255", "chiron: bytes as an array of 0-255"},
          "makes sure the embedded ephemeris kernels are loaded; true",
          [](const Args& a, const Progress&) {
            const std::vector<std::uint8_t> planets = bytes_arg(a, 0), chiron = bytes_arg(a, 1);
