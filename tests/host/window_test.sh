@@ -112,7 +112,9 @@ kill "$host"; wait "$host" 2>/dev/null
 
 start_host
 check "second start shows a page" wait_for_color "$shots/second-start.png" '#F0EDE6' 800
-check "second start skips the onboarding" test "$(orange_pixels "$shots/second-start.png")" -lt 1500
+# The onboarding fills the window with #050505 edge to edge; the workspace that follows it
+# has its toolbar column along the left edge (its own buttons may be orange too).
+check "second start skips the onboarding" test "$(convert "$shots/second-start.png" -format '%[pixel:p{30,450}]' info:)" != "srgb(5,5,5)"
 # Closing the window (the window manager's Alt+F4) ends the host normally.
 xdotool windowactivate --sync "$wid" 2>/dev/null; xdotool key alt+F4
 for _ in $(seq 40); do kill -0 "$host" 2>/dev/null || break; sleep 0.25; done
