@@ -2,37 +2,16 @@
 // drawn, the layer switches change what is drawn, zooming moves the camera, and the graphics
 // check falls back to its notice when WebGL is missing.
 import { mkdirSync } from 'node:fs';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { launchChromium, startServe, type Served } from './harness';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite } from './harness';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
 // Software WebGL draws a frame in tens to hundreds of milliseconds, more on a loaded machine.
 const SLOW = 480_000;
 mkdirSync(SHOTS, { recursive: true });
 
-let served: Served;
-let browser: Browser;
-let closeBrowser: () => Promise<void>;
-let context: BrowserContext;
-let page: Page;
-
-beforeAll(async () => {
-  served = await startServe();
-  ({ browser, close: closeBrowser } = await launchChromium({ webgl: true }));
-});
-afterAll(async () => {
-  await closeBrowser?.();
-  served?.process.kill();
-});
-beforeEach(async () => {
-  context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  context.setDefaultTimeout(120_000);
-  page = await context.newPage();
-});
-afterEach(async () => {
-  await context.close();
-});
+const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, actionTimeoutMs: 120_000 });
 
 const view = (p: Page) => p.locator('[data-view="globe"]');
 const pathCount = async (p: Page) => Number(await view(p).getAttribute('data-path-count'));
@@ -63,85 +42,85 @@ function countColor(p: Page, hex: string): Promise<number> {
 }
 
 async function openSample(p: Page) {
-  await p.goto(`${served.origin}/dev/globe-sample`);
+  await p.goto(`${t.origin}/dev/globe-sample`);
   await p.locator('.globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
   await drawn(p, await pathCount(p));
 }
 
 describe('globe with the sample lines', () => {
   it('draws the planetary lines over the offline surface, and the switches change what is drawn', async () => {
-    await openSample(page);
-    expect(await page.getByText('Sample lines for testing — not a computed chart').isVisible()).toBe(true);
-    const all = await pathCount(page);
+    await openSample(t.page);
+    expect(await t.page.getByText('Sample lines for testing — not a computed chart').isVisible()).toBe(true);
+    const all = await pathCount(t.page);
     expect(all).toBeGreaterThanOrEqual(52);
-    expect(await view(page).getAttribute('data-ring-count')).toBe('13');
-    await page.screenshot({ path: `${SHOTS}/globe-all-lines.png` });
-    const sunPixels = await countColor(page, '#E8871E');
+    expect(await view(t.page).getAttribute('data-ring-count')).toBe('13');
+    await t.page.screenshot({ path: `${SHOTS}/globe-all-lines.png` });
+    const sunPixels = await countColor(t.page, '#E8871E');
     expect(sunPixels).toBeGreaterThan(200);
 
     // Sun off: its lines and zenith ring leave the globe.
-    await page.getByTestId('planet-Sun').click();
-    await drawn(page, await pathCount(page));
-    expect(await pathCount(page)).toBeLessThan(all);
-    expect(await countColor(page, '#E8871E')).toBeLessThan(sunPixels / 10);
+    await t.page.getByTestId('planet-Sun').click();
+    await drawn(t.page, await pathCount(t.page));
+    expect(await pathCount(t.page)).toBeLessThan(all);
+    expect(await countColor(t.page, '#E8871E')).toBeLessThan(sunPixels / 10);
 
     // MC off: 12 fewer meridians, zenith rings need MC.
-    const beforeMc = await pathCount(page);
-    await page.getByTestId('linetype-MC').click();
-    await drawn(page, beforeMc - 12);
-    expect(await view(page).getAttribute('data-ring-count')).toBe('0');
-    await page.screenshot({ path: `${SHOTS}/globe-sun-and-mc-off.png` });
+    const beforeMc = await pathCount(t.page);
+    await t.page.getByTestId('linetype-MC').click();
+    await drawn(t.page, beforeMc - 12);
+    expect(await view(t.page).getAttribute('data-ring-count')).toBe('0');
+    await t.page.screenshot({ path: `${SHOTS}/globe-sun-and-mc-off.png` });
 
     // Aspects and parans on: many more paths and the paran markers.
-    await page.getByTestId('linetype-MC').click();
-    await page.getByTestId('planet-Sun').click();
-    await page.getByRole('switch', { name: 'Aspects' }).check();
-    await page.getByRole('switch', { name: 'Parans' }).check();
-    await drawn(page, await pathCount(page));
-    expect(await pathCount(page)).toBeGreaterThan(all + 200);
-    expect(await page.locator('.globe-marker-paran').count()).toBeGreaterThan(10);
-    await page.getByText('Angular Crosses').waitFor();
-    await page.screenshot({ path: `${SHOTS}/globe-aspects-parans.png` });
+    await t.page.getByTestId('linetype-MC').click();
+    await t.page.getByTestId('planet-Sun').click();
+    await t.page.getByRole('switch', { name: 'Aspects' }).check();
+    await t.page.getByRole('switch', { name: 'Parans' }).check();
+    await drawn(t.page, await pathCount(t.page));
+    expect(await pathCount(t.page)).toBeGreaterThan(all + 200);
+    expect(await t.page.locator('.globe-marker-paran').count()).toBeGreaterThan(10);
+    await t.page.getByText('Angular Crosses').waitFor();
+    await t.page.screenshot({ path: `${SHOTS}/globe-aspects-parans.png` });
 
     // The switches persist in "astro-store".
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('astro-store') ?? 'null'));
+    const stored = await t.page.evaluate(() => JSON.parse(localStorage.getItem('astro-store') ?? 'null'));
     expect(stored).toMatchObject({ version: 0, state: { visibility: { showAspects: true, showParans: true, planets: { Sun: true } } } });
-    await page.reload();
-    await page.locator('.globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
-    expect(await page.getByRole('switch', { name: 'Aspects' }).isChecked()).toBe(true);
+    await t.page.reload();
+    await t.page.locator('.globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
+    expect(await t.page.getByRole('switch', { name: 'Aspects' }).isChecked()).toBe(true);
   }, SLOW);
 
   it('zooms in and out, and resets the view', async () => {
-    await openSample(page);
-    const altitude = async () => Number(await view(page).getAttribute('data-altitude'));
+    await openSample(t.page);
+    const altitude = async () => Number(await view(t.page).getAttribute('data-altitude'));
     expect(await altitude()).toBeCloseTo(2.5, 2);
-    await page.getByRole('button', { name: 'Zoom in' }).click();
+    await t.page.getByRole('button', { name: 'Zoom in' }).click();
     await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(1.75, 2);
-    await page.getByRole('button', { name: 'Zoom in' }).click();
+    await t.page.getByRole('button', { name: 'Zoom in' }).click();
     await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(1.225, 2);
-    await page.waitForTimeout(300);
-    await page.screenshot({ path: `${SHOTS}/globe-zoomed.png` });
-    await page.getByRole('button', { name: 'Zoom out' }).click();
+    await t.page.waitForTimeout(300);
+    await t.page.screenshot({ path: `${SHOTS}/globe-zoomed.png` });
+    await t.page.getByRole('button', { name: 'Zoom out' }).click();
     await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(1.715, 2);
-    await page.getByRole('button', { name: 'Reset view' }).click();
+    await t.page.getByRole('button', { name: 'Reset view' }).click();
     await expect.poll(altitude, { timeout: 20000 }).toBeCloseTo(2, 2);
   }, SLOW);
 
   it('without WebGL: retries with captions, then the notice; a retry checks again', async () => {
-    await page.addInitScript(() => {
+    await t.page.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, type: string, ...rest: unknown[]) {
         if (type.startsWith('webgl')) return null;
         return (original as (...a: unknown[]) => RenderingContext | null).call(this, type, ...rest);
       } as typeof original;
     });
-    await page.goto(`${served.origin}/dev/globe-sample`);
-    await page.getByText('Initializing (1/5)').waitFor();
-    await page.getByText('3D Globe Not Available').waitFor({ timeout: 60000 });
-    expect(await page.getByText('WebGL is not available. Try closing other tabs or restarting the browser.').isVisible()).toBe(true);
-    expect(await page.getByText('Tip: Close other browser tabs or restart the app').isVisible()).toBe(true);
-    await page.screenshot({ path: `${SHOTS}/globe-unavailable.png` });
-    await page.getByRole('button', { name: 'Try Loading Globe Again' }).click();
-    await page.getByText('Initializing (1/5)').waitFor();
+    await t.page.goto(`${t.origin}/dev/globe-sample`);
+    await t.page.getByText('Initializing (1/5)').waitFor();
+    await t.page.getByText('3D Globe Not Available').waitFor({ timeout: 60000 });
+    expect(await t.page.getByText('WebGL is not available. Try closing other tabs or restarting the browser.').isVisible()).toBe(true);
+    expect(await t.page.getByText('Tip: Close other browser tabs or restart the app').isVisible()).toBe(true);
+    await t.page.screenshot({ path: `${SHOTS}/globe-unavailable.png` });
+    await t.page.getByRole('button', { name: 'Try Loading Globe Again' }).click();
+    await t.page.getByText('Initializing (1/5)').waitFor();
   }, SLOW);
 });
