@@ -1,5 +1,7 @@
 #include "lines/geojson.hpp"
 
+#include "core/json_writer.hpp"
+
 #include <cmath>
 
 #include "lines/json.hpp"
@@ -115,16 +117,16 @@ void add_line(Collection& c, const std::vector<GlobePoint>& points, bool horizon
     return;
   }
   out += ",\"properties\":{\"kind\":";
-  append_json_string(out, kind);
+  json_append_string(out, kind);
   out += ",\"planet\":";
-  append_json_string(out, planet);
+  json_append_string(out, planet);
   out += ",\"angle\":";
-  append_json_string(out, angle);
+  json_append_string(out, angle);
   out += ",\"aspect\":";
-  if (aspect) append_json_string(out, *aspect);
+  if (aspect) json_append_string(out, *aspect);
   else out += "null";
   out += ",\"color\":";
-  append_json_string(out, color);
+  json_append_string(out, color);
   c.end();
 }
 
@@ -156,20 +158,20 @@ std::string lines_geojson(const R& r) {
     }
     const std::string* color = find_color(r.planetary_lines, p.planet1);
     out += ",\"properties\":{\"kind\":\"paran\",\"planet\":";
-    append_json_string(out, p.planet1);
+    json_append_string(out, p.planet1);
     out += ",\"angle\":";
-    append_json_string(out, p.angle1);
+    json_append_string(out, p.angle1);
     out += ",\"planet2\":";
-    append_json_string(out, p.planet2);
+    json_append_string(out, p.planet2);
     out += ",\"angle2\":";
-    append_json_string(out, p.angle2);
+    json_append_string(out, p.angle2);
     out += ",\"aspect\":null,\"latitude\":";
     append_json_number(out, p.latitude);
     out += ",\"longitude\":";
     if (p.longitude) append_json_number(out, *p.longitude);
     else out += "null";
     out += ",\"color\":";
-    append_json_string(out, color ? *color : std::string());
+    json_append_string(out, color ? *color : std::string());
     c.end();
   }
   for (const auto& z : r.zenith_points) {
@@ -178,12 +180,12 @@ std::string lines_geojson(const R& r) {
     out += "\"geometry\":{\"type\":\"Point\",\"coordinates\":";
     append_position(out, z.latitude, z.longitude);
     out += "},\"properties\":{\"kind\":\"zenith\",\"planet\":";
-    append_json_string(out, z.planet);
+    json_append_string(out, z.planet);
     out += ",\"angle\":\"MC\",\"aspect\":null,\"declination\":";
     append_json_number(out, z.declination);
     const std::string* color = find_color(r.planetary_lines, z.planet);
     out += ",\"color\":";
-    append_json_string(out, color ? *color : std::string());
+    json_append_string(out, color ? *color : std::string());
     c.end();
   }
   return c.finish();
@@ -210,15 +212,15 @@ std::string to_geojson(const LocalSpaceResultData& r) {
       continue;
     }
     out += ",\"properties\":{\"kind\":\"localspace\",\"planet\":";
-    append_json_string(out, l.planet);
+    json_append_string(out, l.planet);
     out += ",\"azimuth\":";
     append_json_number(out, l.azimuth);
     out += ",\"altitude\":";
     append_json_number(out, l.altitude);
     out += ",\"direction\":";
-    append_json_string(out, l.direction);
+    json_append_string(out, l.direction);
     out += ",\"color\":";
-    append_json_string(out, l.color);
+    json_append_string(out, l.color);
     c.end();
   }
   return c.finish();

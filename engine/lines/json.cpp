@@ -1,5 +1,7 @@
 #include "lines/json.hpp"
 
+#include "core/json_writer.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -200,7 +202,7 @@ void append_line_lists(std::string& out, const R& r) {
   out += ",\"calculation_time\":";
   append_json_number(out, r.calculation_time);
   out += ",\"backend\":";
-  append_json_string(out, r.backend);
+  json_append_string(out, r.backend);
   out += '}';
 }
 
@@ -223,32 +225,6 @@ std::string json_number_text_portable(double v) {
 }
 }  // namespace lines_detail
 
-void append_json_string(std::string& out, std::string_view s) {
-  static const char kHex[] = "0123456789abcdef";
-  out += '"';
-  std::size_t run = 0;  // start of the current run of characters that need no escape
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s.data() + run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default: {
-        char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-        out.append(esc, 6);
-      }
-    }
-  }
-  out.append(s.data() + run, s.size() - run);
-  out += '"';
-}
 
 void append_json(std::string& out, const GlobePoint& p) {
   out += "{\"lat\":";
@@ -260,7 +236,7 @@ void append_json(std::string& out, const GlobePoint& p) {
 
 void append_json(std::string& out, const PlanetaryPositionResult& r) {
   out += "{\"planet\":";
-  append_json_string(out, r.planet);
+  json_append_string(out, r.planet);
   out += ",\"right_ascension\":";
   append_json_number(out, r.right_ascension);
   out += ",\"declination\":";
@@ -272,13 +248,13 @@ void append_json(std::string& out, const PlanetaryPositionResult& r) {
 
 void append_json(std::string& out, const PlanetaryLineResult& r) {
   out += "{\"planet\":";
-  append_json_string(out, r.planet);
+  json_append_string(out, r.planet);
   out += ",\"line_type\":";
-  append_json_string(out, r.line_type);
+  json_append_string(out, r.line_type);
   out += ",\"points\":";
   append_points(out, r.points);
   out += ",\"color\":";
-  append_json_string(out, r.color);
+  json_append_string(out, r.color);
   out += ",\"longitude\":";
   append_optional(out, r.longitude);
   out += '}';
@@ -286,29 +262,29 @@ void append_json(std::string& out, const PlanetaryLineResult& r) {
 
 void append_json(std::string& out, const AspectLineResult& r) {
   out += "{\"planet\":";
-  append_json_string(out, r.planet);
+  json_append_string(out, r.planet);
   out += ",\"angle\":";
-  append_json_string(out, r.angle);
+  json_append_string(out, r.angle);
   out += ",\"aspect_type\":";
-  append_json_string(out, r.aspect_type);
+  json_append_string(out, r.aspect_type);
   out += ",\"is_harmonious\":";
   out += bool_text(r.is_harmonious);
   out += ",\"points\":";
   append_points(out, r.points);
   out += ",\"color\":";
-  append_json_string(out, r.color);
+  json_append_string(out, r.color);
   out += '}';
 }
 
 void append_json(std::string& out, const ParanLineResult& r) {
   out += "{\"planet1\":";
-  append_json_string(out, r.planet1);
+  json_append_string(out, r.planet1);
   out += ",\"angle1\":";
-  append_json_string(out, r.angle1);
+  json_append_string(out, r.angle1);
   out += ",\"planet2\":";
-  append_json_string(out, r.planet2);
+  json_append_string(out, r.planet2);
   out += ",\"angle2\":";
-  append_json_string(out, r.angle2);
+  json_append_string(out, r.angle2);
   out += ",\"latitude\":";
   append_json_number(out, r.latitude);
   out += ",\"longitude\":";
@@ -320,7 +296,7 @@ void append_json(std::string& out, const ParanLineResult& r) {
 
 void append_json(std::string& out, const ZenithPointResult& r) {
   out += "{\"planet\":";
-  append_json_string(out, r.planet);
+  json_append_string(out, r.planet);
   out += ",\"latitude\":";
   append_json_number(out, r.latitude);
   out += ",\"longitude\":";
@@ -348,7 +324,7 @@ void append_json(std::string& out, const AstroResultLocal& r) {
   out += ",\"gmst\":";
   append_json_number(out, r.gmst);
   out += ",\"timezone\":";
-  append_json_string(out, r.timezone);
+  json_append_string(out, r.timezone);
   out += ",\"timezone_offset_hours\":";
   append_json_number(out, r.timezone_offset_hours);
   append_line_lists(out, r);
@@ -356,7 +332,7 @@ void append_json(std::string& out, const AstroResultLocal& r) {
 
 void append_json(std::string& out, const LocalSpaceLineResult& r) {
   out += "{\"planet\":";
-  append_json_string(out, r.planet);
+  json_append_string(out, r.planet);
   out += ",\"azimuth\":";
   append_json_number(out, r.azimuth);
   out += ",\"altitude\":";
@@ -364,9 +340,9 @@ void append_json(std::string& out, const LocalSpaceLineResult& r) {
   out += ",\"points\":";
   append_points(out, r.points);
   out += ",\"direction\":";
-  append_json_string(out, r.direction);
+  json_append_string(out, r.direction);
   out += ",\"color\":";
-  append_json_string(out, r.color);
+  json_append_string(out, r.color);
   out += '}';
 }
 

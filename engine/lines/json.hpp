@@ -12,7 +12,6 @@
 namespace lineatlas {
 
 void append_json_number(std::string& out, double v);
-void append_json_string(std::string& out, std::string_view s);
 
 void append_json(std::string& out, const GlobePoint& p);
 void append_json(std::string& out, const PlanetaryPositionResult& r);

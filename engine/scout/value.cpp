@@ -245,29 +245,6 @@ class Parser {
   std::size_t p_ = 0;
 };
 
-void write_string(std::string& out, const std::string& s) {
-  out += '"';
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
 
 }  // namespace
 
@@ -287,7 +264,7 @@ void write_json(std::string& out, const Value& v) {
     case Value::Kind::Bool: out += v.b_ ? "true" : "false"; break;
     case Value::Kind::Number: write_number(out, v.d_); break;
     case Value::Kind::Integer: out += std::to_string(v.u_); break;
-    case Value::Kind::String: write_string(out, v.s_); break;
+    case Value::Kind::String: json_append_string(out, v.s_); break;
     case Value::Kind::Array:
       out += '[';
       for (std::size_t i = 0; i < v.items_.size(); ++i) {
@@ -300,7 +277,7 @@ void write_json(std::string& out, const Value& v) {
       out += '{';
       for (std::size_t i = 0; i < v.members_.size(); ++i) {
         if (i) out += ',';
-        write_string(out, v.members_[i].first);
+        json_append_string(out, v.members_[i].first);
         out += ':';
         write_json(out, v.members_[i].second);
       }

@@ -7,6 +7,7 @@
 
 #include "decode.hpp"
 #include "fixtures.hpp"
+#include "core/json_writer.hpp"
 #include "lines/json.hpp"
 
 namespace lineatlas {
@@ -63,7 +64,7 @@ TEST(LineJson, StringsAreEscaped) {
                         {"Europe/Zürich ☉", "\"Europe/Zürich ☉\""}};
   for (const Case& c : cases) {
     std::string out;
-    append_json_string(out, c.in);
+    json_append_string(out, c.in);
     EXPECT_EQ(out, c.out);
     EXPECT_EQ(nlohmann::json::parse(out).get<std::string>(), c.in);
   }
