@@ -91,15 +91,14 @@ export function trueNodeLongitude(t: number): number {
 }
 
 /**
- * Equatorial place of a lunar node at ecliptic longitude λ (degrees): the node is given the
- * ecliptic latitude β = 5.145° sin λ and turned with the mean obliquity 84381.406″ − 46.836769″ T.
+ * Equatorial place of a lunar node at ecliptic longitude λ (degrees). A node lies on the
+ * ecliptic (β = 0); it is turned with the mean obliquity 84381.406″ − 46.836769″ T.
  */
 export function nodePosition(lambdaDeg: number, t: number): BodyPosition {
   const lambda = lambdaDeg * DEG;
-  const beta = 5.145 * Math.sin(lambda) * DEG;
   const eps = ((84381.406 - 46.836769 * t) / 3600) * DEG;
-  const ra = Math.atan2(Math.sin(lambda) * Math.cos(eps) - Math.tan(beta) * Math.sin(eps), Math.cos(lambda));
-  const dec = Math.asin(Math.sin(beta) * Math.cos(eps) + Math.cos(beta) * Math.sin(eps) * Math.sin(lambda));
+  const ra = Math.atan2(Math.sin(lambda) * Math.cos(eps), Math.cos(lambda));
+  const dec = Math.asin(Math.sin(eps) * Math.sin(lambda));
   return { rightAscension: wrap(ra, TWO_PI), declination: dec, eclipticLongitude: lambdaDeg };
 }
 
