@@ -63,6 +63,13 @@ void register_ops_ephemeris(OperationRegistry& r) {
            return position_json(
                calculate_planetary_position_tt(planet_arg(a, 0), a.f64(1), a.f64(2), Nutation{a.f64(3), a.f64(4)}));
          }});
+  r.add({"planet_to_string", {"planet: Planet code 0-12"}, "the body's name, \"Sun\" … \"SouthNode\"",
+         [](const Args& a, const Progress&) {
+           if (a.raw(0).is_string()) throw ArgumentError("argument 1 (planet) must be a body code 0 … 12");
+           return to_text(Json(planet_to_string(planet_arg(a, 0))));
+         }});
+  r.add({"planet_from_string", {"name: str"}, "the body code of an exact name; any other text gives 0 (Sun)",
+         [](const Args& a, const Progress&) { return to_text(Json(static_cast<int>(planet_from_string(a.str(0))))); }});
   // The kernels are embedded in the engine: the two arrays (byte values) are checked and
   // ignored, exactly as the interface's call with two empty arrays expects.
   r.add({"init_spk_bytes", {"planets: bytes as an array of 0-255", "chiron: bytes as an array of 0-255"},

@@ -18,6 +18,10 @@ namespace {
 constexpr int kScanSamples = 321;
 constexpr double kScanFirst = -80.0, kScanStep = 0.5;
 constexpr int kBisections = 12;
+// Two samples that both differ by less than this (degrees) lie on curves that coincide, as
+// the rising curve of one node and the setting curve of the opposite node do: their sign
+// flips are rounding noise, not crossings.
+constexpr double kCoincidentDegrees = 1e-9;
 
 inline double scan_latitude(int k) { return kScanFirst + kScanStep * k; }
 inline double tan_of_latitude(double latitude) { return std::tan(rad(latitude)); }
@@ -119,7 +123,8 @@ double bisect(double lo, double d_lo, double hi, const Diff& diff_at) {
 }
 
 // Walks the scan samples [k_begin, k_end]; a sign change of the difference between two
-// consecutive defined samples, both within 90° (so not a wrap through ±180), is a crossing.
+// consecutive defined samples, both within 90° (so not a wrap through ±180) and not both
+// within kCoincidentDegrees (coinciding curves), is a crossing.
 // Samples outside the range are undefined, so starting and ending there changes nothing.
 template <class SampleDiff, class Diff, class Emit>
 void scan(int k_begin, int k_end, const SampleDiff& sample_diff, const Diff& diff_at, const Emit& emit) {
@@ -132,7 +137,7 @@ void scan(int k_begin, int k_end, const SampleDiff& sample_diff, const Diff& dif
       continue;
     }
     if (have_prev && std::signbit(d_prev) != std::signbit(d.value) && std::fabs(d_prev) < 90.0 &&
-        std::fabs(d.value) < 90.0)
+        std::fabs(d.value) < 90.0 && std::fmax(std::fabs(d_prev), std::fabs(d.value)) >= kCoincidentDegrees)
       emit(bisect(scan_latitude(k - 1), d_prev, scan_latitude(k), diff_at));
     have_prev = true;
     d_prev = d.value;

@@ -124,7 +124,9 @@ inline std::vector<ParanLineResult> paran(const PlanetaryPosition& b1, const Pla
       have_prev = false;
       continue;
     }
-    if (have_prev && std::signbit(prev_d) != std::signbit(*d) && std::fabs(prev_d) < 90 && std::fabs(*d) < 90) {
+    // samples that both differ by under 1e-9° lie on coinciding curves: no crossing
+    if (have_prev && std::signbit(prev_d) != std::signbit(*d) && std::fabs(prev_d) < 90 && std::fabs(*d) < 90 &&
+        !(std::fabs(prev_d) < 1e-9 && std::fabs(*d) < 1e-9)) {
       double lo = prev_lat, hi = lat, res = 0;
       bool sp = std::signbit(prev_d), ended = false;
       for (int i = 0; i < 12; ++i) {

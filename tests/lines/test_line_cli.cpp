@@ -62,6 +62,10 @@ TEST(LineCli, HelpersAndBadInput) {
       {"call calculate_ic_longitude '[1.25,1.25]'", 0, "180.0\n"},
       {"call calculate_horizon_latitude '[1.0,0.0,0.5,10]'", 0, "null\n"},
       {"call azimuth_to_direction '[22.5]'", 0, "\"NE\"\n"},
+      {"call planet_to_string '[11]'", 0, "\"NorthNode\"\n"},
+      {"call planet_to_string '[13]'", 2, "0 … 12"},
+      {"call planet_from_string '[\"SouthNode\"]'", 0, "12\n"},
+      {"call planet_from_string '[\"northnode\"]'", 0, "0\n"},  // exact match only
       {"call get_longitude_for_angle_at_latitude '[1,1,0,10,\"XX\"]'", 0, "null\n"},
       {"call calculate_aspect_to_asc '[{\"planet\":\"Sun\",\"right_ascension\":0,\"declination\":0,\"ecliptic_longitude\":120},\"trine\",0.4,1,-1,0.409]'", 0, "null\n"},
       {"call calculate_aspect_to_asc '[{\"planet\":\"Sun\",\"right_ascension\":0,\"declination\":0,\"ecliptic_longitude\":120},\"trine\",0.4,1,2,0.409]'", 2, "side"},

@@ -117,5 +117,25 @@ TEST(LineDrivers, LocalSpaceJsonMatchesTheLocalTimeDriver) {
   for (const auto& l : host.lines) EXPECT_EQ(l.points.size(), 11u);
 }
 
+// The nodes are exactly opposite: the North Node's rising curve is the South Node's setting
+// curve (and MC the other's IC), so the only parans between them are the two meridian pairs
+// at the equator and real crossings of a meridian with a horizon curve, never rounding noise.
+TEST(LineDrivers, OppositeNodesYieldNoNoiseParans) {
+  for (double jd : {kJd, 2451545.0, 2460000.25, 2415020.5}) {
+    const AstroResultLocal r = calculate_all_lines_utc(kLat, kLng, jd, 1.0);
+    int meridian = 0, horizon = 0, mixed = 0;
+    for (const auto& p : r.paran_lines) {
+      const bool nodes = (p.planet1 == "NorthNode" && p.planet2 == "SouthNode") ||
+                         (p.planet1 == "SouthNode" && p.planet2 == "NorthNode");
+      if (!nodes) continue;
+      const bool m1 = p.angle1 == "MC" || p.angle1 == "IC", m2 = p.angle2 == "MC" || p.angle2 == "IC";
+      (m1 && m2 ? meridian : !m1 && !m2 ? horizon : mixed) += 1;
+    }
+    EXPECT_EQ(meridian, 2) << jd;
+    EXPECT_EQ(horizon, 0) << jd;
+    EXPECT_LE(mixed, 8) << jd;
+  }
+}
+
 }  // namespace
 }  // namespace lineatlas

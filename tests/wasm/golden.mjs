@@ -23,10 +23,6 @@ const UNCOMPARED = new Set(['calculation_time', 'backend']);
 // WebAssembly) beyond 1e-12; these points are held to 1e-11.
 const LOOSE_PATH = /\.points\[\d+\]\.lat$/;
 const LOOSE_TOLERANCE = 1e-11;
-// The nodes are exactly opposite, so the North Node's ASC curve and the South Node's DSC curve
-// (and the reverse) coincide: their paran scan follows the sign of rounding noise and its
-// crossings differ from one C library to the other. Those parans are counted, not compared.
-const isNodePair = (p) => /Node$/.test(p.planet1) && /Node$/.test(p.planet2);
 
 function parseArgs(argv) {
   const o = { native: 'build/bin/lineatlas', out: 'build-wasm/golden', engines: [] };
@@ -78,7 +74,7 @@ class Stats {
   }
   op(name) {
     if (!this.byOp.has(name))
-      this.byOp.set(name, { cases: 0, numbers: 0, maxRel: 0, maxAbs: 0, where: '', nodeParans: [] });
+      this.byOp.set(name, { cases: 0, numbers: 0, maxRel: 0, maxAbs: 0, where: '' });
     return this.byOp.get(name);
   }
 }
@@ -99,13 +95,6 @@ function compare(native, wasm, path, s, fail) {
   if (typeof native === 'object') {
     if (wasm === null || typeof wasm !== 'object' || Array.isArray(wasm)) return fail(`${path}: engine value is not a record`);
     // An absent optional is left out of some native records and undefined in the engine's.
-    if (Array.isArray(native.paran_lines) && Array.isArray(wasm.paran_lines)) {
-      const n = native.paran_lines.filter(isNodePair).length;
-      const w = wasm.paran_lines.filter(isNodePair).length;
-      s.nodeParans.push(`${n}/${w}`);
-      native = { ...native, paran_lines: native.paran_lines.filter((p) => !isNodePair(p)) };
-      wasm = { ...wasm, paran_lines: wasm.paran_lines.filter((p) => !isNodePair(p)) };
-    }
     const nk = Object.keys(native).join(',');
     const wk = Object.keys(wasm).filter((k) => wasm[k] !== undefined || k in native).join(',');
     if (nk !== wk) return fail(`${path}: keys ${nk} natively, ${wk} in the engine`);
@@ -179,7 +168,6 @@ export async function main(argv) {
     let worst = { maxRel: 0 };
     for (const [op, s] of stats.byOp) {
       console.log(`  ${op.padEnd(40)} ${String(s.cases).padStart(5)} calls ${String(s.numbers).padStart(8)} numbers  max rel ${s.maxRel.toExponential(2)}  max abs ${s.maxAbs.toExponential(2)}`);
-      if (s.nodeParans.length) console.log(`    node-pair parans (native/engine, not compared): ${s.nodeParans.join(' ')}`);
       if (s.maxRel > worst.maxRel) worst = { ...s, op };
     }
     if (worst.op) console.log(`  largest relative difference: ${worst.op}${worst.where}`);

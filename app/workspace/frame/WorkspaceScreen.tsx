@@ -23,6 +23,8 @@ import { LoadingOverlay } from './LoadingOverlay';
 import { MapSlot } from './mapSlot';
 import { Toasts } from './Toasts';
 import { useLines } from './useLines';
+import { WorkspaceGlobe } from './WorkspaceGlobe';
+import type { AstroLinesResult } from '../../workers/types';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -196,7 +198,17 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           value={{ birthData, lines, pendingPoint: quick.pendingPoint, handleGlobeDoubleTap: quick.handleGlobeDoubleTap, handleCitySearchSelect: quick.handleCitySearchSelect }}
         >
         <div className="map-slot" data-slot="map-view">
-          <div className="map-status" data-view="map-status" data-lines={lines.result ? 'ready' : lines.loading ? 'loading' : 'none'}>
+          <div className="map-globe">
+            <WorkspaceGlobe
+              result={lines.result as AstroLinesResult | null}
+              person={person ?? null}
+              favorites={favorites}
+              pendingPoint={quick.pendingPoint}
+              hasData={hasData}
+              onDoubleTap={quick.handleGlobeDoubleTap}
+            />
+          </div>
+          <div className={hasData && loc ? 'map-status map-status-card' : 'map-status map-status-card map-status-prompt'} data-view="map-status" data-lines={lines.result ? 'ready' : lines.loading ? 'loading' : 'none'}>
             {hasData && loc ? (
               <>
                 <h1>{projectName}</h1>
@@ -212,7 +224,6 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
                 ) : !lines.available && !hasEngineBridge() ? (
                   <p className="hint">Planetary lines need the line engine, which this build does not include yet.</p>
                 ) : null}
-                <p className="hint">The globe view is not part of this build yet.</p>
               </>
             ) : (
               <>
