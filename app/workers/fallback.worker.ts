@@ -1,0 +1,6 @@
+// The fallback line worker: analytic planetary lines when the engine cannot start.
+import { handleFallbackMessage } from './fallbackProtocol';
+
+self.onmessage = (e: MessageEvent<unknown>) => {
+  handleFallbackMessage(e.data, (reply) => self.postMessage(reply));
+};
