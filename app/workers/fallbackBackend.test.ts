@@ -134,14 +134,15 @@ describe('lines', () => {
   });
 
   it('sweeps bodies within 10° of the equator at 0.5°, the others at the requested step', () => {
-    for (const step of [undefined, 0, 1, 2]) {
+    // absent, zero, negative, infinite or tiny steps mean 1°, as in the engine
+    for (const step of [undefined, 0, -1, Number.POSITIVE_INFINITY, 1e-6, 1, 2]) {
       const r = calculateFallbackLines({ date, latitude: 0, longitude: 0 }, step === undefined ? {} : { longitudeStep: step });
       const counts = new Map<string, number>();
       for (const l of r.planetaryLines) if (l.lineType === 'ASC' || l.lineType === 'DSC') counts.set(l.planet, (counts.get(l.planet) ?? 0) + l.points.length);
       const low = r.planetaryPositions.filter((p) => Math.abs(p.declination) < 10 * DEG).map((p) => p.planet);
       expect(low.length).toBeGreaterThan(0); // Jupiter at +8.6° on this date
       for (const p of r.planetaryPositions) {
-        expect(counts.get(p.planet), `${p.planet} step ${step}`).toBe(low.includes(p.planet) ? 721 : 360 / (step || 1) + 1);
+        expect(counts.get(p.planet), `${p.planet} step ${step}`).toBe(low.includes(p.planet) ? 721 : 360 / (step === 2 ? 2 : 1) + 1);
       }
     }
   });
@@ -181,7 +182,6 @@ describe('lines', () => {
   it.each([
     [{ date: new Date(NaN), latitude: 0, longitude: 0 }, {}, 'Invalid birth date'],
     [{ date, latitude: NaN, longitude: 0 }, {}, 'Invalid birth coordinates'],
-    [{ date, latitude: 0, longitude: 0 }, { longitudeStep: Number.POSITIVE_INFINITY }, 'Invalid longitude step: Infinity'],
   ])('rejects bad input with a clear error (%#)', (birth, options, message) => {
     expect(() => calculateFallbackLines(birth, options)).toThrow(message);
   });

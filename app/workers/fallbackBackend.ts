@@ -212,10 +212,10 @@ export function horizonLines(ra: number, dec: number, gmst: number, longitudeSte
   return { asc, dsc };
 }
 
+// The engine's rule: a step that is absent, not finite, zero, negative or below 1e-4° (which
+// would sweep for ever) means 1°.
 function resolveStep(step: number | undefined): number {
-  if (step === undefined || step === 0) return 1;
-  if (!Number.isFinite(step) || step < 0) throw new Error(`Invalid longitude step: ${String(step)}`);
-  return step;
+  return step !== undefined && Number.isFinite(step) && step >= 1e-4 ? step : 1;
 }
 
 /**

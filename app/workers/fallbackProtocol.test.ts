@@ -36,7 +36,6 @@ describe('fallback worker protocol', () => {
     ['not an object', 42, '', 'Unknown message type: undefined'],
     ['unreadable date', { type: 'calculate', id: 'c', birthData: { ...birthData, date: 'yesterday' } }, 'c', 'Invalid birth date: yesterday'],
     ['missing place', { type: 'calculate', id: 'd', birthData: { date: birthData.date } }, 'd', 'Invalid birth coordinates: undefined, undefined'],
-    ['negative step', { type: 'calculate', id: 'e', birthData, options: { longitudeStep: -1 } }, 'e', 'Invalid longitude step: -1'],
   ])('answers %s with one error reply', (_name, message, id, error) => {
     expect(run(message)).toEqual([{ type: 'error', id, error }]);
   });
