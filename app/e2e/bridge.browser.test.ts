@@ -75,7 +75,8 @@ interface Run {
 function run(page: Page, bridgeUrl: string, latitudes: number[]): Promise<Run> {
   return page.evaluate(
     async ({ url, latitudes }) => {
-      const m = await import(url);
+      // (written as text so that the test runner leaves this dynamic import to the browser)
+      const m = await (new Function('u', 'return import(u)') as (u: string) => Promise<any>)(url);
       const c = new m.AstroLines(null);
       const percents: number[] = [];
       const results: number[] = [];

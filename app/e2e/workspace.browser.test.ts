@@ -70,6 +70,10 @@ describe('workspace', () => {
     await dialog.getByText('Coordinates: 48.8534, 2.3488').waitFor();
     await dialog.getByRole('button', { name: 'Generate Map' }).click();
     await page.getByText('Birth data saved!').waitFor();
+    // the loading overlay shows the calculation's progress while the engine starts and computes
+    const overlay = page.locator('[data-view="loading-overlay"]');
+    await overlay.waitFor();
+    await expect.poll(async () => Number(await overlay.getAttribute('aria-valuenow')), { timeout: 60000 }).toBeGreaterThan(0);
     await expect.poll(() => dialog.count()).toBe(0);
 
     const project = JSON.parse((await storage(page))[`guest_project_${id}`]!);

@@ -53,7 +53,7 @@ async function once(isolated) {
   await page.locator('[data-view="workspace"]').waitFor();
   while (!bridgeUrl) await page.waitForTimeout(50);
   const t = await page.evaluate(async (url) => {
-    const m = await import(url);
+    const m = await (new Function("u", "return import(u)"))(url);
     const c = new m.AstroLines(null);
     const birth = (lat) => ({ date: new Date('1990-04-12T06:30:00Z'), latitude: lat, longitude: 2.35,
       localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' });
