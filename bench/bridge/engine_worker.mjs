@@ -3,6 +3,7 @@
 //  - start-up: from the first request to the engine's first own progress report (engine image
 //    download, compile, thread pool where isolated, ephemeris initialisation);
 //  - one birth chart's lines with the engine already started (request to result);
+//  - one transit recompute on the interface thread's own engine (calculateTransitLines);
 // for the pthreads build (cross-origin isolated page) and the single-threaded build (the same
 // page without the isolation headers). Each run is a fresh browser context (empty cache).
 // Prints medians over RUNS runs and the single/pthreads ratio.
@@ -72,7 +73,18 @@ async function once(isolated) {
     });
     const first = await request(48.85);
     const second = await request(40.71);
-    return { isolated: crossOriginIsolated, ok: first.ok && second.ok, startup: first.started - first.t0, lines: second.done - second.t0 };
+    // Transit lines on the interface thread's own engine, after one warm-up call.
+    await m.calculateTransitLines(2460000.5);
+    const transits = [];
+    for (let i = 1; i <= 9; i++) {
+      const t0 = performance.now();
+      const r = await m.calculateTransitLines(2460000.5 + i / 24);
+      transits.push(performance.now() - t0);
+      if (!r || r.planetaryLines.length !== 52) return { ok: false };
+    }
+    transits.sort((a, b) => a - b);
+    return { isolated: crossOriginIsolated, ok: first.ok && second.ok, startup: first.started - first.t0,
+      lines: second.done - second.t0, transit: transits[4] };
   }, bridgeUrl);
   await context.close();
   if (!t.ok || t.isolated !== isolated) throw new Error(`unexpected run: ${JSON.stringify(t)}`);
@@ -84,17 +96,20 @@ try {
   for (const [name, isolated] of [['pthreads', true], ['single', false]]) {
     const startup = [];
     const lines = [];
+    const transit = [];
     for (let i = 0; i < runs; i++) {
       const t = await once(isolated);
       startup.push(t.startup);
       lines.push(t.lines);
+      transit.push(t.transit);
     }
-    figures[name] = { startup: median(startup), lines: median(lines) };
+    figures[name] = { startup: median(startup), lines: median(lines), transit: median(transit) };
     console.log(`${name.padEnd(8)} engine start-up in the worker: median ${median(startup).toFixed(0)} ms; ` +
-      `one birth chart's lines: median ${median(lines).toFixed(1)} ms (${runs} runs)`);
+      `one birth chart's lines: median ${median(lines).toFixed(1)} ms; ` +
+      `one transit recompute on the interface thread: median ${median(transit).toFixed(1)} ms (${runs} runs)`);
   }
-  console.log(`single/pthreads ratio: start-up ${(figures.single.startup / figures.pthreads.startup).toFixed(2)}, ` +
-    `lines ${(figures.single.lines / figures.pthreads.lines).toFixed(2)}`);
+  const ratio = (k) => (figures.single[k] / figures.pthreads[k]).toFixed(2);
+  console.log(`single/pthreads ratio: start-up ${ratio('startup')}, lines ${ratio('lines')}, transit ${ratio('transit')}`);
 } finally {
   await browser.close();
   serve.kill();
