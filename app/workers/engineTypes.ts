@@ -153,6 +153,9 @@ export type EngineFactory = (options: { wasmBinary?: ArrayBuffer | Uint8Array })
 export interface Engine {
   is_parallel_available(): boolean;
   init_thread_pool(threads: number): Promise<boolean>;
+  thread_pool_size(): number;
+  chiron_telemetry_json(): string;
+  chiron_telemetry_reset(): void;
   init_spk_bytes(planets: Uint8Array, chiron: Uint8Array): boolean;
   is_spk_loaded(): boolean;
   to_julian_date(year: number, month: number, day: number, hour: number, minute: number, second: number): number;
