@@ -51,7 +51,17 @@ bool is_text(const std::string& key) {
   return false;
 }
 
-std::string compress(const Input& in, int quality) {
+// Entries this large (the WebAssembly engine images, mostly embedded ephemeris data) take
+// minutes at the highest quality for a gain under 1 %; they are packed at a fixed lower one.
+constexpr std::size_t kLargeEntry = std::size_t{4} << 20;
+constexpr int kLargeEntryQuality = 5;
+
+int quality_for(const Input& in, int quality) {
+  return in.bytes.size() >= kLargeEntry ? std::min(quality, kLargeEntryQuality) : quality;
+}
+
+std::string compress(const Input& in, int table_quality) {
+  const int quality = quality_for(in, table_quality);
   std::string out(BrotliEncoderMaxCompressedSize(in.bytes.size()) + 16, '\0');
   std::size_t size = out.size();
   const BrotliEncoderMode mode = in.key.ends_with(".woff2") || in.key.ends_with(".ttf") ? BROTLI_MODE_FONT
@@ -83,7 +93,7 @@ std::string c_string(const std::string& s) {
 }
 
 std::uint64_t digest(const std::vector<Input>& inputs, int quality) {
-  std::uint64_t h = key_hash("lineatlas-assets-1", static_cast<std::uint64_t>(quality));
+  std::uint64_t h = key_hash("lineatlas-assets-2", static_cast<std::uint64_t>(quality));
   for (const auto& in : inputs) h = key_hash(in.bytes, key_hash(in.key, h));
   return h;
 }

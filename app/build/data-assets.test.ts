@@ -2,7 +2,7 @@ import { mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { lineatlasData, servedPath } from './data-assets';
+import { lineatlasData, lineatlasEngine, servedPath } from './data-assets';
 
 describe('data files of the native build', () => {
   it.each([
@@ -31,5 +31,25 @@ describe('data files of the native build', () => {
     emitted.length = 0;
     run(lineatlasData(join(dir, 'absent')));
     expect(emitted).toEqual([]);
+  });
+});
+
+describe('the WebAssembly engine builds', () => {
+  it('serves each build under its own path and skips what a build lacks', () => {
+    const single = mkdtempSync(join(tmpdir(), 'lineatlas-wasm-'));
+    const threads = mkdtempSync(join(tmpdir(), 'lineatlas-wasm-threads-'));
+    for (const name of ['lineatlas_engine.js', 'lineatlas_engine.wasm', 'api.o']) writeFileSync(join(single, name), 'x');
+    for (const name of ['lineatlas_engine.js', 'lineatlas_engine.wasm', 'lineatlas_engine.worker.js']) writeFileSync(join(threads, name), 'x');
+    const emitted: string[] = [];
+    (lineatlasEngine(single, threads).generateBundle as unknown as (this: unknown) => void).call({
+      emitFile: (f: { fileName: string }) => emitted.push(f.fileName),
+    });
+    expect(emitted).toEqual([
+      'engine/lineatlas_engine.js',
+      'engine/lineatlas_engine.wasm',
+      'engine/threads/lineatlas_engine.js',
+      'engine/threads/lineatlas_engine.wasm',
+      'engine/threads/lineatlas_engine.worker.js',
+    ]);
   });
 });

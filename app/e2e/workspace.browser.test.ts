@@ -50,6 +50,10 @@ describe('workspace', () => {
     await dialog.getByText('Coordinates: 48.8534, 2.3488').waitFor();
     await dialog.getByRole('button', { name: 'Generate Map' }).click();
     await t.page.getByText('Birth data saved!').waitFor();
+    // the loading overlay shows the calculation's progress while the engine starts and computes
+    const overlay = t.page.locator('[data-view="loading-overlay"]');
+    await overlay.waitFor();
+    await expect.poll(async () => Number(await overlay.getAttribute('aria-valuenow')), { timeout: 60000 }).toBeGreaterThan(0);
     await expect.poll(() => dialog.count()).toBe(0);
 
     const project = JSON.parse((await storage(t.page))[`guest_project_${id}`]!);
@@ -58,19 +62,18 @@ describe('workspace', () => {
     expect(person.locations).toMatchObject([{ type: 'birth', place: 'Paris, France', lat: 48.85341, lng: 2.3488, date: '1990-04-12' }]);
     expect(JSON.parse((await storage(t.page)).guest_birth_map!)).toMatchObject({ user_id: 'guest', is_default: true, birth_date: '1990-04-12', city_name: 'Paris, France' });
 
+    // The zone comes from the engine, and the lines are calculated by the engine worker.
+    expect(person.locations[0].tzId).toBe('Europe/Paris');
     const status = t.page.locator('[data-view="map-status"]');
-    if ((await t.page.getByText('Planetary lines need the line engine').count()) === 0) {
-      // With the engine bridge in the build: the zone comes from the engine and the lines complete.
-      expect(person.locations[0].tzId).toBe('Europe/Paris');
-      await expect.poll(() => status.getAttribute('data-lines'), { timeout: 60000 }).toBe('ready');
-    }
+    await expect.poll(() => status.getAttribute('data-lines'), { timeout: 90000 }).toBe('ready');
+    expect(await status.textContent()).toMatch(/52 planetary lines \(engine, \d+ ms\)/);
 
     await t.page.reload();
     await t.page.locator('[data-view="birth-summary"]').waitFor();
     expect(await t.page.locator('[data-view="birth-summary"]').textContent()).toContain('1990-04-12 08:30 · Paris, France');
     expect(t.page.url()).toMatch(MAP_URL);
     expect(JSON.parse((await storage(t.page))[`guest_project_${id}`]!).nodes[0].data.birthDate).toBe('1990-04-12');
-  });
+  }, 120000);
 
   it('"New Chart" walks the quick entry and saves the chart and the person', async () => {
     await t.page.goto(`${t.origin}/guest`);

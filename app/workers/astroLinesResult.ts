@@ -1,73 +1,30 @@
 // The bridge's copy of an engine line result into the interface's records: camelCase keys,
 // points as [lat, lng] pairs, aspect types split into name and direction. This is the only
-// place where engine records become interface records.
-import type { AstroResult, GlobePointRecord } from './engineTypes';
+// place where engine records become interface records (lines, local space, charts).
+import type {
+  AspectLineResult as EngineAspectLine,
+  AstroResult,
+  GlobePointRecord,
+  LocalSpaceResultData,
+  NatalChartResult,
+  ParanLineResult as EngineParanLine,
+  PlanetaryLineResult as EnginePlanetaryLine,
+  RelocationChartResult,
+} from './engineTypes';
+import type {
+  AspectLine,
+  AstroLinesResult,
+  BirthData,
+  CalculationBackend,
+  LatLng,
+  LocalSpaceResult,
+  NatalChart,
+  ParanLine,
+  PlanetaryLine,
+  RelocationChart,
+} from './types';
 
-export interface BirthData {
-  date: Date;
-  latitude: number;
-  longitude: number;
-  localDate: string;
-  localTime: string;
-  lat: number;
-  lng: number;
-  tzId?: string;
-  cityName?: string;
-}
-
-export type LatLng = [number, number];
-export type CalculationBackend = 'engine' | 'worker';
-
-export interface PlanetaryPosition {
-  planet: string;
-  rightAscension: number;
-  declination: number;
-  eclipticLongitude: number;
-}
-export interface PlanetaryLine {
-  planet: string;
-  lineType: string;
-  points: LatLng[];
-  color: string;
-  longitude?: number;
-}
-export interface AspectLine {
-  planet: string;
-  angle: string;
-  aspectType: string;
-  direction: '+' | '-';
-  isHarmonious: boolean;
-  points: LatLng[];
-  color: string;
-}
-export interface ParanLine {
-  planet1: string;
-  angle1: string;
-  planet2: string;
-  angle2: string;
-  latitude: number;
-  longitude?: number;
-  isLatitudeCircle: boolean;
-}
-export interface ZenithPoint {
-  planet: string;
-  latitude: number;
-  longitude: number;
-  declination: number;
-  maxAltitude: number;
-}
-export interface AstroLinesResult {
-  birthData: BirthData;
-  julianDate: number;
-  gmst: number;
-  planetaryPositions: PlanetaryPosition[];
-  planetaryLines: PlanetaryLine[];
-  aspectLines: AspectLine[];
-  paranLines: ParanLine[];
-  zenithPoints: ZenithPoint[];
-  calculationBackend: CalculationBackend;
-  calculationTime: number;
-}
+export type { BirthData, LatLng, CalculationBackend, AstroLinesResult } from './types';
 
 // "trine+" → trine, "+"; "square-" → square, "-"; a type without a sign keeps its text, "-".
 export function splitAspectType(aspectType: string): { aspectType: string; direction: '+' | '-' } {
@@ -87,6 +44,31 @@ function withLongitude<T extends object>(record: T, longitude: number | undefine
 export type EngineLineResult = Omit<AstroResult, 'aspect_lines' | 'paran_lines' | 'zenith_points'> &
   Partial<Pick<AstroResult, 'aspect_lines' | 'paran_lines' | 'zenith_points'>>;
 
+export const toPlanetaryLines = (lines: readonly EnginePlanetaryLine[] | undefined): PlanetaryLine[] =>
+  (lines ?? []).map((l) =>
+    withLongitude({ planet: l.planet, lineType: l.line_type, points: pairs(l.points), color: l.color }, l.longitude),
+  );
+
+export const toAspectLines = (lines: readonly EngineAspectLine[] | undefined): AspectLine[] =>
+  (lines ?? []).map((a) => {
+    const { aspectType, direction } = splitAspectType(a.aspect_type);
+    return {
+      planet: a.planet,
+      angle: a.angle,
+      aspectType,
+      direction,
+      isHarmonious: a.is_harmonious,
+      points: pairs(a.points),
+      color: a.color,
+    };
+  });
+
+export const toParanLines = (lines: readonly EngineParanLine[] | undefined): ParanLine[] =>
+  (lines ?? []).map((p) => {
+    const base = { planet1: p.planet1, angle1: p.angle1, planet2: p.planet2, angle2: p.angle2, latitude: p.latitude };
+    return { ...withLongitude(base, p.longitude), isLatitudeCircle: p.is_latitude_circle };
+  });
+
 export function toAstroLinesResult(r: EngineLineResult, birthData: BirthData, backend: CalculationBackend): AstroLinesResult {
   return {
     birthData,
@@ -98,25 +80,9 @@ export function toAstroLinesResult(r: EngineLineResult, birthData: BirthData, ba
       declination: p.declination,
       eclipticLongitude: p.ecliptic_longitude,
     })),
-    planetaryLines: (r.planetary_lines ?? []).map((l) =>
-      withLongitude({ planet: l.planet, lineType: l.line_type, points: pairs(l.points), color: l.color }, l.longitude),
-    ),
-    aspectLines: (r.aspect_lines ?? []).map((a) => {
-      const { aspectType, direction } = splitAspectType(a.aspect_type);
-      return {
-        planet: a.planet,
-        angle: a.angle,
-        aspectType,
-        direction,
-        isHarmonious: a.is_harmonious,
-        points: pairs(a.points),
-        color: a.color,
-      };
-    }),
-    paranLines: (r.paran_lines ?? []).map((p) => {
-      const base = { planet1: p.planet1, angle1: p.angle1, planet2: p.planet2, angle2: p.angle2, latitude: p.latitude };
-      return { ...withLongitude(base, p.longitude), isLatitudeCircle: p.is_latitude_circle };
-    }),
+    planetaryLines: toPlanetaryLines(r.planetary_lines),
+    aspectLines: toAspectLines(r.aspect_lines),
+    paranLines: toParanLines(r.paran_lines),
     zenithPoints: (r.zenith_points ?? []).map((z) => ({
       planet: z.planet,
       latitude: z.latitude,
@@ -128,3 +94,89 @@ export function toAstroLinesResult(r: EngineLineResult, birthData: BirthData, ba
     calculationTime: r.calculation_time,
   };
 }
+
+export interface TransitLines {
+  planetaryLines: PlanetaryLine[];
+  aspectLines: AspectLine[];
+  paranLines: ParanLine[];
+  julianDate: number;
+}
+
+export const toTransitLines = (r: EngineLineResult): TransitLines => ({
+  planetaryLines: toPlanetaryLines(r.planetary_lines),
+  aspectLines: toAspectLines(r.aspect_lines),
+  paranLines: toParanLines(r.paran_lines),
+  julianDate: r.julian_date,
+});
+
+export const toLocalSpaceResult = (r: LocalSpaceResultData): LocalSpaceResult => ({
+  birthLocation: { lat: r.birth_latitude, lng: r.birth_longitude },
+  lines: (r.lines ?? []).map((l) => ({
+    planet: l.planet,
+    azimuth: l.azimuth,
+    altitude: l.altitude,
+    points: pairs(l.points),
+    direction: l.direction,
+    color: l.color,
+  })),
+  julianDate: r.julian_date,
+  calculationTime: r.calculation_time,
+});
+
+export const toNatalChart = (c: NatalChartResult): NatalChart => ({
+  ascendant: c.ascendant,
+  midheaven: c.midheaven,
+  descendant: c.descendant,
+  imumCoeli: c.imum_coeli,
+  houseCusps: [...c.house_cusps],
+  houseSystem: c.house_system,
+  planets: (c.planets ?? []).map((p) => ({
+    planet: p.planet,
+    longitude: p.longitude,
+    longitudeSidereal: p.longitude_sidereal,
+    signIndex: p.sign_index,
+    signName: p.sign_name,
+    degreeInSign: p.degree_in_sign,
+    retrograde: p.retrograde,
+    house: p.house,
+  })),
+  zodiacType: c.zodiac_type,
+  ayanamsa: c.ayanamsa,
+  julianDate: c.julian_date,
+  localSiderealTime: c.local_sidereal_time,
+  obliquity: c.obliquity,
+  calculationTime: c.calculation_time,
+});
+
+export const toRelocationChart = (c: RelocationChartResult): RelocationChart => ({
+  originalLat: c.original_lat,
+  originalLng: c.original_lng,
+  relocatedLat: c.relocated_lat,
+  relocatedLng: c.relocated_lng,
+  originalAscendant: c.original_ascendant,
+  originalMidheaven: c.original_midheaven,
+  originalDescendant: c.original_descendant,
+  originalIc: c.original_ic,
+  originalHouseCusps: [...c.original_house_cusps],
+  relocatedAscendant: c.relocated_ascendant,
+  relocatedMidheaven: c.relocated_midheaven,
+  relocatedDescendant: c.relocated_descendant,
+  relocatedIc: c.relocated_ic,
+  relocatedHouseCusps: [...c.relocated_house_cusps],
+  ascendantShift: c.ascendant_shift,
+  midheavenShift: c.midheaven_shift,
+  planets: (c.planets ?? []).map((p) => ({
+    planet: p.planet,
+    longitude: p.longitude,
+    signName: p.sign_name,
+    degreeInSign: p.degree_in_sign,
+    originalHouse: p.original_house,
+    relocatedHouse: p.relocated_house,
+    houseChanged: p.house_changed,
+  })),
+  houseSystem: c.house_system,
+  zodiacType: c.zodiac_type,
+  ayanamsa: c.ayanamsa,
+  julianDate: c.julian_date,
+  calculationTime: c.calculation_time,
+});

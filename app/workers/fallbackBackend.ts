@@ -20,7 +20,7 @@ import vsop87Bjupiter from 'astronomia/data/vsop87Bjupiter';
 import vsop87Bsaturn from 'astronomia/data/vsop87Bsaturn';
 import vsop87Buranus from 'astronomia/data/vsop87Buranus';
 import vsop87Bneptune from 'astronomia/data/vsop87Bneptune';
-import type { AstroLinesResult, BirthData, LatLng, PlanetaryLine, PlanetaryPosition } from './astroLinesResult';
+import type { AstroLinesResult, BirthData, LatLng, PlanetaryLine, PlanetaryPosition } from './types';
 import { LINE_TYPES, PLANETS, PLANET_COLORS, type PlanetName } from '../map/planets';
 
 const DEG = Math.PI / 180;

@@ -14,8 +14,8 @@ export interface BirthData {
   localTime: string;
   lat: number;
   lng: number;
-  tzId?: string;
-  cityName?: string;
+  tzId?: string | undefined;
+  cityName?: string | undefined;
 }
 
 /** [latitude, longitude] in degrees. */
@@ -69,6 +69,9 @@ export interface ZenithPoint {
   maxAltitude: number;
 }
 
+/** Which path computed a result: the engine worker or the analytic fallback worker. */
+export type CalculationBackend = 'engine' | 'worker';
+
 export interface AstroLinesResult {
   birthData: BirthData;
   julianDate: number;
@@ -79,7 +82,7 @@ export interface AstroLinesResult {
   aspectLines: AspectLine[];
   paranLines: ParanLine[];
   zenithPoints: ZenithPoint[];
-  calculationBackend: 'engine' | 'worker';
+  calculationBackend: CalculationBackend;
   /** milliseconds */
   calculationTime: number;
 }
@@ -100,4 +103,83 @@ export interface LocalSpaceResult {
   lines: LocalSpaceLine[];
   julianDate: number;
   calculationTime: number;
+}
+
+/** A natal chart in interface form; angles and longitudes in degrees. */
+export interface NatalChartPlanet {
+  planet: string;
+  longitude: number;
+  /** only in a sidereal chart */
+  longitudeSidereal: number | undefined;
+  signIndex: number;
+  signName: string;
+  degreeInSign: number;
+  retrograde: boolean;
+  house: number;
+}
+
+export interface NatalChart {
+  ascendant: number;
+  midheaven: number;
+  descendant: number;
+  imumCoeli: number;
+  houseCusps: number[];
+  houseSystem: string;
+  planets: NatalChartPlanet[];
+  zodiacType: string;
+  ayanamsa: number | undefined;
+  julianDate: number;
+  localSiderealTime: number;
+  obliquity: number;
+  calculationTime: number;
+}
+
+export interface RelocationChartPlanet {
+  planet: string;
+  longitude: number;
+  signName: string;
+  degreeInSign: number;
+  originalHouse: number;
+  relocatedHouse: number;
+  houseChanged: boolean;
+}
+
+export interface RelocationChart {
+  originalLat: number;
+  originalLng: number;
+  relocatedLat: number;
+  relocatedLng: number;
+  originalAscendant: number;
+  originalMidheaven: number;
+  originalDescendant: number;
+  originalIc: number;
+  originalHouseCusps: number[];
+  relocatedAscendant: number;
+  relocatedMidheaven: number;
+  relocatedDescendant: number;
+  relocatedIc: number;
+  relocatedHouseCusps: number[];
+  ascendantShift: number;
+  midheavenShift: number;
+  planets: RelocationChartPlanet[];
+  houseSystem: string;
+  zodiacType: string;
+  ayanamsa: number | undefined;
+  julianDate: number;
+  calculationTime: number;
+}
+
+/** Options of a line calculation (the engine path reads only `longitudeStep`). */
+export interface CalcOptions {
+  planets: string[];
+  lineTypes: string[];
+  includeAspects: boolean;
+  aspectTypes: string[];
+  includeParans: boolean;
+  longitudeStep: number;
+}
+
+export interface CalcProgress {
+  percent: number;
+  stage: string;
 }

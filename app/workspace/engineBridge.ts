@@ -1,33 +1,10 @@
 // The workspace's one door to the engine bridge (app/workers/bridge.ts). The bridge is found
 // at build time; a build without it gets operations that yield nothing, which is exactly how
-// the bridge itself answers when the engine cannot start. When the bridge lands, only this
-// file adapts to its exports.
+// the bridge itself answers when the engine cannot start. Only this file adapts to its exports.
 
-export interface BirthData {
-  date: Date;
-  latitude: number;
-  longitude: number;
-  localDate: string;
-  localTime: string;
-  lat: number;
-  lng: number;
-  tzId?: string | undefined;
-  cityName?: string | undefined;
-}
+import type { AstroLinesResult, BirthData, CalcProgress } from '../workers/types';
 
-export interface CalcProgress {
-  percent: number;
-  stage: string;
-}
-
-/** The parts of an `AstroLinesResult` the workspace frame reads; the globe reads the rest. */
-export interface AstroLinesResult {
-  birthData: BirthData;
-  calculationBackend: string;
-  calculationTime: number;
-  planetaryLines: unknown[];
-  [field: string]: unknown;
-}
+export type { AstroLinesResult, BirthData, CalcProgress } from '../workers/types';
 
 export interface AstroLinesState {
   result: AstroLinesResult | null;
@@ -75,24 +52,11 @@ export function engineBridge(): Promise<BridgeModule | null> {
 /** Whether this build carries the engine bridge at all. */
 export const hasEngineBridge = (): boolean => Object.keys(candidates).length > 0;
 
-// Until the bridge lands, the zone lookup runs on this thread's own engine instance from the
-// engine loader, exactly as the bridge's operation does.
-interface ThreadEngine {
-  loadEngine(): Promise<{ get_timezone_from_coords(lat: number, lng: number): string } | undefined>;
-}
-const loaders = import.meta.glob<ThreadEngine>('../workers/engineLoader.ts');
-
-async function zoneFromThreadEngine(lat: number, lng: number): Promise<string | undefined> {
-  const load = Object.values(loaders)[0];
-  const engine = load ? await (await load()).loadEngine() : undefined;
-  return engine?.get_timezone_from_coords(lat, lng);
-}
-
 /** The IANA zone at a point from the engine, or nothing. Never throws. */
 export async function getTimezoneFromCoords(lat: number, lng: number): Promise<string | undefined> {
   try {
     const b = await engineBridge();
-    const zone = b ? await b.getTimezoneFromCoords(lat, lng) : await zoneFromThreadEngine(lat, lng);
+    const zone = b ? await b.getTimezoneFromCoords(lat, lng) : undefined;
     return typeof zone === 'string' && zone ? zone : undefined;
   } catch {
     return undefined;

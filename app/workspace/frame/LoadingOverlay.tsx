@@ -1,12 +1,12 @@
 // The loading overlay over the map while the lines are calculated; it stays at least 800 ms.
 import { useEffect, useRef, useState } from 'react';
-import { astroCaption, astroTotal, easeToward } from './progress';
+import { combineProgress, MINIMIZE_HINT, OVERLAY_MIN_VISIBLE_MS, stepShown } from '../../workers/progressPresentation';
 
 export function LoadingOverlay({ loading, percent }: { loading: boolean; percent: number }) {
   const [visible, setVisible] = useState(loading);
   const [shown, setShown] = useState(0);
   const since = useRef(0);
-  const total = loading ? astroTotal(percent) : 100;
+  const { total, caption } = combineProgress({ astroLoading: loading, astroPercent: percent, scoutPhase: 'idle', scoutPercent: 0 });
 
   useEffect(() => {
     if (loading) {
@@ -15,7 +15,7 @@ export function LoadingOverlay({ loading, percent }: { loading: boolean; percent
       setVisible(true);
       return;
     }
-    const left = Math.max(0, 800 - (performance.now() - since.current));
+    const left = Math.max(0, OVERLAY_MIN_VISIBLE_MS - (performance.now() - since.current));
     const t = setTimeout(() => setVisible(false), left);
     return () => clearTimeout(t);
   }, [loading]);
@@ -25,7 +25,7 @@ export function LoadingOverlay({ loading, percent }: { loading: boolean; percent
     let frame = 0;
     const step = () => {
       setShown((s) => {
-        const next = easeToward(s, total);
+        const next = stepShown(s, total);
         if (next !== total) frame = requestAnimationFrame(step);
         return next;
       });
@@ -37,11 +37,11 @@ export function LoadingOverlay({ loading, percent }: { loading: boolean; percent
   if (!visible) return null;
   return (
     <div className="loading-overlay" data-view="loading-overlay" role="progressbar" aria-valuenow={Math.round(shown)} aria-valuemin={0} aria-valuemax={100}>
-      <p>{astroCaption(percent)}</p>
+      <p>{caption}</p>
       <div className="bar">
         <div style={{ width: `${shown}%` }} />
       </div>
-      <small className="hint">You can minimize this and explore the globe</small>
+      <small className="hint">{MINIMIZE_HINT}</small>
     </div>
   );
 }

@@ -52,7 +52,7 @@ describe('workspace screen and the line controller', () => {
 
     act(() => standIn.emit({ loading: true, progress: { percent: 40, stage: 'lines' } }));
     expect(screen.getByText('Calculating angular relationships...')).toBeTruthy();
-    act(() => standIn.emit({ loading: false, progress: { percent: 100, stage: 'Complete' }, result: { birthData: b, calculationBackend: 'engine', calculationTime: 12.4, planetaryLines: new Array(52) }, backend: 'engine' }));
+    act(() => standIn.emit({ loading: false, progress: { percent: 100, stage: 'Complete' }, result: { birthData: b, julianDate: 2447993.6, gmst: 1, planetaryPositions: [], aspectLines: [], paranLines: [], zenithPoints: [], calculationBackend: 'engine', calculationTime: 12.4, planetaryLines: new Array(52) }, backend: 'engine' }));
     expect(screen.getByText('52 planetary lines (engine, 12 ms)')).toBeTruthy();
     expect(JSON.parse(localStorage.getItem(KEYS.guestBirthMap)!)).toMatchObject({ name: 'Mine', timezone: 'Asia/Kathmandu' });
   });

@@ -1,0 +1,145 @@
+// The engine bridge in headless Chromium against lineatlas-serve: the line controller over the
+// real engine worker (pthreads build on the cross-origin isolated page, the single-threaded
+// build without isolation), live progress, newest-wins, and the fallback chain when the engine
+// image cannot be fetched.
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite } from './harness';
+
+const t = browserSuite();
+
+interface Opened {
+  page: Page;
+  bridgeUrl: string;
+  engineRequests: string[];
+}
+
+// Opens the workspace (which loads the bridge module) and notes the bridge's chunk address and
+// every request for an engine file. `isolated: false` strips the isolation headers.
+async function open(options: { isolated?: boolean; engineMissing?: boolean } = {}): Promise<Opened> {
+  const context = t.context;
+  const engineRequests: string[] = [];
+  let bridgeUrl = '';
+  context.on('request', (r) => {
+    const url = r.url();
+    if (url.includes('/engine/')) engineRequests.push(new URL(url).pathname);
+    if (/\/assets\/bridge-[^/]*\.js$/.test(url)) bridgeUrl = url;
+  });
+  if (options.engineMissing) await context.route('**/engine/**', (route) => route.fulfill({ status: 404, body: 'not here' }));
+  if (options.isolated === false) {
+    await context.route(`${t.origin}/**`, async (route) => {
+      if (route.request().resourceType() !== 'document') return route.fallback();
+      const response = await route.fetch();
+      const headers = { ...response.headers() };
+      delete headers['cross-origin-embedder-policy'];
+      delete headers['cross-origin-opener-policy'];
+      await route.fulfill({ response, headers });
+    });
+  }
+  const page = t.page;
+  await page.goto(`${t.origin}/guest`);
+  await page.locator('[data-view="workspace"]').waitFor();
+  await expect.poll(() => bridgeUrl, { timeout: 15000 }).not.toBe('');
+  return { page, bridgeUrl, engineRequests };
+}
+
+interface Run {
+  isolated: boolean;
+  percents: number[];
+  results: number[]; // latitude of every result the controller showed
+  backend: string | null;
+  error: string | null;
+  lines: number | undefined;
+  calculationBackend: string | undefined;
+  loadingAtEnd: boolean;
+}
+
+// Drives a fresh AstroLines in the page through the given birth places (one after another,
+// without waiting) and returns what it showed once the newest request settled.
+function run(page: Page, bridgeUrl: string, latitudes: number[]): Promise<Run> {
+  return page.evaluate(
+    async ({ url, latitudes }) => {
+      // (written as text so that the test runner leaves this dynamic import to the browser)
+      const m = await (new Function('u', 'return import(u)') as (u: string) => Promise<any>)(url);
+      const c = new m.AstroLines(null);
+      const percents: number[] = [];
+      const results: number[] = [];
+      let shown: unknown = null;
+      const done = new Promise<void>((resolve) =>
+        c.subscribe(() => {
+          const s = c.getState();
+          if (s.progress && percents.at(-1) !== s.progress.percent) percents.push(s.progress.percent);
+          if (s.result && s.result !== shown) {
+            shown = s.result;
+            results.push(s.result.birthData.latitude);
+          }
+          if (!s.loading && (s.result || s.error)) resolve();
+        }),
+      );
+      for (const lat of latitudes) {
+        c.setBirthData({
+          date: new Date('1990-04-12T06:30:00Z'),
+          latitude: lat,
+          longitude: 2.35,
+          localDate: '1990-04-12',
+          localTime: '08:30',
+          lat,
+          lng: 2.35,
+          tzId: 'Europe/Paris',
+        });
+      }
+      await done;
+      const s = c.getState();
+      return {
+        isolated: globalThis.crossOriginIsolated === true,
+        percents,
+        results,
+        backend: s.backend,
+        error: s.error,
+        lines: s.result?.planetaryLines.length,
+        calculationBackend: s.result?.calculationBackend,
+        loadingAtEnd: s.loading,
+      };
+    },
+    { url: bridgeUrl, latitudes },
+  );
+}
+
+describe('engine bridge in the browser', () => {
+  it.each([
+    ['pthreads build on an isolated page', true, '/engine/threads/lineatlas_engine.wasm'],
+    ['single-threaded build without isolation', false, '/engine/lineatlas_engine.wasm'],
+  ])('%s: the engine worker computes the lines with progress 10 → 100', async (_name, isolated, image) => {
+    const { page, bridgeUrl, engineRequests } = await open({ isolated });
+    const r = await run(page, bridgeUrl, [48.85]);
+    expect(r.isolated).toBe(isolated);
+    expect(r).toMatchObject({ backend: 'engine', calculationBackend: 'engine', error: null, lines: 52, loadingAtEnd: false });
+    expect(r.percents[0]).toBe(10);
+    expect(r.percents.some((p) => p > 10 && p <= 28)).toBe(true);
+    expect(r.percents.at(-1)).toBe(100);
+    expect(r.percents).toEqual([...r.percents].sort((a, b) => a - b));
+    expect(engineRequests).toContain(image);
+    expect(engineRequests.filter((p) => p.endsWith('.wasm'))).toEqual([image]);
+  }, 120000);
+
+  it('two quick requests: only the second result is shown', async () => {
+    const { page, bridgeUrl } = await open();
+    const r = await run(page, bridgeUrl, [10.5, 60.25]);
+    expect(r.results).toEqual([60.25]);
+    expect(r).toMatchObject({ backend: 'engine', lines: 52 });
+  }, 120000);
+
+  it('an engine image that cannot be fetched takes the fallback chain', async () => {
+    const { page, bridgeUrl, engineRequests } = await open({ engineMissing: true });
+    const r = await run(page, bridgeUrl, [48.85]);
+    expect(engineRequests.length).toBeGreaterThan(0);
+    expect(r.loadingAtEnd).toBe(false);
+    if (r.error === null) {
+      // the analytic fallback worker answered
+      expect(r).toMatchObject({ backend: 'worker', calculationBackend: 'worker' });
+    } else {
+      // no analytic backend in this build: the whole chain failed
+      expect(r).toMatchObject({ error: 'Calculation failed - please try again', backend: null, lines: undefined });
+    }
+  }, 120000);
+});

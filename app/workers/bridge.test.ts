@@ -1,0 +1,314 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { BridgeModule } from '../workspace/engineBridge';
+import {
+  AstroLines,
+  CALCULATION_FAILED,
+  createLineBackends,
+  createPrewarm,
+  newRequestId,
+  recalculationKey,
+  type WorkerLike,
+} from './bridge';
+import type { AstroLinesResult, BirthData } from './types';
+
+const birth = (iso: string, latitude = 48.85, longitude = 2.35): BirthData => ({
+  date: new Date(iso),
+  latitude,
+  longitude,
+  localDate: iso.slice(0, 10),
+  localTime: iso.slice(11, 16),
+  lat: latitude,
+  lng: longitude,
+});
+
+const lines = (n: number, backend: 'engine' | 'worker', b: BirthData, extra: Partial<AstroLinesResult> = {}): AstroLinesResult => ({
+  birthData: b,
+  julianDate: 2451545,
+  gmst: 1,
+  planetaryPositions: [],
+  planetaryLines: new Array(n).fill({ planet: 'Sun', lineType: 'MC', points: [], color: '#E8871E' }),
+  aspectLines: [],
+  paranLines: [],
+  zenithPoints: [],
+  calculationBackend: backend,
+  calculationTime: 5,
+  ...extra,
+});
+
+// A worker whose answers the test sends by hand.
+class FakeWorker implements WorkerLike {
+  readonly sent: Array<Record<string, unknown>> = [];
+  private listener: ((event: { data: unknown }) => void) | undefined;
+  constructor(private readonly auto?: (message: Record<string, unknown>) => unknown[]) {}
+  postMessage(message: unknown) {
+    const m = message as Record<string, unknown>;
+    this.sent.push(m);
+    if (this.auto) for (const reply of this.auto(m)) queueMicrotask(() => this.reply(reply));
+  }
+  addEventListener(_type: 'message', listener: (event: { data: unknown }) => void) {
+    this.listener = listener;
+  }
+  reply(data: unknown) {
+    this.listener?.({ data });
+  }
+}
+
+function setup(options: {
+  engine?: (m: Record<string, unknown>) => unknown[];
+  fallback?: (m: Record<string, unknown>) => unknown[];
+  canRunEngine?: boolean;
+}) {
+  const engine = new FakeWorker(options.engine);
+  const fallback = new FakeWorker(options.fallback);
+  const backends = createLineBackends({
+    engineWorker: () => engine,
+    fallbackWorker: () => fallback,
+    canRunEngine: () => options.canRunEngine ?? true,
+    hasWorkers: () => true,
+  });
+  return { engine, fallback, backends };
+}
+
+const settle = () => new Promise((r) => setTimeout(r, 0));
+
+describe('request ids and the recalculation key', () => {
+  it('an id is the time, "-", and nine base-36 characters', () => {
+    expect(newRequestId(1700000000000, () => 0.999)).toBe('1700000000000-zzzzzzzzz');
+    expect(newRequestId()).toMatch(/^\d+-[0-9a-z]{9}$/);
+  });
+  it('the key joins the UTC milliseconds, latitude and longitude', () => {
+    expect(recalculationKey(birth('1990-04-12T08:30:00Z', 27.7, -85.3))).toBe('639909000000-27.7--85.3');
+    expect(recalculationKey(null)).toBe('');
+  });
+});
+
+describe('line controller', () => {
+  it('the engine path keeps the engine result, its progress, and ends at 100 "Complete"', async () => {
+    const b = birth('1990-04-12T08:30:00Z');
+    const seen: number[] = [];
+    const { engine, backends } = setup({
+      engine: (m) => [
+        { type: 'progress', id: m.id, percent: 10, stage: 'Loading engine module...' },
+        { type: 'progress', id: 'someone-else', percent: 99, stage: 'not ours' },
+        { type: 'progress', id: m.id, percent: 60, stage: 'Aspect lines' },
+        { type: 'result', id: m.id, result: lines(52, 'engine', b) },
+      ],
+    });
+    const c = new AstroLines(b, { longitudeStep: 2 }, backends);
+    c.subscribe(() => {
+      const p = c.getState().progress;
+      if (p && seen.at(-1) !== p.percent) seen.push(p.percent);
+    });
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    expect(engine.sent).toHaveLength(1);
+    expect(engine.sent[0]).toMatchObject({ type: 'calc', birthData: b, options: { longitudeStep: 2 } });
+    expect(seen).toEqual([10, 60, 100]);
+    expect(c.getState()).toMatchObject({ backend: 'engine', error: null, progress: { percent: 100, stage: 'Complete' } });
+    expect(c.result?.planetaryLines).toHaveLength(52);
+    expect(c.result?.birthData).toBe(b);
+  });
+
+  type Chain = [string, (m: Record<string, unknown>) => unknown[], (m: Record<string, unknown>) => unknown[], 'engine' | 'worker' | null];
+  const ok = (backend: 'engine' | 'worker') => (m: Record<string, unknown>) => [{ type: 'result', id: m.id, result: lines(3, backend, birth('2000-01-01T00:00:00Z')) }];
+  const engineError = (m: Record<string, unknown>) => [{ type: 'error', id: m.id, message: 'Engine computation returned nothing' }];
+  const fallbackError = (m: Record<string, unknown>) => [{ type: 'error', id: m.id, error: 'Fallback backend not available' }];
+  it.each<Chain>([
+    ['engine answers', ok('engine'), fallbackError, 'engine'],
+    ['engine error → fallback worker', engineError, ok('worker'), 'worker'],
+    ['engine result without payload → fallback worker', (m) => [{ type: 'result', id: m.id }], ok('worker'), 'worker'],
+    ['engine error without text → fallback worker', (m) => [{ type: 'error', id: m.id }], ok('worker'), 'worker'],
+    ['both fail', engineError, fallbackError, null],
+    ['fallback result without payload', engineError, (m) => [{ type: 'result', id: m.id }], null],
+  ])('%s', async (_name, engineReplies, fallbackReplies, backend) => {
+    const b = birth('1990-04-12T08:30:00Z');
+    const { fallback, backends } = setup({ engine: engineReplies, fallback: fallbackReplies });
+    const c = new AstroLines(b, {}, backends);
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    expect(c.backend).toBe(backend);
+    if (backend) {
+      expect(c.error).toBeNull();
+      expect(c.result?.calculationBackend).toBe(backend);
+      expect(c.result?.birthData).toBe(b); // the request's own birth data, whichever worker answered
+    } else {
+      expect(c.error).toBe(CALCULATION_FAILED);
+      expect(c.result).toBeNull();
+    }
+    if (backend !== 'engine') {
+      expect(fallback.sent[0]).toMatchObject({
+        type: 'calculate',
+        birthData: { date: '1990-04-12T08:30:00.000Z', latitude: 48.85, longitude: 2.35 },
+      });
+      expect(Object.keys(fallback.sent[0]!.birthData as object)).toEqual(['date', 'latitude', 'longitude']);
+    }
+  });
+
+  it('the fallback path reports 20 "Initializing worker...", its own progress, then 70 and 100', async () => {
+    const seen: string[] = [];
+    const { backends } = setup({
+      canRunEngine: false,
+      fallback: (m) => [
+        { type: 'progress', id: m.id, progress: { percent: 50, stage: 'Calculating planetary positions...' } },
+        { type: 'result', id: m.id, result: lines(40, 'worker', birth('2000-01-01T00:00:00Z')) },
+      ],
+    });
+    const c = new AstroLines(null, {}, backends);
+    c.subscribe(() => {
+      const p = c.progress;
+      const text = p ? `${p.percent} ${p.stage}` : '';
+      if (p && seen.at(-1) !== text) seen.push(text);
+    });
+    c.setBirthData(birth('1990-04-12T08:30:00Z'));
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    expect(seen).toEqual([
+      '20 Initializing worker...',
+      '50 Calculating planetary positions...',
+      '70 Processing results...',
+      '100 Complete',
+    ]);
+    expect(c.backend).toBe('worker');
+  });
+
+  it.each([
+    ['worker', 0, 1],
+    ['engine', 1, 0],
+  ] as const)('forceBackend %s starts there', async (force, toEngine, toFallback) => {
+    const { engine, fallback, backends } = setup({ canRunEngine: force === 'worker', engine: ok('engine'), fallback: ok('worker') });
+    const c = new AstroLines(birth('1990-04-12T08:30:00Z'), { forceBackend: force }, backends);
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    expect([engine.sent.length, fallback.sent.length]).toEqual([toEngine, toFallback]);
+    expect(c.backend).toBe(force);
+  });
+
+  it('two quick requests: the first finishing later is dropped', async () => {
+    const { engine, backends } = setup({}); // answered by hand
+    const first = birth('1990-04-12T08:30:00Z');
+    const second = birth('1985-01-01T12:00:00Z', 40.7, -74);
+    const c = new AstroLines(first, {}, backends);
+    c.setBirthData(second);
+    expect(engine.sent).toHaveLength(2);
+    const [a, b] = engine.sent.map((m) => m.id as string);
+    engine.reply({ type: 'progress', id: a, percent: 90, stage: 'old' });
+    expect(c.progress).toBeNull(); // an older request's progress is not shown
+    engine.reply({ type: 'result', id: b, result: lines(52, 'engine', second) });
+    await settle();
+    engine.reply({ type: 'result', id: a, result: lines(7, 'engine', first) });
+    await settle();
+    expect(c.result?.birthData).toBe(second);
+    expect(c.result?.planetaryLines).toHaveLength(52);
+    expect(c.loading).toBe(false);
+  });
+
+  it('an older request finishing first leaves loading on until the newest ends', async () => {
+    const { engine, backends } = setup({});
+    const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
+    c.setBirthData(birth('1991-04-12T08:30:00Z'));
+    const [a, b] = engine.sent.map((m) => m.id as string);
+    engine.reply({ type: 'result', id: a, result: lines(7, 'engine', birth('1990-04-12T08:30:00Z')) });
+    await settle();
+    expect(c.getState()).toMatchObject({ loading: true, result: null });
+    engine.reply({ type: 'result', id: b, result: lines(9, 'engine', birth('1991-04-12T08:30:00Z')) });
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    expect(c.result?.planetaryLines).toHaveLength(9);
+  });
+
+  it('recalculates on a new key, on becoming enabled, and not for options or an equal key', async () => {
+    const { engine, backends } = setup({ engine: ok('engine') });
+    const b = birth('1990-04-12T08:30:00Z');
+    const c = new AstroLines(b, {}, backends);
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    c.setBirthData({ ...b, cityName: 'Paris', tzId: 'Europe/Paris' }); // same instant and place
+    c.setOptions({ longitudeStep: 0.5, includeAspects: true });
+    expect(engine.sent).toHaveLength(1);
+    c.setBirthData({ ...b, longitude: 2.36, lng: 2.36 });
+    expect(engine.sent).toHaveLength(2);
+    expect(engine.sent[1]!.options).toMatchObject({ longitudeStep: 0.5 }); // options reach the next request
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    c.setEnabled(false);
+    expect(c.result).toBeNull();
+    c.setEnabled(true);
+    expect(engine.sent).toHaveLength(3);
+    await vi.waitFor(() => expect(c.result).not.toBeNull());
+  });
+
+  it('without birth data or when disabled nothing is sent and the result is cleared', async () => {
+    const { engine, backends } = setup({ engine: ok('engine') });
+    const c = new AstroLines(null, {}, backends);
+    const d = new AstroLines(birth('1990-04-12T08:30:00Z'), { enabled: false }, backends);
+    await settle();
+    expect(engine.sent).toHaveLength(0);
+    expect([c.getState(), d.getState()]).toEqual([
+      { result: null, loading: false, error: null, backend: null, progress: null },
+      { result: null, loading: false, error: null, backend: null, progress: null },
+    ]);
+  });
+
+  it('disabling while a request runs drops its outcome', async () => {
+    const { engine, backends } = setup({});
+    const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
+    c.setEnabled(false);
+    engine.reply({ type: 'result', id: engine.sent[0]!.id, result: lines(3, 'engine', birth('1990-04-12T08:30:00Z')) });
+    await settle();
+    expect(c.getState()).toMatchObject({ result: null, loading: false });
+  });
+
+  it('missing arrays in a worker result are read as empty', async () => {
+    const partial = { ...lines(2, 'worker', birth('2000-01-01T00:00:00Z')) } as Partial<AstroLinesResult>;
+    delete partial.aspectLines;
+    delete partial.paranLines;
+    delete partial.zenithPoints;
+    const { backends } = setup({ canRunEngine: false, fallback: (m) => [{ type: 'result', id: m.id, result: partial }] });
+    const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    expect(c.result).toMatchObject({ aspectLines: [], paranLines: [], zenithPoints: [], calculationBackend: 'worker' });
+  });
+
+  it('each line worker is created once and reused', async () => {
+    const made = { engine: 0, fallback: 0 };
+    const backends = createLineBackends({
+      engineWorker: () => (made.engine++, new FakeWorker(engineError)),
+      fallbackWorker: () => (made.fallback++, new FakeWorker(fallbackError)),
+      canRunEngine: () => true,
+      hasWorkers: () => true,
+    });
+    const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    await c.recalculate();
+    expect(made).toEqual({ engine: 1, fallback: 1 });
+  });
+});
+
+describe('scout pre-warming', () => {
+  it('runs each task once, never fails, and gives the same outcome later', async () => {
+    const tasks = {
+      engine: vi.fn(async () => ({ engine: true })),
+      cities: vi.fn(async () => {
+        throw new Error('offline');
+      }),
+      worker: vi.fn(async () => false),
+    };
+    const prewarm = createPrewarm(tasks);
+    const [a, b] = await Promise.all([prewarm(), prewarm()]);
+    expect(a).toEqual({ engine: true, cities: false, worker: false });
+    expect(await prewarm()).toBe(a);
+    expect(b).toBe(a);
+    expect([tasks.engine, tasks.cities, tasks.worker].map((t) => t.mock.calls.length)).toEqual([1, 1, 1]);
+  });
+
+  it('a task that throws at once still yields an outcome', async () => {
+    const prewarm = createPrewarm({
+      engine: () => {
+        throw new Error('no wasm');
+      },
+      cities: async () => [1],
+      worker: async () => true,
+    });
+    expect(await prewarm()).toEqual({ engine: false, cities: true, worker: true });
+  });
+});
+
+describe('the workspace door', () => {
+  it('the bridge module offers what the workspace drives', async () => {
+    const bridge: BridgeModule = await import('./bridge');
+    expect(typeof bridge.AstroLines).toBe('function');
+  });
+});

@@ -1,0 +1,472 @@
+// The engine bridge: the line controller `AstroLines` over the engine worker and the fallback
+// worker, and the interface thread's own engine calls (charts, local space, transits, zones).
+// Every operation that calls the engine yields nothing instead of throwing.
+import {
+  toAstroLinesResult,
+  toLocalSpaceResult,
+  toNatalChart,
+  toRelocationChart,
+  toTransitLines,
+  type TransitLines,
+} from './astroLinesResult';
+import * as threadEngine from './engineLoader';
+import type { Engine } from './engineTypes';
+import type { EngineWorkerReply } from './engineWorkerHandler';
+import type {
+  AstroLinesResult,
+  BirthData,
+  CalcOptions,
+  CalcProgress,
+  CalculationBackend,
+  LocalSpaceResult,
+  NatalChart,
+  RelocationChart,
+} from './types';
+
+export type { AstroLinesResult, BirthData, CalcOptions, CalcProgress, CalculationBackend } from './types';
+
+export const CALCULATION_FAILED = 'Calculation failed - please try again';
+export const ENGINE_NO_RESULT = 'Engine worker returned no result';
+export const ENGINE_WORKER_ERROR = 'Engine worker error';
+export const FALLBACK_WORKER_ERROR = 'Fallback worker error';
+
+export const DEFAULT_CALC_OPTIONS: CalcOptions = {
+  planets: ['Sun', 'Moon', 'Mercury', 'Venus', 'Mars', 'Jupiter', 'Saturn', 'Uranus', 'Neptune', 'Pluto', 'Chiron', 'NorthNode', 'SouthNode'],
+  lineTypes: ['MC', 'IC', 'ASC', 'DSC'],
+  includeAspects: false,
+  aspectTypes: ['trine', 'square', 'sextile', 'opposition', 'quincunx', 'sesquisquare'],
+  includeParans: false,
+  longitudeStep: 1,
+};
+
+// ---------------------------------------------------------------------------------------------
+// Workers and their message channels.
+
+/** What the bridge needs of a worker; tests hand in fakes. */
+export interface WorkerLike {
+  postMessage(message: unknown): void;
+  addEventListener(type: 'message', listener: (event: { data: unknown }) => void): void;
+}
+
+interface Reply {
+  type?: unknown;
+  id?: unknown;
+  [field: string]: unknown;
+}
+
+// Requests by id on one worker: progress goes to the request's listener; the first result or
+// error settles it; replies for other ids are ignored.
+class WorkerChannel {
+  private readonly waiting = new Map<string, { onProgress(reply: Reply): void; settle(reply: Reply): void }>();
+
+  constructor(private readonly worker: WorkerLike) {
+    worker.addEventListener('message', (event) => {
+      const reply = (event.data ?? {}) as Reply;
+      const entry = typeof reply.id === 'string' ? this.waiting.get(reply.id) : undefined;
+      if (!entry) return;
+      if (reply.type === 'progress') {
+        entry.onProgress(reply);
+      } else if (reply.type === 'result' || reply.type === 'error') {
+        this.waiting.delete(reply.id as string);
+        entry.settle(reply);
+      }
+    });
+  }
+
+  request(message: { id: string } & Record<string, unknown>, onProgress: (reply: Reply) => void): Promise<Reply> {
+    return new Promise((settle) => {
+      this.waiting.set(message.id, { onProgress, settle });
+      this.worker.postMessage(message);
+    });
+  }
+}
+
+export interface LineBackendHost {
+  engineWorker(): WorkerLike;
+  fallbackWorker(): WorkerLike;
+  /** Whether the host can run the engine (WebAssembly in a worker). */
+  canRunEngine(): boolean;
+  /** Whether background workers exist at all. */
+  hasWorkers(): boolean;
+}
+
+/** The two line workers of a window, each created on first use and kept. */
+export interface LineBackends {
+  engine(): WorkerChannel;
+  fallback(): WorkerChannel;
+  canRunEngine(): boolean;
+  hasWorkers(): boolean;
+}
+
+export function createLineBackends(host: LineBackendHost): LineBackends {
+  let engine: WorkerChannel | undefined;
+  let fallback: WorkerChannel | undefined;
+  return {
+    engine: () => (engine ??= new WorkerChannel(host.engineWorker())),
+    fallback: () => (fallback ??= new WorkerChannel(host.fallbackWorker())),
+    canRunEngine: () => host.canRunEngine(),
+    hasWorkers: () => host.hasWorkers(),
+  };
+}
+
+const hasWorkerSupport = () => typeof Worker === 'function';
+
+const windowBackends = createLineBackends({
+  engineWorker: () => new Worker(new URL('./engine.worker.ts', import.meta.url), { type: 'module' }),
+  fallbackWorker: () => new Worker(new URL('./fallback.worker.ts', import.meta.url), { type: 'module' }),
+  canRunEngine: () => hasWorkerSupport() && typeof WebAssembly === 'object',
+  hasWorkers: hasWorkerSupport,
+});
+
+// ---------------------------------------------------------------------------------------------
+// The line controller.
+
+/** A request id: the time in milliseconds, "-", nine random base-36 characters. */
+export function newRequestId(now = Date.now(), random = Math.random): string {
+  let tail = '';
+  for (let i = 0; i < 9; i++) tail += Math.floor(random() * 36).toString(36);
+  return `${now}-${tail}`;
+}
+
+/** The automatic recalculation key: UTC instant in milliseconds, latitude, longitude. */
+export const recalculationKey = (b: BirthData | null): string =>
+  b ? `${new Date(b.date).getTime()}-${b.latitude}-${b.longitude}` : '';
+
+export interface AstroLinesSettings extends Partial<CalcOptions> {
+  enabled?: boolean;
+  forceBackend?: CalculationBackend | undefined;
+}
+
+export interface AstroLinesState {
+  result: AstroLinesResult | null;
+  loading: boolean;
+  error: string | null;
+  backend: CalculationBackend | null;
+  progress: CalcProgress | null;
+}
+
+const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
+
+// A result from either worker, with arrays that are missing read as empty and the request's
+// own birth data.
+function normalise(result: AstroLinesResult, birthData: BirthData, backend: CalculationBackend): AstroLinesResult {
+  return {
+    ...result,
+    birthData,
+    planetaryPositions: result.planetaryPositions ?? [],
+    planetaryLines: result.planetaryLines ?? [],
+    aspectLines: result.aspectLines ?? [],
+    paranLines: result.paranLines ?? [],
+    zenithPoints: result.zenithPoints ?? [],
+    calculationBackend: backend,
+  };
+}
+
+const messageOf = (e: unknown): string | undefined => (e instanceof Error && e.message ? e.message : undefined);
+
+export class AstroLines {
+  private birthData: BirthData | null;
+  private enabled: boolean;
+  private forceBackend: CalculationBackend | undefined;
+  private options: CalcOptions;
+  private state: AstroLinesState = IDLE;
+  private latest: string | null = null;
+  private key: string | null = null;
+  private readonly listeners = new Set<() => void>();
+
+  constructor(
+    birthData: BirthData | null,
+    settings: AstroLinesSettings = {},
+    private readonly backends: LineBackends = windowBackends,
+  ) {
+    const { enabled = true, forceBackend, ...options } = settings;
+    this.birthData = birthData;
+    this.enabled = enabled;
+    this.forceBackend = forceBackend;
+    this.options = { ...DEFAULT_CALC_OPTIONS, ...options };
+    this.sync();
+  }
+
+  get result() {
+    return this.state.result;
+  }
+  get loading() {
+    return this.state.loading;
+  }
+  get error() {
+    return this.state.error;
+  }
+  get backend() {
+    return this.state.backend;
+  }
+  get progress() {
+    return this.state.progress;
+  }
+
+  /** The current state; the same object until something changes. */
+  getState(): AstroLinesState {
+    return this.state;
+  }
+
+  subscribe(listener: () => void): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  /** New birth data recalculates when its key (instant, latitude, longitude) changed. */
+  setBirthData(birthData: BirthData | null): void {
+    this.birthData = birthData;
+    this.sync();
+  }
+
+  /** Becoming enabled recalculates; disabling clears the result. */
+  setEnabled(enabled: boolean): void {
+    if (enabled === this.enabled) return;
+    this.enabled = enabled;
+    if (enabled) void this.recalculate();
+    else this.clear();
+  }
+
+  /** Options apply to the next calculation; changing them alone does not recalculate. */
+  setOptions(options: Partial<CalcOptions> & { forceBackend?: CalculationBackend | undefined }): void {
+    const { forceBackend, ...rest } = options;
+    if ('forceBackend' in options) this.forceBackend = forceBackend;
+    this.options = { ...this.options, ...rest };
+  }
+
+  private sync(): void {
+    const key = recalculationKey(this.birthData);
+    if (key === this.key) return;
+    this.key = key;
+    void this.recalculate();
+  }
+
+  private set(patch: Partial<AstroLinesState>): void {
+    this.state = { ...this.state, ...patch };
+    for (const listener of this.listeners) {
+      try {
+        listener();
+      } catch {
+        // a faulty listener never stops the controller
+      }
+    }
+  }
+
+  private clear(): void {
+    this.latest = null; // outcomes still in flight are dropped
+    this.set({ result: null, loading: false, progress: null });
+  }
+
+  private startingBackend(): CalculationBackend | null {
+    if (this.forceBackend) return this.forceBackend;
+    if (this.backends.canRunEngine()) return 'engine';
+    if (this.backends.hasWorkers()) return 'worker';
+    return null;
+  }
+
+  async recalculate(): Promise<void> {
+    const birthData = this.birthData;
+    if (!birthData || !this.enabled) {
+      this.clear();
+      return;
+    }
+    const id = newRequestId();
+    this.latest = id;
+    this.set({ loading: true, error: null, progress: null });
+    const options = { ...this.options };
+    const progress = (p: CalcProgress) => {
+      if (this.latest === id) this.set({ progress: { percent: p.percent, stage: p.stage } });
+    };
+    try {
+      let outcome: { result: AstroLinesResult; backend: CalculationBackend } | null = null;
+      let next = this.startingBackend();
+      if (next === 'engine') {
+        try {
+          outcome = { result: await this.runEngine(id, birthData, options, progress), backend: 'engine' };
+        } catch {
+          next = 'worker';
+        }
+      }
+      if (!outcome && next === 'worker') {
+        try {
+          outcome = { result: await this.runFallback(id, birthData, options, progress), backend: 'worker' };
+        } catch {
+          // no backend left
+        }
+      }
+      if (this.latest !== id) return;
+      if (!outcome) {
+        this.set({ error: CALCULATION_FAILED, result: null });
+      } else {
+        this.set({
+          result: normalise(outcome.result, birthData, outcome.backend),
+          backend: outcome.backend,
+          progress: { percent: 100, stage: 'Complete' },
+        });
+      }
+    } catch (e) {
+      if (this.latest === id) this.set({ error: messageOf(e) ?? 'Calculation failed', result: null });
+    } finally {
+      if (this.latest === id) this.set({ loading: false });
+    }
+  }
+
+  private async runEngine(id: string, birthData: BirthData, options: CalcOptions, progress: (p: CalcProgress) => void) {
+    const reply = (await this.backends.engine().request({ type: 'calc', id, birthData, options }, (r) =>
+      progress(r as unknown as CalcProgress),
+    )) as EngineWorkerReply | Reply;
+    if (reply.type === 'error') {
+      const message = (reply as { message?: unknown }).message;
+      throw new Error(typeof message === 'string' && message ? message : ENGINE_WORKER_ERROR);
+    }
+    const result = (reply as { result?: AstroLinesResult }).result;
+    if (!result) throw new Error(ENGINE_NO_RESULT);
+    return result;
+  }
+
+  private async runFallback(id: string, birthData: BirthData, options: CalcOptions, progress: (p: CalcProgress) => void) {
+    progress({ percent: 20, stage: 'Initializing worker...' });
+    const request = {
+      type: 'calculate',
+      id,
+      birthData: { date: new Date(birthData.date).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
+      options,
+    };
+    const reply = await this.backends.fallback().request(request, (r) => {
+      const p = r.progress as CalcProgress | undefined;
+      if (p) progress(p);
+    });
+    if (reply.type === 'error') {
+      throw new Error(typeof reply.error === 'string' && reply.error ? reply.error : FALLBACK_WORKER_ERROR);
+    }
+    const result = reply.result as AstroLinesResult | undefined;
+    if (!result) throw new Error(FALLBACK_WORKER_ERROR);
+    progress({ percent: 70, stage: 'Processing results...' });
+    return result;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface-thread operations on this thread's own engine instance.
+
+export const loadEngine = (onFraction?: (fraction: number) => void): Promise<Engine | undefined> =>
+  threadEngine.loadEngine(onFraction);
+export const isEngineReady = (): boolean => threadEngine.isEngineReady();
+export const isEngineSupported = (): boolean => threadEngine.isEngineSupported();
+
+// Runs `call` on the started engine; nothing when the engine is unavailable or the call throws.
+async function withEngine<T>(call: (engine: Engine) => T): Promise<T | undefined> {
+  try {
+    const engine = await threadEngine.loadEngine();
+    return engine ? call(engine) : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+// The wall-clock fields Y, M, D, h, m of a birth record, or nothing when any is missing.
+function wallClock(b: BirthData | null | undefined): [number, number, number, number, number] | undefined {
+  if (!b?.localDate || !b.localTime || typeof b.lat !== 'number' || typeof b.lng !== 'number') return undefined;
+  const fields = [...b.localDate.split('-'), ...b.localTime.split(':').slice(0, 2)].map((p) => Number.parseInt(p, 10));
+  if (fields.length !== 5 || fields.some((v) => !Number.isFinite(v))) return undefined;
+  return fields as [number, number, number, number, number];
+}
+
+export async function calculateNatalChart(
+  birthData: BirthData,
+  houseSystem = 'placidus',
+  sidereal = false,
+  ayanamsa = 'lahiri',
+): Promise<NatalChart | undefined> {
+  const t = wallClock(birthData);
+  if (!t) return undefined;
+  return withEngine((e) =>
+    toNatalChart(e.calculate_natal_chart(birthData.lat, birthData.lng, ...t, 0, houseSystem, sidereal, ayanamsa)),
+  );
+}
+
+export async function calculateRelocationChart(
+  birthData: BirthData,
+  relocationLat: number,
+  relocationLng: number,
+  houseSystem = 'placidus',
+  sidereal = false,
+  ayanamsa = 'lahiri',
+): Promise<RelocationChart | undefined> {
+  const t = wallClock(birthData);
+  if (!t) return undefined;
+  return withEngine((e) =>
+    toRelocationChart(
+      e.calculate_relocation_chart(birthData.lat, birthData.lng, relocationLat, relocationLng, ...t, 0, houseSystem, sidereal, ayanamsa),
+    ),
+  );
+}
+
+export async function calculateLocalSpace(
+  birthData: BirthData,
+  maxDistanceKm = 15000,
+  stepKm = 200,
+): Promise<LocalSpaceResult | undefined> {
+  const t = wallClock(birthData);
+  if (!t) return undefined;
+  return withEngine((e) =>
+    toLocalSpaceResult(e.calculate_local_space_lines(birthData.lat, birthData.lng, ...t, 0, maxDistanceKm, stepKm)),
+  );
+}
+
+export const calculateTransitLines = (julianDate: number): Promise<TransitLines | undefined> =>
+  withEngine((e) => toTransitLines(e.calculate_transit_lines(julianDate, 1)));
+
+export const getTimezoneFromCoords = (lat: number, lng: number): Promise<string | undefined> =>
+  withEngine((e) => e.get_timezone_from_coords(lat, lng));
+
+export const getTimezoneOffsetHours = (
+  lat: number,
+  lng: number,
+  year: number,
+  month: number,
+  day: number,
+  hour: number,
+  minute: number,
+  second: number,
+): Promise<number | undefined> =>
+  withEngine((e) => e.get_timezone_offset_hours(lat, lng, year, month, day, hour, minute, second));
+
+// ---------------------------------------------------------------------------------------------
+// Scout pre-warming: engine, city list and the scout worker pool, started once side by side.
+
+export interface PrewarmOutcome {
+  engine: boolean;
+  cities: boolean;
+  worker: boolean;
+}
+
+export interface PrewarmTasks {
+  engine(): Promise<unknown>;
+  cities(): Promise<unknown>;
+  worker(): Promise<boolean>;
+}
+
+const settledTrue = (task: () => Promise<unknown>): Promise<boolean> =>
+  Promise.resolve()
+    .then(task)
+    .then(
+      (v) => v !== undefined && v !== null && v !== false,
+      () => false,
+    );
+
+/** One pre-warming for the life of the window: later calls get the same outcome. */
+export function createPrewarm(tasks: PrewarmTasks): () => Promise<PrewarmOutcome> {
+  let outcome: Promise<PrewarmOutcome> | undefined;
+  return () =>
+    (outcome ??= Promise.all([settledTrue(tasks.engine), settledTrue(tasks.cities), settledTrue(tasks.worker)]).then(
+      ([engine, cities, worker]) => ({ engine, cities, worker }),
+    ));
+}
+
+export const prewarmScoutResources = createPrewarm({
+  engine: () => threadEngine.loadEngine(),
+  cities: async () => (await import('../workspace/places/cities')).loadCities(),
+  // No scout worker pool in this build yet.
+  worker: async () => false,
+});

@@ -1,0 +1,112 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { BirthData } from './types';
+
+const engine = {
+  calculate_natal_chart: vi.fn(),
+  calculate_relocation_chart: vi.fn(),
+  calculate_local_space_lines: vi.fn(),
+  calculate_transit_lines: vi.fn(),
+  get_timezone_offset_hours: vi.fn(),
+};
+const loadEngine = vi.fn();
+vi.mock('./engineLoader', () => ({ loadEngine, isEngineReady: () => true, isEngineSupported: () => true }));
+
+const bridge = await import('./bridge');
+
+const birth: BirthData = {
+  date: new Date('1990-04-12T06:30:00Z'),
+  latitude: 48.85,
+  longitude: 2.35,
+  localDate: '1990-04-12',
+  localTime: '08:30',
+  lat: 48.85,
+  lng: 2.35,
+};
+
+const natal = {
+  ascendant: 120.5,
+  midheaven: 30.25,
+  descendant: 300.5,
+  imum_coeli: 210.25,
+  house_cusps: [120.5, 150, 180, 210.25, 240, 270, 300.5, 330, 0, 30.25, 60, 90],
+  house_system: 'placidus',
+  planets: [{ planet: 'Sun', longitude: 22.1, longitude_sidereal: undefined, sign_index: 0, sign_name: 'Aries', degree_in_sign: 22.1, retrograde: false, house: 10 }],
+  zodiac_type: 'tropical',
+  ayanamsa: undefined,
+  julian_date: 2447993.77,
+  local_sidereal_time: 32.1,
+  obliquity: 23.44,
+  calculation_time: 0.4,
+};
+
+beforeEach(() => {
+  loadEngine.mockResolvedValue(engine);
+  for (const f of Object.values(engine)) f.mockReset();
+});
+
+describe('interface-thread engine operations', () => {
+  it('the natal chart passes the wall clock with the defaults and comes back in camelCase', async () => {
+    engine.calculate_natal_chart.mockReturnValue(natal);
+    const chart = await bridge.calculateNatalChart(birth);
+    expect(engine.calculate_natal_chart).toHaveBeenCalledWith(48.85, 2.35, 1990, 4, 12, 8, 30, 0, 'placidus', false, 'lahiri');
+    expect(chart).toMatchObject({
+      imumCoeli: 210.25,
+      houseCusps: natal.house_cusps,
+      houseSystem: 'placidus',
+      planets: [{ planet: 'Sun', signIndex: 0, signName: 'Aries', degreeInSign: 22.1, house: 10 }],
+      localSiderealTime: 32.1,
+    });
+    expect(Object.keys(chart!)).not.toContain('imum_coeli');
+  });
+
+  it('the relocation chart and local space pass their own arguments and defaults', async () => {
+    engine.calculate_relocation_chart.mockReturnValue({ original_ic: 1, relocated_ic: 2, original_house_cusps: [], relocated_house_cusps: [], planets: [] });
+    engine.calculate_local_space_lines.mockReturnValue({
+      birth_latitude: 48.85,
+      birth_longitude: 2.35,
+      lines: [{ planet: 'Sun', azimuth: 90, altitude: 10, points: [{ lat: 48.85, lng: 2.35 }], direction: 'E', color: '#E8871E' }],
+      julian_date: 2447993.77,
+      calculation_time: 1,
+    });
+    expect(await bridge.calculateRelocationChart(birth, 40.7, -74, 'koch', true)).toMatchObject({ originalIc: 1, relocatedIc: 2 });
+    expect(engine.calculate_relocation_chart).toHaveBeenCalledWith(48.85, 2.35, 40.7, -74, 1990, 4, 12, 8, 30, 0, 'koch', true, 'lahiri');
+    expect(await bridge.calculateLocalSpace(birth)).toEqual({
+      birthLocation: { lat: 48.85, lng: 2.35 },
+      lines: [{ planet: 'Sun', azimuth: 90, altitude: 10, points: [[48.85, 2.35]], direction: 'E', color: '#E8871E' }],
+      julianDate: 2447993.77,
+      calculationTime: 1,
+    });
+    expect(engine.calculate_local_space_lines).toHaveBeenCalledWith(48.85, 2.35, 1990, 4, 12, 8, 30, 0, 15000, 200);
+  });
+
+  it('transit lines use a longitude step of 1 and keep only the line lists', async () => {
+    engine.calculate_transit_lines.mockReturnValue({ julian_date: 2460000.5, gmst: 1, planetary_positions: [], planetary_lines: [], aspect_lines: [{ planet: 'Mars', angle: 'MC', aspect_type: 'square+', is_harmonious: false, points: [], color: '#C0392B' }], calculation_time: 1, backend: 'engine' });
+    expect(await bridge.calculateTransitLines(2460000.5)).toEqual({
+      planetaryLines: [],
+      aspectLines: [{ planet: 'Mars', angle: 'MC', aspectType: 'square', direction: '+', isHarmonious: false, points: [], color: '#C0392B' }],
+      paranLines: [],
+      julianDate: 2460000.5,
+    });
+    expect(engine.calculate_transit_lines).toHaveBeenCalledWith(2460000.5, 1);
+  });
+
+  type Nothing = [string, () => Promise<unknown>];
+  it.each<Nothing>([
+    ['a natal chart without a birth time', () => bridge.calculateNatalChart({ ...birth, localTime: '' })],
+    ['local space without a place', () => bridge.calculateLocalSpace({ ...birth, lat: undefined as unknown as number })],
+    ['an engine call that throws', () => {
+      engine.get_timezone_offset_hours.mockImplementation(() => { throw new Error('bad'); });
+      return bridge.getTimezoneOffsetHours(48.85, 2.35, 1990, 4, 12, 8, 30, 0);
+    }],
+    ['no engine', () => {
+      loadEngine.mockResolvedValue(undefined);
+      return bridge.calculateTransitLines(2460000.5);
+    }],
+    ['a start-up that throws', () => {
+      loadEngine.mockRejectedValue(new Error('no wasm'));
+      return bridge.getTimezoneFromCoords(48.85, 2.35);
+    }],
+  ])('%s yields nothing', async (_n, call) => {
+    await expect(call()).resolves.toBeUndefined();
+  });
+});

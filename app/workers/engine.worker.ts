@@ -1,0 +1,13 @@
+// The engine worker: birth-chart line calculations on the worker's own engine instance.
+import { isEngineReady, loadEngine } from './engineLoader';
+import { createEngineWorkerHandler, type EngineWorkerReply } from './engineWorkerHandler';
+
+const scope = self as unknown as { postMessage(message: EngineWorkerReply): void; onmessage: ((e: MessageEvent) => void) | null };
+
+const handle = createEngineWorkerHandler({
+  loadEngine,
+  isEngineReady,
+  post: (reply) => scope.postMessage(reply),
+});
+
+scope.onmessage = (e) => void handle(e.data);

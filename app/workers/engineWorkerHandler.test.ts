@@ -1,0 +1,175 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { AstroResultLocal, Engine } from './engineTypes';
+import {
+  COMPUTATION_RETURNED_NOTHING,
+  createEngineWorkerHandler,
+  ENGINE_INIT_FAILED,
+  LOADING_STAGE,
+  type EngineWorkerReply,
+} from './engineWorkerHandler';
+import type { BirthData } from './types';
+
+const birth: BirthData = {
+  date: new Date('1990-04-12T02:45:00Z'),
+  latitude: 27.70169,
+  longitude: 85.3206,
+  localDate: '1990-04-12',
+  localTime: '08:30',
+  lat: 27.70169,
+  lng: 85.3206,
+  tzId: 'Asia/Kathmandu',
+};
+
+const raw: AstroResultLocal = {
+  julian_date: 2447993.6145833,
+  gmst: 4.2,
+  timezone: 'Asia/Kathmandu',
+  timezone_offset_hours: 5.75,
+  planetary_positions: [],
+  planetary_lines: [{ planet: 'Sun', line_type: 'MC', points: [{ lat: 0, lng: 10 }], color: '#E8871E', longitude: 10 }],
+  aspect_lines: [],
+  paran_lines: [],
+  zenith_points: [],
+  calculation_time: 3,
+  backend: 'engine',
+};
+
+function fakeEngine(overrides: Partial<Engine> = {}) {
+  return {
+    wallclock_to_julian_date_utc_with_tzid: vi.fn(() => 2447993.6145833),
+    wallclock_to_julian_date_utc_from_coords: vi.fn(() => 2447993.6145833),
+    calculate_all_lines_utc_with_progress: vi.fn((_lat: number, _lng: number, _jd: number, _step: number, cb: (p: number, s: string) => void) => {
+      cb(40, 'Planetary lines');
+      cb(90, 'Parans');
+      return raw;
+    }),
+    ...overrides,
+  };
+}
+
+// A loader that reports the given fractions before answering, and remembers readiness.
+function harness(stub: object | undefined, fractions: number[] = []) {
+  const engine = stub as Engine | undefined;
+  const posted: EngineWorkerReply[] = [];
+  let ready = false;
+  const loadEngine = vi.fn(async (onFraction?: (f: number) => void) => {
+    if (!ready) for (const f of fractions) onFraction?.(f);
+    ready = engine !== undefined;
+    return engine;
+  });
+  const handle = createEngineWorkerHandler({ loadEngine, isEngineReady: () => ready, post: (r) => posted.push(r) });
+  return { posted, handle, loadEngine };
+}
+
+const progress = (posted: EngineWorkerReply[]) =>
+  posted.flatMap((r) => (r.type === 'progress' ? [`${r.percent} ${r.stage}`] : []));
+
+describe('engine worker', () => {
+  it('reports load progress 10..28, the engine phases, 100 "Complete", then the result', async () => {
+    const engine = fakeEngine();
+    const { posted, handle } = harness(engine, [0.1, 0.5, 0.999, 1]);
+    await handle({ type: 'calc', id: 'a', birthData: birth, options: { longitudeStep: 0 } });
+    expect(progress(posted)).toEqual([
+      `10 ${LOADING_STAGE}`,
+      `12 ${LOADING_STAGE}`,
+      `19 ${LOADING_STAGE}`,
+      `28 ${LOADING_STAGE}`,
+      `28 ${LOADING_STAGE}`,
+      '40 Planetary lines',
+      '90 Parans',
+      '100 Complete',
+    ]);
+    const last = posted.at(-1)!;
+    expect(last.type).toBe('result');
+    if (last.type === 'result') {
+      expect(last.id).toBe('a');
+      expect(last.result).toMatchObject({ calculationBackend: 'engine', birthData: birth, planetaryLines: [{ lineType: 'MC', points: [[0, 10]] }] });
+    }
+    // the zone by name, with the longitude for an unknown name; a step of 0 means 1
+    expect(engine.wallclock_to_julian_date_utc_with_tzid).toHaveBeenCalledWith('Asia/Kathmandu', 1990, 4, 12, 8, 30, 0, 85.3206);
+    expect(vi.mocked(engine.calculate_all_lines_utc_with_progress).mock.calls[0]!.slice(0, 4)).toEqual([27.70169, 85.3206, 2447993.6145833, 1]);
+  });
+
+  it('a started engine is not loaded again and reports no load progress', async () => {
+    const { posted, handle, loadEngine } = harness(fakeEngine(), [0.5]);
+    await handle({ type: 'calc', id: 'a', birthData: birth });
+    posted.length = 0;
+    await handle({ type: 'calc', id: 'b', birthData: birth });
+    expect(progress(posted)).toEqual(['40 Planetary lines', '90 Parans', '100 Complete']);
+    expect(loadEngine.mock.calls[1]![0]).toBeUndefined();
+  });
+
+  it.each([
+    ['an empty zone name', { tzId: '' }, 'from_coords'],
+    ['no zone name', { tzId: undefined }, 'from_coords'],
+    ['a zone name', {}, 'with_tzid'],
+  ])('%s → wall clock converted %s', async (_n, patch, path) => {
+    const engine = fakeEngine();
+    const { handle } = harness(engine);
+    await handle({ type: 'calc', id: 'a', birthData: { ...birth, ...patch } });
+    expect(vi.mocked(engine.wallclock_to_julian_date_utc_from_coords).mock.calls.length).toBe(path === 'from_coords' ? 1 : 0);
+    if (path === 'from_coords')
+      expect(engine.wallclock_to_julian_date_utc_from_coords).toHaveBeenCalledWith(27.70169, 85.3206, 1990, 4, 12, 8, 30, 0);
+  });
+
+  type Bad = [string, Partial<BirthData> | null, Partial<Engine>];
+  it.each<Bad>([
+    ['no local date', { localDate: '' }, {}],
+    ['no local time', { localTime: undefined as unknown as string }, {}],
+    ['no latitude', { lat: undefined as unknown as number }, {}],
+    ['an unreadable date', { localDate: 'yesterday' }, {}],
+    ['no birth data', null, {}],
+    ['a conversion that throws', {}, { wallclock_to_julian_date_utc_with_tzid: () => { throw new Error('bad zone'); } }],
+    ['a line calculation that throws', {}, { calculate_all_lines_utc_with_progress: () => { throw new Error('boom'); } }],
+  ])('%s → "computation returned nothing"', async (_n, patch, overrides) => {
+    const { posted, handle } = harness(fakeEngine(overrides));
+    await handle({ type: 'calc', id: 'x', birthData: patch === null ? undefined : { ...birth, ...patch } });
+    expect(posted.at(-1)).toEqual({ type: 'error', id: 'x', message: COMPUTATION_RETURNED_NOTHING });
+    expect(posted.some((r) => r.type === 'result')).toBe(false);
+  });
+
+  it('a failed start-up answers that the engine failed to initialise', async () => {
+    const { posted, handle } = harness(undefined, [0.3]);
+    await handle({ type: 'calc', id: 'x', birthData: birth });
+    expect(posted.at(-1)).toEqual({ type: 'error', id: 'x', message: ENGINE_INIT_FAILED });
+  });
+
+  it('an unknown message type is answered with an error naming it', async () => {
+    const { posted, handle } = harness(fakeEngine());
+    await handle({ type: 'calculate', id: 'q' });
+    expect(posted).toEqual([{ type: 'error', id: 'q', message: 'Unknown message type: calculate' }]);
+  });
+
+  it('an unexpected failure posts its own message', async () => {
+    const posted: EngineWorkerReply[] = [];
+    const handle = createEngineWorkerHandler({
+      loadEngine: () => Promise.reject(new Error('worker out of memory')),
+      isEngineReady: () => false,
+      post: (r) => posted.push(r),
+    });
+    await handle({ type: 'calc', id: 'z', birthData: birth });
+    expect(posted.at(-1)).toEqual({ type: 'error', id: 'z', message: 'worker out of memory' });
+  });
+
+  it('handles one message at a time, in order', async () => {
+    const order: string[] = [];
+    let release: () => void = () => {};
+    const gate = new Promise<void>((r) => (release = r));
+    const engine = fakeEngine();
+    const handle = createEngineWorkerHandler({
+      loadEngine: async () => {
+        await gate;
+        return engine as unknown as Engine;
+      },
+      isEngineReady: () => false,
+      post: (r) => {
+        if (r.type !== 'progress') order.push(`${r.type} ${r.id}`);
+      },
+    });
+    const a = handle({ type: 'calc', id: 'a', birthData: birth });
+    const b = handle({ type: 'bogus', id: 'b' });
+    release();
+    await Promise.all([a, b]);
+    expect(order).toEqual(['result a', 'error b']);
+  });
+});

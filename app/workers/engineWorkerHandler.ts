@@ -1,0 +1,113 @@
+// The engine worker's message handling, apart from the worker itself so that tests drive it
+// with a stand-in engine: a "calc" request starts the engine once (load progress 10 to 28),
+// turns the wall-clock birth time into a UTC Julian date, runs the line calculation with live
+// progress and answers with the interface's line result. One message at a time, in order.
+import { toAstroLinesResult } from './astroLinesResult';
+import type { Engine } from './engineTypes';
+import type { AstroLinesResult, BirthData, CalcOptions } from './types';
+
+export interface CalcRequest {
+  type: 'calc';
+  id: string;
+  birthData: BirthData;
+  options?: Partial<CalcOptions>;
+}
+
+export type EngineWorkerReply =
+  | { type: 'progress'; id: string; percent: number; stage: string }
+  | { type: 'result'; id: string; result: AstroLinesResult }
+  | { type: 'error'; id: string; message: string };
+
+export const LOADING_STAGE = 'Loading engine module...';
+export const ENGINE_INIT_FAILED = 'Engine failed to initialize';
+export const COMPUTATION_RETURNED_NOTHING = 'Engine computation returned nothing';
+export const UNKNOWN_WORKER_ERROR = 'Unknown worker error';
+
+export interface EngineWorkerDeps {
+  loadEngine(onFraction?: (fraction: number) => void): Promise<Engine | undefined>;
+  isEngineReady(): boolean;
+  post(reply: EngineWorkerReply): void;
+}
+
+const integers = (text: string, separator: string): number[] => text.split(separator).map((p) => Number.parseInt(p, 10));
+
+// The UTC Julian date of the birth moment: through the named zone when there is one,
+// otherwise through the zone found at the place.
+function birthJulianDate(engine: Engine, b: BirthData): number {
+  const [y, mo, d] = integers(b.localDate, '-');
+  const [h, mi] = integers(b.localTime, ':');
+  const fields = [y, mo, d, h, mi];
+  if (fields.some((v) => v === undefined || !Number.isFinite(v))) throw new Error('unreadable birth date or time');
+  const [Y, M, D, H, Mi] = fields as [number, number, number, number, number];
+  const jd = b.tzId
+    ? engine.wallclock_to_julian_date_utc_with_tzid(b.tzId, Y, M, D, H, Mi, 0, b.lng)
+    : engine.wallclock_to_julian_date_utc_from_coords(b.lat, b.lng, Y, M, D, H, Mi, 0);
+  if (!Number.isFinite(jd)) throw new Error('no Julian date');
+  return jd;
+}
+
+const present = (b: Partial<BirthData> | undefined): b is BirthData =>
+  !!b && !!b.localDate && !!b.localTime && typeof b.lat === 'number' && typeof b.lng === 'number';
+
+function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['post']): AstroLinesResult | undefined {
+  const { id, birthData } = request;
+  if (!present(birthData)) return undefined;
+  try {
+    const jd = birthJulianDate(engine, birthData);
+    const step = request.options?.longitudeStep || 1;
+    const raw = engine.calculate_all_lines_utc_with_progress(birthData.lat, birthData.lng, jd, step, (percent, stage) =>
+      post({ type: 'progress', id, percent, stage }),
+    );
+    return raw ? toAstroLinesResult(raw, birthData, 'engine') : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest): Promise<void> {
+  const { id } = request;
+  let engine: Engine | undefined;
+  if (deps.isEngineReady()) {
+    engine = await deps.loadEngine();
+  } else {
+    deps.post({ type: 'progress', id, percent: 10, stage: LOADING_STAGE });
+    engine = await deps.loadEngine((fraction) =>
+      deps.post({ type: 'progress', id, percent: 10 + Math.round(fraction * 18), stage: LOADING_STAGE }),
+    );
+  }
+  if (!engine) {
+    deps.post({ type: 'error', id, message: ENGINE_INIT_FAILED });
+    return;
+  }
+  const result = compute(engine, request, deps.post);
+  if (!result) {
+    deps.post({ type: 'error', id, message: COMPUTATION_RETURNED_NOTHING });
+    return;
+  }
+  deps.post({ type: 'progress', id, percent: 100, stage: 'Complete' });
+  deps.post({ type: 'result', id, result });
+}
+
+async function handle(deps: EngineWorkerDeps, data: unknown): Promise<void> {
+  const message = (data ?? {}) as { type?: unknown; id?: unknown };
+  const id = typeof message.id === 'string' ? message.id : String(message.id ?? '');
+  try {
+    if (message.type !== 'calc') {
+      deps.post({ type: 'error', id, message: `Unknown message type: ${String(message.type)}` });
+      return;
+    }
+    await handleCalc(deps, message as CalcRequest);
+  } catch (e) {
+    const text = e instanceof Error && e.message ? e.message : typeof e === 'string' && e ? e : UNKNOWN_WORKER_ERROR;
+    deps.post({ type: 'error', id, message: text });
+  }
+}
+
+/** Returns the worker's message handler; messages are handled strictly one after another. */
+export function createEngineWorkerHandler(deps: EngineWorkerDeps): (data: unknown) => Promise<void> {
+  let queue: Promise<void> = Promise.resolve();
+  return (data) => {
+    queue = queue.then(() => handle(deps, data));
+    return queue;
+  };
+}
