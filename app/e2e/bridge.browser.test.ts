@@ -134,12 +134,8 @@ describe('engine bridge in the browser', () => {
     const r = await run(page, bridgeUrl, [48.85]);
     expect(engineRequests.length).toBeGreaterThan(0);
     expect(r.loadingAtEnd).toBe(false);
-    if (r.error === null) {
-      // the analytic fallback worker answered
-      expect(r).toMatchObject({ backend: 'worker', calculationBackend: 'worker' });
-    } else {
-      // no analytic backend in this build: the whole chain failed
-      expect(r).toMatchObject({ error: 'Calculation failed - please try again', backend: null, lines: undefined });
-    }
+    // the analytic fallback worker answered: 12 bodies (no Chiron) × 4 line types
+    expect(r).toMatchObject({ error: null, backend: 'worker', calculationBackend: 'worker', lines: 48 });
+    expect(r.percents.at(-1)).toBe(100);
   }, 120000);
 });

@@ -1,6 +1,6 @@
-// The globe in the workspace, in headless Chromium with software WebGL: it is mounted in the
-// map slot, and a double click on it without birth data marks the point and opens the quick
-// entry there.
+// The globe in the workspace, in headless Chromium with software WebGL: a chart computed by
+// the engine is drawn on it and the layer switches change what is drawn; a double click on it
+// without birth data marks the point and opens the quick entry there.
 import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -20,7 +20,43 @@ async function openWorkspace(p: Page) {
   await p.locator('[data-slot="map-view"] .globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
 }
 
+const pathCount = async (p: Page) => Number(await globe(p).getAttribute('data-path-count'));
+async function drawn(p: Page, n: number) {
+  await p.locator(`[data-slot="map-view"] .globe-host[data-paths-drawn="${n}"]`).waitFor({ state: 'attached', timeout: 60000 });
+  await p.waitForTimeout(700);
+}
+
 describe('globe in the workspace', () => {
+  it('draws the lines the engine computed for the birth data, and the switches change them', async () => {
+    await openWorkspace(t.page);
+    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(t.page.url())![1]!;
+    await t.page.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
+    const dialog = t.page.locator('[data-view="birth-data-dialog"]');
+    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
+    await dialog.getByLabel('Birth Date').fill('1978-11-03');
+    await dialog.getByLabel('Birth Time').fill('21:15');
+    await dialog.getByRole('button', { name: 'Generate Map' }).click();
+    const status = t.page.locator('[data-view="map-status"]');
+    await expect.poll(() => status.getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+    expect(await status.textContent()).toMatch(/52 planetary lines \(engine, \d+ ms\)/);
+
+    // 52 planetary lines (ASC/DSC may split in two where they jump) and 13 zenith rings
+    const all = await pathCount(t.page);
+    expect(all).toBeGreaterThanOrEqual(52);
+    await drawn(t.page, all);
+    expect(await globe(t.page).getAttribute('data-ring-count')).toBe('13');
+    await t.page.screenshot({ path: `${SHOTS}/workspace-computed-chart.png` });
+
+    await t.page.getByTestId('linetype-MC').click();
+    await drawn(t.page, all - 13);
+    await t.page.getByTestId('linetype-MC').click();
+    await t.page.getByRole('switch', { name: 'Aspects' }).check();
+    await t.page.getByRole('switch', { name: 'Parans' }).check();
+    await expect.poll(() => pathCount(t.page), { timeout: 20000 }).toBeGreaterThan(all + 100);
+    await drawn(t.page, await pathCount(t.page));
+    await t.page.screenshot({ path: `${SHOTS}/workspace-computed-aspects-parans.png` });
+  }, SLOW);
+
   it('a double click on the globe without birth data marks the point and opens the quick entry', async () => {
     await openWorkspace(t.page);
     expect(await globe(t.page).count()).toBe(1);
