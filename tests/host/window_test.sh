@@ -6,6 +6,7 @@
 #    index.html and the isolation headers) and shows the onboarding on #050505;
 #  - desktop detection holds inside it: the keys finish the onboarding, which stores the
 #    flag "1" in the web view's storage, and the next start opens /guest instead;
+#  - a stored person with birth data gets the engine's chart drawn on the globe in the window;
 #  - without a display the host exits with status 101 and a message.
 # Screenshots land in build/host-window/.
 set -uo pipefail
@@ -120,6 +121,50 @@ xdotool windowactivate --sync "$wid" 2>/dev/null; xdotool key alt+F4
 for _ in $(seq 40); do kill -0 "$host" 2>/dev/null || break; sleep 0.25; done
 if kill -0 "$host" 2>/dev/null; then status=running; kill "$host"; else wait "$host"; status=$?; fi
 check "closing the window exits with status 0 ($status)" test "$status" = 0
+
+# A person with birth data in the stored project: the next start computes the chart with the
+# engine inside the web view and draws its lines on the globe (planet colours in the globe's
+# part of the window, right of the layer panel and below the status card).
+seed_person() {
+  python3 - "$flag_file" <<'PY'
+import json, sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+def get(key):
+    row = c.execute("select value from ItemTable where key = ?", (key,)).fetchone()
+    return bytes(row[0]).decode('utf-16-le') if row else None
+project_id = get('guestBirthChartCurrentProjectId')
+project = json.loads(get('guest_project_' + project_id))
+person = {'id': '0193a000-0000-7000-8000-000000000001', 'name': 'My Birth Map', 'birthDate': '1978-11-03',
+          'birthTime': '21:15', 'gender': 'prefer_not_to_say', 'status': 'alive',
+          'locations': [{'type': 'birth', 'place': 'Lima, Peru', 'lat': -12.0432, 'lng': -77.0282,
+                         'tzId': 'America/Lima', 'date': '1978-11-03'}]}
+project['nodes'] = [{'id': person['id'], 'type': 'person', 'position': {'x': 0, 'y': 0}, 'data': person}]
+c.execute("insert or replace into ItemTable (key, value) values (?, ?)",
+          ('guest_project_' + project_id, json.dumps(project).encode('utf-16-le')))
+c.commit()
+print(project_id)
+PY
+}
+line_pixels() {  # line_pixels FILE: pixels of four planet colours in the globe's part
+  local sum=0 c n
+  convert "$1" -crop 1000x760+420+120 +repage "$work/globe-part.png"
+  for c in '#00CED1' '#27AE60' '#F4C430' '#F4A0B5'; do
+    n=$(color_pixels "$work/globe-part.png" "$c"); sum=$((sum + n))
+  done
+  echo "$sum"
+}
+wait_for_lines() {  # wait_for_lines FILE MIN (within about 90 s: engine start-up and first frames)
+  for _ in $(seq 180); do
+    import -window "$wid" "$1" 2>/dev/null && [ "$(line_pixels "$1")" -ge "$2" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+check "a stored person is seeded into the web view's storage" test -n "$(seed_person)"
+start_host
+check "the engine's chart is drawn on the globe in the window" wait_for_lines "$shots/computed-chart.png" 1500
+echo "     line pixels: $(line_pixels "$shots/computed-chart.png")"
+kill "$host"; wait "$host" 2>/dev/null
 
 (unset DISPLAY WAYLAND_DISPLAY; "$bin/lineatlas-host" >"$work/nodisplay.log" 2>&1); status=$?
 check "no display: exit status 101 ($status)" test "$status" = 101
