@@ -119,7 +119,8 @@ describe('engine bridge in the browser', () => {
     expect(r.percents.at(-1)).toBe(100);
     expect(r.percents).toEqual([...r.percents].sort((a, b) => a - b));
     expect(engineRequests).toContain(image);
-    expect(engineRequests.filter((p) => p.endsWith('.wasm'))).toEqual([image]);
+    // only this build's image, by the worker and by the page's own pre-warmed engine
+    expect(new Set(engineRequests.filter((p) => p.endsWith('.wasm')))).toEqual(new Set([image]));
   }, 120000);
 
   it('two quick requests: only the second result is shown', async () => {
@@ -137,5 +138,16 @@ describe('engine bridge in the browser', () => {
     // the analytic fallback worker answered: 12 bodies (no Chiron) × 4 line types
     expect(r).toMatchObject({ error: null, backend: 'worker', calculationBackend: 'worker', lines: 48 });
     expect(r.percents.at(-1)).toBe(100);
+  }, 120000);
+
+  it('the globe pre-warms the scout resources once: the interface thread engine and the city list', async () => {
+    const { page, bridgeUrl, engineRequests } = await open();
+    await expect.poll(() => engineRequests.filter((u) => u.endsWith('.wasm')).length, { timeout: 60000 }).toBeGreaterThan(0);
+    const outcome = await page.evaluate(async (url) => {
+      const m = await (new Function('u', 'return import(u)') as (u: string) => Promise<any>)(url);
+      const first = await m.prewarmScoutResources();
+      return { first, same: (await m.prewarmScoutResources()) === first, ready: m.isEngineReady() };
+    }, bridgeUrl);
+    expect(outcome).toEqual({ first: { engine: true, cities: true, worker: false }, same: true, ready: true });
   }, 120000);
 });

@@ -1,10 +1,12 @@
 // The root address in an ordinary browser: a plain entry page into the studio.
-import { useLayoutEffect } from 'react';
+import { useEffect, useLayoutEffect } from 'react';
 import { Link } from 'react-router';
+import { prewarmWhenIdle } from '../workspace/engineBridge';
 import { markAppReady } from './appReady';
 
 export function BrowserLanding() {
   useLayoutEffect(() => markAppReady(), []);
+  useEffect(() => prewarmWhenIdle(), []);
   return (
     <main className="page-center" data-view="landing">
       <img className="brand-logo" src="/logo.webp" alt="Lineatlas" width={96} height={96} />

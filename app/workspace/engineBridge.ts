@@ -29,6 +29,7 @@ export interface BridgeModule {
   getTimezoneFromCoords(lat: number, lng: number): Promise<string | null | undefined>;
   getTimezoneOffsetHours(lat: number, lng: number, y: number, mo: number, d: number, h: number, mi: number, s: number): Promise<number | null | undefined>;
   AstroLines: new (birthData: BirthData | null, settings?: { enabled?: boolean }) => LineController;
+  prewarmScoutResources(): Promise<{ engine: boolean; cities: boolean; worker: boolean }>;
 }
 
 const candidates = import.meta.glob<BridgeModule>('../workers/bridge.ts');
@@ -71,4 +72,26 @@ export async function createLineController(): Promise<LineController | null> {
   } catch {
     return null;
   }
+}
+
+/** Starts the engine, the city list and the scout workers ahead of a scout run. Never throws. */
+export async function prewarmScoutResources(): Promise<{ engine: boolean; cities: boolean; worker: boolean }> {
+  try {
+    const b = await engineBridge();
+    if (b) return await b.prewarmScoutResources();
+  } catch {
+    // nothing warmed
+  }
+  return { engine: false, cities: false, worker: false };
+}
+
+/** Pre-warming from an entry page: when the page is idle (at most 5 s later), or after 2 s. */
+export function prewarmWhenIdle(): () => void {
+  const run = () => void prewarmScoutResources();
+  if (typeof requestIdleCallback === 'function') {
+    const handle = requestIdleCallback(run, { timeout: 5000 });
+    return () => cancelIdleCallback(handle);
+  }
+  const timer = setTimeout(run, 2000);
+  return () => clearTimeout(timer);
 }

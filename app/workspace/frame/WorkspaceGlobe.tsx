@@ -1,10 +1,11 @@
 // The globe in the workspace's map slot: the current line result, the person's places, the
 // favourites and the pending birth point; a double tap without birth data starts the quick
 // entry. The globe code loads on its own, after the workspace frame.
-import { lazy, Suspense, useMemo } from 'react';
+import { lazy, Suspense, useEffect, useMemo } from 'react';
 import type { AstroLinesResult } from '../../workers/types';
 import type { Person as MarkerPerson } from '../../map/markers/people';
 import type { FavoriteCity, Person } from '../store/types';
+import { prewarmScoutResources } from '../engineBridge';
 import { doubleTapDetector } from './doubleTap';
 
 const MapView = lazy(() => import('../../map/MapView').then((m) => ({ default: m.MapView })));
@@ -42,6 +43,8 @@ export function markerPerson(p: Person | null): MarkerPerson | null {
 }
 
 export function WorkspaceGlobe({ result, person, favorites, pendingPoint, hasData, onDoubleTap }: WorkspaceGlobeProps) {
+  // The scout's engine, city list and workers start as soon as the globe is there.
+  useEffect(() => void prewarmScoutResources(), []);
   const globePerson = useMemo(() => markerPerson(person), [person]);
   const places = useMemo(() => favorites.map((f) => ({ lat: f.latitude, lng: f.longitude, name: f.city_name })), [favorites]);
   // With birth data a double tap belongs to the place analysis, which this build does not have.
