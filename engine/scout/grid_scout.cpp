@@ -106,19 +106,27 @@ std::vector<HotZone> identify_hot_zones(const std::vector<GridPoint>& points, do
   return zones;
 }
 
-GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category, const ScoringConfig& config,
-                      bool use_index) {
-  const double m = config.max_distance_km;
+namespace {
+
+// A grid level's scorer: the simplified lines of one call, and the lines that rate non-zero.
+struct GridScorer {
+  const std::vector<LineData>& lines;
+  LifeCategory category;
+  const ScoringConfig& config;
+  bool use_index;
   std::vector<SimplifiedLine> prepared;
-  prepared.reserve(lines.size());
-  for (const LineData& l : lines) prepared.push_back(make_simplified_line(l, m));
+  std::vector<const PreparedPolyline*> polylines;
 
-  std::vector<const PreparedPolyline*> polylines(lines.size(), nullptr);
-  for (std::size_t l = 0; l < lines.size(); ++l)
-    if (line_rating(lines[l].planet, lines[l].angle, category, config.modules) != 0)
-      polylines[l] = &prepared[l].polyline;
+  GridScorer(const std::vector<LineData>& l, LifeCategory c, const ScoringConfig& cfg, bool indexed)
+      : lines(l), category(c), config(cfg), use_index(indexed), polylines(l.size(), nullptr) {
+    prepared.reserve(lines.size());
+    for (const LineData& line : lines) prepared.push_back(make_simplified_line(line, config.max_distance_km));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (line_rating(lines[i].planet, lines[i].angle, category, config.modules) != 0) polylines[i] = &prepared[i].polyline;
+  }
 
-  auto score_level = [&](const std::vector<LatLon>& pts) {
+  std::vector<GridPoint> score(const std::vector<LatLon>& pts) const {
+    const double m = config.max_distance_km;
     // One index per level, filled only where the level has points.
     std::optional<SegmentIndex> index;
     if (use_index && SegmentIndex::supports(m)) index.emplace(polylines, m, &pts);
@@ -132,16 +140,26 @@ GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category,
           [&](std::uint32_t l, double d) { add_line(lines[l], d, category, config, sum, count); });
       return finish(pts[i].lat, pts[i].lon, sum, count);
     });
-  };
+  }
+};
 
-  GridResult r;
-  std::vector<GridPoint> coarse = score_level(generate_grid(5.0));
+}  // namespace
+
+std::vector<GridPoint> score_grid_points(const std::vector<LatLon>& points, const std::vector<LineData>& lines,
+                                         LifeCategory category, const ScoringConfig& config, bool use_index) {
+  return GridScorer(lines, category, config, use_index).score(points);
+}
+
+GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category, const ScoringConfig& config,
+                      bool use_index) {
+  const GridScorer scorer(lines, category, config, use_index);
+  std::vector<GridPoint> coarse = scorer.score(generate_grid(5.0));
   std::vector<HotZone> h1 = identify_hot_zones(coarse, 0.2);
   if (h1.empty()) return {std::move(coarse), {}};
-  std::vector<GridPoint> regional = score_level(generate_regional_grid(h1));
+  std::vector<GridPoint> regional = scorer.score(generate_regional_grid(h1));
   std::vector<HotZone> h2 = identify_hot_zones(regional, 0.1);
   if (h2.empty()) return {std::move(regional), std::move(h1)};
-  std::vector<GridPoint> fine = score_level(generate_fine_grid(h2));
+  std::vector<GridPoint> fine = scorer.score(generate_fine_grid(h2));
   return {std::move(fine), std::move(h2)};
 }
 

@@ -84,6 +84,14 @@ class SegmentIndex {
   std::vector<std::uint32_t> always_;
   std::vector<char> whole_line_;
   std::vector<std::vector<std::uint32_t>> odd_segments_;
+  // Occupied cells of a long segment's arcs [first_arc, end_arc): those that can hold a place
+  // within reach_rad of one of them.
+  std::vector<std::uint32_t> cells_near_arcs(std::uint32_t first_arc, std::uint32_t end_arc, double reach_rad);
+  struct CellCentre {
+    std::uint32_t cell;
+    double x, y, z, radius;
+  };
+  std::vector<CellCentre> cell_centre_;  // of the occupied cells, made on first use
   std::vector<char> occupied_;
   std::vector<std::vector<std::uint16_t>> row_cols_;  // occupied columns of each row
   std::vector<std::uint32_t> cell_start_;  // CSR over cells
