@@ -118,28 +118,29 @@ std::vector<std::uint32_t> SegmentIndex::cells_near_arcs(std::uint32_t first_arc
         double min_dot = 1.0;
         for (double dlat : {0.0, kCellDeg})
           for (double dlon : {0.0, kCellDeg}) min_dot = std::min(min_dot, dot(m, unit(Site(lat0 + dlat, lon0 + dlon))));
-        cell_centre_.push_back({static_cast<std::uint32_t>(r * kCols + c), m.x, m.y, m.z,
-                                std::acos(std::clamp(min_dot, -1.0, 1.0))});
+        double radius = std::acos(std::clamp(min_dot, -1.0, 1.0));
+        double reach = std::min(radius + reach_rad + 1e-6, kPi / 2);
+        cell_centre_.push_back({static_cast<std::uint32_t>(r * kCols + c), m.x, m.y, m.z, radius, std::cos(reach),
+                                std::sin(reach)});
       }
   }
   // A cell is kept unless every arc lies farther than reach from its centre by more than the
-  // cell's radius (plus a hair against rounding).
+  // cell's radius (plus a hair against rounding): in the interior of an arc the sine of the
+  // angle is |centre . normal|, beyond its ends the cosine is the larger end dot product.
   std::vector<std::uint32_t> out;
   for (const CellCentre& cc : cell_centre_) {
     const double p[3] = {cc.x, cc.y, cc.z};
-    double angle = kPi;
-    for (std::uint32_t i = first_arc; i < end_arc; ++i) {
+    bool near = false;
+    for (std::uint32_t i = first_arc; i < end_arc && !near; ++i) {
       const Arc& a = arcs_[i];
       double pa = p[0] * a.ax + p[1] * a.ay + p[2] * a.az;
       double pb = p[0] * a.bx + p[1] * a.by + p[2] * a.bz;
-      double d;
       if (pb - a.ab * pa >= 0.0 && pa - a.ab * pb >= 0.0)
-        d = std::asin(std::min(1.0, std::fabs(p[0] * a.nx + p[1] * a.ny + p[2] * a.nz)));
+        near = std::fabs(p[0] * a.nx + p[1] * a.ny + p[2] * a.nz) <= cc.sin_r;
       else
-        d = std::acos(std::clamp(std::max(pa, pb), -1.0, 1.0));
-      angle = std::min(angle, d);
+        near = std::max(pa, pb) >= cc.cos_r;
     }
-    if (angle <= reach_rad + cc.radius + 1e-6) out.push_back(cc.cell);
+    if (near) out.push_back(cc.cell);
   }
   return out;
 }
@@ -233,7 +234,7 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
       // The segment's cap (around the midpoint of a single arc, or around both pieces of one
       // across the antimeridian): a place can be nearer than t to it only if dot(place,
       // centre) >= cos(t + radius), the radius widened by a hair against rounding.
-      SegCap sc{1.0, 0.0, 0.0, -2.0, 2.0, 0.0};
+      SegCap sc{1.0, 0.0, 0.0, -2.0};
       {
         Vec3 m{0.0, 0.0, 0.0};
         std::vector<Vec3> seg_ends;
@@ -250,7 +251,7 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
           double radius = std::acos(std::clamp(min_dot, -1.0, 1.0)) + 1e-9;
           double r = radius + reach_rad;
           if (radius < 89.0 * kDegToRad && r < 3.14)
-            sc = {m.x, m.y, m.z, std::cos(r) - 1e-12, std::cos(radius), std::sin(radius)};
+            sc = {m.x, m.y, m.z, std::cos(r) - 1e-12};
         }
       }
       seg_cap_.push_back(sc);
@@ -305,23 +306,20 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
 }
 
 double SegmentIndex::exact_distance(const Site& p, std::uint32_t line,
-                                    std::vector<std::pair<double, std::uint32_t>>& cand, std::uint32_t known_segment,
-                                    double known_km) const {
+                                    std::vector<std::pair<double, std::uint32_t>>& cand) const {
   const std::vector<Segment>& segs = lines_[line]->segments;
   // The first segment under 10 km ends the search: every such segment is a candidate with a
   // bound under 10 km + margin, so the first of them in line order is found here.
   thread_local std::vector<double> measured;
   measured.assign(cand.size(), -1.0);
-  for (std::size_t i = 0; i < cand.size(); ++i)
-    if (cand[i].second == known_segment) measured[i] = known_km;
   for (std::size_t i = 0; i < cand.size(); ++i) {
     if (cand[i].first >= key_early_) continue;
-    double d = measured[i] >= 0.0 ? measured[i] : segment_distance_km(p, segs[cand[i].second]);
+    double d = segment_distance_km(p, segs[cand[i].second]);
     measured[i] = d;
     if (d < kPolylineEarlyExitKm) return d;
   }
   // Otherwise the minimum: measure candidates nearest bound first until the bound passes the
-  // best distance found (plus the margin).
+  // best distance found plus the margin (1 - cos y <= y^2 / 2 keeps that stop conservative).
   thread_local std::vector<std::uint32_t> order;
   order.resize(cand.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -332,7 +330,8 @@ double SegmentIndex::exact_distance(const Site& p, std::uint32_t line,
     double d = measured[i] >= 0.0 ? measured[i] : segment_distance_km(p, segs[cand[i].second]);
     if (d < best) {
       best = d;
-      stop_key = key_of(best + kMarginKm);
+      double y = (best + kMarginKm) / kEarthRadiusKm;
+      stop_key = 0.5 * y * y;
     }
   }
   return best;

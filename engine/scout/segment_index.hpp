@@ -45,7 +45,6 @@ class SegmentIndex {
   };
   static constexpr std::uint32_t kSingle = 0xFFFFFFFFu;
   static constexpr double kMarginKm = 2.0;  // far above the rounding of the segment distance
-  static constexpr double kShortCosHalf = 0.9987;  // segments up to about 640 km seed the search
   // A run of consecutive segments of one line (or a one-vertex line), with a cap that holds all
   // its arcs: a place can be within reach of the run only if dot(place, centre) >= min_dot.
   struct Entry {
@@ -59,9 +58,8 @@ class SegmentIndex {
   void register_cap(const double c[3], double radius_rad, std::vector<std::uint32_t>& cells) const;
   void add_arc(const Site& a, const Site& b);
   std::size_t cell_of(double lat, double lon) const;
-  // Polyline rule over the candidates (segment order); `known` is one candidate already measured.
-  double exact_distance(const Site& p, std::uint32_t line, std::vector<std::pair<double, std::uint32_t>>& cand,
-                        std::uint32_t known_segment, double known_km) const;
+  // Polyline rule over the candidates (segment order).
+  double exact_distance(const Site& p, std::uint32_t line, std::vector<std::pair<double, std::uint32_t>>& cand) const;
 
   std::vector<const PreparedPolyline*> lines_;
   double max_km_;
@@ -76,7 +74,6 @@ class SegmentIndex {
   // Per segment (same numbering as seg_arc_): the cap test of a single arc around its midpoint.
   struct SegCap {
     double cx, cy, cz, min_dot;
-    double cos_half, sin_half;  // of half the arc; cos_half > 1 when the segment has no cap
   };
   std::vector<SegCap> seg_cap_;
   // Lines measured for every place: in full (odd coordinates), or only their odd segments
@@ -90,6 +87,7 @@ class SegmentIndex {
   struct CellCentre {
     std::uint32_t cell;
     double x, y, z, radius;
+    double cos_r, sin_r;  // of radius + reach + a hair
   };
   std::vector<CellCentre> cell_centre_;  // of the occupied cells, made on first use
   std::vector<char> occupied_;

@@ -67,35 +67,11 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
         if (dm >= sc[k].min_dot) near.emplace_back(k, dm);
       }
     }
-    std::uint32_t known = 0xFFFFFFFFu;
-    double known_km = 0.0;
-    if (!near.empty()) {
-      // Measure the short segment with the nearest midpoint first; then only segments that can
-      // come within max(that distance, 10 km) + margin (or the reach, if smaller) matter.
-      std::size_t best = near.size();
-      for (std::size_t i = 0; i < near.size(); ++i)
-        if (sc[near[i].first].cos_half <= 1.0 && sc[near[i].first].cos_half >= kShortCosHalf &&
-            (best == near.size() || near[i].second > near[best].second))
-          best = i;
-      double t = reach_km_, key_t = key_reach_;
-      if (best < near.size()) {
-        known = near[best].first;
-        known_km = segment_distance_km(p, lines_[line]->segments[known]);
-        double tk = std::max(known_km, kPolylineEarlyExitKm) + kMarginKm;
-        if (tk < reach_km_) {
-          t = tk;
-          key_t = 1.0 - std::cos(t / kEarthRadiusKm);
-        }
-      }
-      const double ct = std::cos(t / kEarthRadiusKm), st = std::sin(t / kEarthRadiusKm);
-      for (const auto& [k, dm] : near) {
-        // Cap bound: the arc lies within half its length of its midpoint.
-        if (sc[k].cos_half <= 1.0 && t / kEarthRadiusKm < 3.0 &&
-            dm < (ct * sc[k].cos_half - st * sc[k].sin_half) - 1e-12)
-          continue;
-        double key = lower_bound_key(pv, line, k);
-        if (key <= key_t || k == known) cand.emplace_back(key, k);
-      }
+    // Candidates: segments whose lower bound is within reach. Which of them can hold the
+    // polyline distance is settled by exact_distance.
+    for (const auto& [k, dm] : near) {
+      double key = lower_bound_key(pv, line, k);
+      if (key <= key_reach_) cand.emplace_back(key, k);
     }
     if (always) {
       // Odd segments are always measured (bound -1); keep the candidates in segment order.
@@ -104,7 +80,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
     }
     if (!single && cand.empty()) continue;
     if (!accept(line)) continue;
-    double d = single ? haversine_km(p, lines_[line]->vertices[0]) : exact_distance(p, line, cand, known, known_km);
+    double d = single ? haversine_km(p, lines_[line]->vertices[0]) : exact_distance(p, line, cand);
     if (d <= max_km_) visit(line, d);
   }
 }
