@@ -235,10 +235,15 @@ bool fast_line_rejected(const Site& p, const SimplifiedLine& line, double max_km
   // Rejected when the nearest vertex estimate exceeds 1.2 x max: stop at the first vertex within
   // it, and skip vertices whose latitude difference alone (a lower bound of the estimate, with
   // a hair of slack for rounding) already exceeds it.
+  // The same goes for the longitude difference times the smallest cosine the mean latitude
+  // can have for a vertex that passes the latitude test.
   const double limit = 1.2 * max_km;
   const double lat_limit = limit * (1.0 + 1e-9) / kKmPerDegree;
+  const double max_mid = std::fabs(p.lat) + lat_limit / 2.0 + 1e-9;
+  const double cos_min = max_mid >= 90.0 ? 0.0 : std::cos(max_mid * kDegToRad) * (1.0 - 1e-12);
   for (const Site& q : v) {
     if (std::fabs(q.lat - p.lat) > lat_limit) continue;
+    if (std::fabs(q.lon - p.lon) * cos_min > lat_limit) continue;
     if (equirect_km(p.lat, p.lon, q.lat, q.lon) <= limit) return false;
   }
   return true;

@@ -59,15 +59,23 @@ std::vector<LatLon> generate_fine_grid(const std::vector<HotZone>& zones) {
 
 namespace {
 
-// Adds the contribution of line l at distance d to a grid point's sum.
-void add_line(const LineData& line, double d, LifeCategory category, const ScoringConfig& config, double& sum,
-              std::uint32_t& count) {
-  std::int8_t r = line_rating(line.planet, line.angle, category, config.modules);
-  double k = apply_kernel(d, config.kernel_type, config.kernel_parameter);
-  sum += 2.0 * r / 5.0 * k * preference_scale(line.planet, line.angle, config.modules) *
-         aspect_multipliers(line.aspect).benefit;
-  ++count;
-}
+// What a line adds to a grid point's sum at distance d: 2 x rating / 5 x kernel x preference
+// scale x the aspect's benefit multiplier, with the factors worked out once per line.
+struct GridTerms {
+  double rating_weight = 0.0;  // 2 x rating / 5
+  double preference = 1.0;
+  double benefit = 1.0;
+  GridTerms() = default;
+  GridTerms(const LineData& line, LifeCategory category, const ScoringConfig& config)
+      : rating_weight(2.0 * line_rating(line.planet, line.angle, category, config.modules) / 5.0),
+        preference(preference_scale(line.planet, line.angle, config.modules)),
+        benefit(aspect_multipliers(line.aspect).benefit) {}
+  void add(double d, const ScoringConfig& config, double& sum, std::uint32_t& count) const {
+    double k = apply_kernel(d, config.kernel_type, config.kernel_parameter);
+    sum += rating_weight * k * preference * benefit;
+    ++count;
+  }
+};
 
 GridPoint finish(double lat, double lon, double sum, std::uint32_t count) {
   return GridPoint{lat, lon, std::clamp(50.0 + 10.5 * sum, 0.0, 100.0), count};
@@ -84,7 +92,7 @@ GridPoint score_grid_point(double lat, double lon, const std::vector<SimplifiedL
     if (line_rating(l.source->planet, l.source->angle, category, config.modules) == 0) continue;
     std::optional<double> d = fast_line_distance(p, l, config.max_distance_km);
     if (!d) continue;
-    add_line(*l.source, *d, category, config, sum, count);
+    GridTerms(*l.source, category, config).add(*d, config, sum, count);
   }
   return finish(lat, lon, sum, count);
 }
@@ -116,9 +124,11 @@ struct GridScorer {
   bool use_index;
   std::vector<SimplifiedLine> prepared;
   std::vector<const PreparedPolyline*> polylines;
+  std::vector<GridTerms> terms;
 
   GridScorer(const std::vector<LineData>& l, LifeCategory c, const ScoringConfig& cfg, bool indexed)
       : lines(l), category(c), config(cfg), use_index(indexed), polylines(l.size(), nullptr) {
+    for (const LineData& line : lines) terms.emplace_back(line, category, config);
     prepared.reserve(lines.size());
     for (const LineData& line : lines) prepared.push_back(make_simplified_line(line, config.max_distance_km));
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -137,7 +147,7 @@ struct GridScorer {
       std::uint32_t count = 0;
       index->query(
           p, [&](std::uint32_t l) { return !fast_line_rejected(p, prepared[l], m); },
-          [&](std::uint32_t l, double d) { add_line(lines[l], d, category, config, sum, count); });
+          [&](std::uint32_t l, double d) { terms[l].add(d, config, sum, count); });
       return finish(pts[i].lat, pts[i].lon, sum, count);
     });
   }

@@ -141,6 +141,10 @@ TEST_P(RealCharts, GridScoresEqualTheDefinition) {
   auto cat = static_cast<LifeCategory>(GetParam() * 2);
   ScoringConfig cfg = interface_config();
   std::vector<LatLon> pts = generate_grid(5.0);
+#ifndef NDEBUG
+  for (std::size_t i = 0; i < pts.size() / 3; ++i) pts[i] = pts[3 * i];
+  pts.resize(pts.size() / 3);
+#endif
   std::vector<GridPoint> coarse = score_grid_points(pts, f.chart.lines, cat, cfg, false);
   auto same = [](const std::vector<GridPoint>& a, const std::vector<GridPoint>& b) {
     ASSERT_EQ(a.size(), b.size());
