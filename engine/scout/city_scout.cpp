@@ -168,8 +168,8 @@ CityHits collect_hits(const std::vector<CityData>& cities, const std::vector<Lin
   auto one_city = [&](std::size_t i, std::vector<Hit>& out) {
     const CityData& c = cities[i];
     Site p(c.lat, c.lon);
-    auto accept = [&](std::uint32_t l) {
-      if (measure == LineMeasure::Fast) return !fast_line_rejected(p, fast[l], m);
+    auto accept = [&](std::uint32_t l, std::uint32_t hint) {
+      if (measure == LineMeasure::Fast) return !fast_line_rejected(p, fast[l], m, hint);
       return box_contains(full[l].box, full[l].buffer_deg, p.lat, p.lon);
     };
     if (index) {

@@ -26,26 +26,37 @@ std::vector<LatLon> generate_grid(double step) {
 }
 
 std::vector<LatLon> generate_refined_grid(const std::vector<HotZone>& zones, double step, double tolerance) {
-  std::vector<LatLon> pts;
-  for (const HotZone& z : zones) {
-    for (double lat = z.lat - z.radius; lat <= z.lat + z.radius; lat += step) {
-      for (double lon = z.lon - z.radius; lon <= z.lon + z.radius; lon += step) {
-        double w = lon;
-        if (w < -180.0) w += 360.0;
-        else if (w > 180.0) w -= 360.0;
-        pts.push_back({lat, w});
-      }
+  // Every zone gives rows of one latitude over the same longitudes. Rows of equal latitude are
+  // gathered and their longitudes sorted: the (latitude, longitude) order of sorting all points
+  // at once, without sorting millions of pairs (equal pairs are equal values, so no order among
+  // them is lost).
+  std::vector<std::vector<double>> zone_lons(zones.size());
+  std::vector<std::pair<double, std::uint32_t>> rows;  // (latitude, zone)
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    const HotZone& z = zones[i];
+    for (double lat = z.lat - z.radius; lat <= z.lat + z.radius; lat += step)
+      rows.emplace_back(lat, static_cast<std::uint32_t>(i));
+    for (double lon = z.lon - z.radius; lon <= z.lon + z.radius; lon += step) {
+      double w = lon;
+      if (w < -180.0) w += 360.0;
+      else if (w > 180.0) w -= 360.0;
+      zone_lons[i].push_back(w);
     }
   }
-  std::sort(pts.begin(), pts.end(), [](const LatLon& a, const LatLon& b) {
-    return a.lat < b.lat || (a.lat == b.lat && a.lon < b.lon);
-  });
+  std::sort(rows.begin(), rows.end());
   std::vector<LatLon> out;
-  out.reserve(pts.size());
-  for (const LatLon& p : pts) {
-    if (!out.empty() && std::fabs(p.lat - out.back().lat) < tolerance && std::fabs(p.lon - out.back().lon) < tolerance)
-      continue;
-    out.push_back(p);
+  std::vector<double> lons;
+  for (std::size_t r = 0; r < rows.size();) {
+    const double lat = rows[r].first;
+    lons.clear();
+    for (std::size_t first = r; r < rows.size() && (r == first || rows[r].first == lat); ++r)
+      lons.insert(lons.end(), zone_lons[rows[r].second].begin(), zone_lons[rows[r].second].end());
+    std::sort(lons.begin(), lons.end());
+    for (double lon : lons) {
+      if (!out.empty() && std::fabs(lat - out.back().lat) < tolerance && std::fabs(lon - out.back().lon) < tolerance)
+        continue;
+      out.push_back({lat, lon});
+    }
   }
   return out;
 }
@@ -146,7 +157,7 @@ struct GridScorer {
       double sum = 0.0;
       std::uint32_t count = 0;
       index->query(
-          p, [&](std::uint32_t l) { return !fast_line_rejected(p, prepared[l], m); },
+          p, [&](std::uint32_t l, std::uint32_t hint) { return !fast_line_rejected(p, prepared[l], m, hint); },
           [&](std::uint32_t l, double d) { terms[l].add(d, config, sum, count); });
       return finish(pts[i].lat, pts[i].lon, sum, count);
     });

@@ -33,7 +33,8 @@ class SegmentIndex {
 
   // Calls visit(line, distance) in line order for every line whose polyline distance from p is
   // <= max_km (the reach given at construction), with exactly the distance that
-  // polyline_distance_km would return. accept(line) is asked first and may skip a line.
+  // polyline_distance_km would return. accept(line, hint) is asked first and may skip a line;
+  // hint is a segment of the line likely nearest to p (0 when none is known).
   template <class Accept, class Visit>
   void query(const Site& p, Accept&& accept, Visit&& visit) const;
 

@@ -13,7 +13,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
   // Places the grid cannot locate are measured against every line, as the definition does.
   if (!(std::fabs(p.lat) <= 90.0) || !(std::fabs(p.lon) <= 360.0)) {
     for (std::uint32_t l = 0; l < lines_.size(); ++l) {
-      if (!lines_[l] || !accept(l)) continue;
+      if (!lines_[l] || !accept(l, 0u)) continue;
       double d = polyline_distance_km(p, *lines_[l]);
       if (d <= max_km_) visit(l, d);
     }
@@ -22,7 +22,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
   std::size_t cell = cell_of(p.lat, p.lon);
   if (!occupied_[cell]) {
     for (std::uint32_t l = 0; l < lines_.size(); ++l) {
-      if (!lines_[l] || !accept(l)) continue;
+      if (!lines_[l] || !accept(l, 0u)) continue;
       double d = polyline_distance_km(p, *lines_[l]);
       if (d <= max_km_) visit(l, d);
     }
@@ -43,7 +43,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
     if (always) line = *odd++;
     if (always && whole_line_[line]) {
       while (it != end && entries_[*it].line == line) ++it;
-      if (accept(line)) {
+      if (accept(line, 0u)) {
         double d = polyline_distance_km(p, *lines_[line]);
         if (d <= max_km_) visit(line, d);
       }
@@ -79,7 +79,15 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
       std::sort(cand.begin(), cand.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     }
     if (!single && cand.empty()) continue;
-    if (!accept(line)) continue;
+    // The hint: the segment with the smallest bound (its vertices are likely the nearest).
+    std::uint32_t hint = 0;
+    double hint_key = 3.0;
+    for (const auto& [key, k] : cand)
+      if (key < hint_key) {
+        hint_key = key;
+        hint = k;
+      }
+    if (!accept(line, hint)) continue;
     double d = single ? haversine_km(p, lines_[line]->vertices[0]) : exact_distance(p, line, cand);
     if (d <= max_km_) visit(line, d);
   }

@@ -4,6 +4,8 @@
 // cities of the shipped list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -164,6 +166,45 @@ TEST_P(RealCharts, GridScoresEqualTheDefinition) {
 #endif
   std::vector<LatLon> regional = generate_fine_grid(zones);
   same(score_grid_points(regional, f.chart.lines, cat, cfg, false), score_grid_points(regional, f.chart.lines, cat, cfg, true));
+}
+
+// The refined levels as first described: every point of every zone, sorted by latitude then
+// longitude, near-duplicates of the last kept point removed.
+std::vector<LatLon> refined_by_sorting(const std::vector<HotZone>& zones, double step, double tolerance) {
+  std::vector<LatLon> pts;
+  for (const HotZone& z : zones)
+    for (double lat = z.lat - z.radius; lat <= z.lat + z.radius; lat += step)
+      for (double lon = z.lon - z.radius; lon <= z.lon + z.radius; lon += step)
+        pts.push_back({lat, lon < -180.0 ? lon + 360.0 : lon > 180.0 ? lon - 360.0 : lon});
+  std::sort(pts.begin(), pts.end(),
+            [](const LatLon& a, const LatLon& b) { return a.lat < b.lat || (a.lat == b.lat && a.lon < b.lon); });
+  std::vector<LatLon> out;
+  for (const LatLon& p : pts)
+    if (out.empty() || !(std::fabs(p.lat - out.back().lat) < tolerance && std::fabs(p.lon - out.back().lon) < tolerance))
+      out.push_back(p);
+  return out;
+}
+
+TEST_P(RealCharts, RefinedGridsEqualSortingEveryPoint) {
+  const Fixture& f = fixture(GetParam());
+  auto cat = static_cast<LifeCategory>(GetParam() + 3);
+  ScoringConfig cfg = interface_config();
+  auto coarse = score_grid_points(generate_grid(5.0), f.chart.lines, cat, cfg);
+  auto h1 = identify_hot_zones(coarse, 0.2);
+  ASSERT_GT(h1.size(), 50u);
+  auto regional = generate_regional_grid(h1);
+  auto expect_same = [](const std::vector<LatLon>& a, const std::vector<LatLon>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+      ASSERT_TRUE(same_bits(a[i].lat, b[i].lat) && same_bits(a[i].lon, b[i].lon)) << "point " << i;
+  };
+  expect_same(refined_by_sorting(h1, 1.0, 0.1), regional);
+  auto h2 = identify_hot_zones(score_grid_points(regional, f.chart.lines, cat, cfg), 0.1);
+  ASSERT_GT(h2.size(), 100u);
+#ifndef NDEBUG
+  h2.resize(100);
+#endif
+  expect_same(refined_by_sorting(h2, 0.25, 0.05), generate_fine_grid(h2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Births, RealCharts, ::testing::Values(0, 1, 2));
