@@ -95,6 +95,17 @@ void BM_SixCategories(benchmark::State& state) {
       benchmark::DoNotOptimize(r.data());
     }
 }
+// All six categories from one measuring of the lines (what `lineatlas scout` does).
+void BM_AllCategoriesShared(benchmark::State& state) {
+  const auto& lines = lines_of(state);
+  for (auto _ : state) {
+    auto r = scout_cities_all_categories(all_cities(), lines, SortMode::BalancedBenefit, interface_config(),
+                                         zenith_of(state), LineMeasure::Box);
+    benchmark::DoNotOptimize(r.data());
+  }
+}
+BENCHMARK(BM_AllCategoriesShared)->ArgName("chart")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_SixCategories)->ArgName("chart")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Fast(benchmark::State& state) {

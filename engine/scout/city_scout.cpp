@@ -192,6 +192,7 @@ CityHits collect_hits(const std::vector<CityData>& cities, const std::vector<Lin
   for (std::size_t k = 0; k < n; ++k) h.slot[order[k]] = static_cast<std::uint32_t>(k);
   h.start.reserve(n + 1);
   h.start.push_back(0);
+  h.hits.reserve(16 * n);
   if (options.parallel) {
     auto per_city = parallel_map<std::vector<Hit>>(n, [&](std::size_t k) {
       std::vector<Hit> out;
