@@ -1,5 +1,6 @@
 // lineatlas scout: rank the cities of the shipped list (or a given one) for the lines of a
 // chart -- read from a lines file, or computed from a birth date, time and place.
+#include <array>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -192,9 +193,15 @@ int run(const std::vector<std::string>& args) {
   sc::Value features = sc::Value::array();
   std::string csv = "category,rank,city_name,country,admin1,latitude,longitude,population,benefit_score,intensity_score,"
                     "volatility_score,mixed_flag,nature,top_influences\n";
+  const sc::LineMeasure measure = o.has("fast") ? sc::LineMeasure::Fast : sc::LineMeasure::Box;
+  // All six categories share one measuring of the lines.
+  std::array<std::vector<sc::CityRanking>, sc::kCategoryCount> all_ranked;
+  if (cats.size() == static_cast<std::size_t>(sc::kCategoryCount))
+    all_ranked = sc::scout_cities_all_categories(cities, lines, sort, config, zenith, measure);
   for (int c : cats) {
-    auto ranked = sc::scout_cities(cities, lines, static_cast<sc::LifeCategory>(c), sort, config, zenith,
-                                   o.has("fast") ? sc::LineMeasure::Fast : sc::LineMeasure::Box);
+    auto ranked = cats.size() == all_ranked.size()
+                      ? std::move(all_ranked[static_cast<std::size_t>(c)])
+                      : sc::scout_cities(cities, lines, static_cast<sc::LifeCategory>(c), sort, config, zenith, measure);
     if (limit > 0 && ranked.size() > limit) ranked.resize(limit);
     sc::Value list = sc::Value::array();
     for (std::size_t i = 0; i < ranked.size(); ++i) {

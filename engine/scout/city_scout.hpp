@@ -3,6 +3,7 @@
 // life category. scout_city scores one place against all lines without a category.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -79,7 +80,9 @@ enum class LineMeasure {
 
 struct ScoutOptions {
   bool parallel = false;     // collect on the engine's thread pool
-  bool use_index = true;     // measure through the spatial index (same output; false = every segment)
+  // Measure through the spatial index and rank with per-line terms (same output); false runs
+  // the definition step by step: every line and segment, then the plain ranking.
+  bool use_index = true;
 };
 
 // (percent, phase, detail); exceptions thrown by it are ignored.
@@ -107,6 +110,12 @@ std::vector<CityRanking> scout_cities(const std::vector<CityData>& cities, const
                                       LifeCategory category, SortMode sort_mode, const ScoringConfig& config,
                                       const std::vector<ZenithData>& zenith, LineMeasure measure,
                                       const ScoutOptions& options = {}, const ScoutProgress* progress = nullptr);
+// All six categories at once (Career ... Wealth), each equal to its scout_cities call: the
+// lines are measured once for every city.
+std::array<std::vector<CityRanking>, kCategoryCount> scout_cities_all_categories(
+    const std::vector<CityData>& cities, const std::vector<LineData>& lines, SortMode sort_mode,
+    const ScoringConfig& config, const std::vector<ZenithData>& zenith, LineMeasure measure,
+    const ScoutOptions& options = {});
 
 // Entry points on host values, as the interface calls them. Lists that cannot be read raise
 // ScoutError with the prefix; the configuration and zenith list are read leniently; an enum

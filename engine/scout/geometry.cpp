@@ -224,7 +224,7 @@ OptimizedLine make_optimized_line(const LineData& line, double max_distance_km) 
   return o;
 }
 
-bool fast_line_rejected(const Site& p, const SimplifiedLine& line, double max_km) {
+bool fast_line_rejected(const Site& p, const SimplifiedLine& line, double max_km, std::size_t first_vertex) {
   const BoundingBox& b = line.box;
   double dlat = b.max_lat - b.min_lat, dlon = b.max_lon - b.min_lon;
   double reach = max_km + std::sqrt(dlat * dlat + dlon * dlon) * kKmPerDegree + 200.0;
@@ -233,12 +233,18 @@ bool fast_line_rejected(const Site& p, const SimplifiedLine& line, double max_km
   const auto& v = line.polyline.vertices;
   if (v.size() < 2) return true;
   // Rejected when the nearest vertex estimate exceeds 1.2 x max: stop at the first vertex within
-  // it, and skip vertices whose latitude difference alone (a lower bound of the estimate, with
-  // a hair of slack for rounding) already exceeds it.
+  // it (the hinted ones first), and skip vertices whose latitude difference alone (a lower
+  // bound of the estimate, with a hair of slack for rounding) already exceeds it, or whose
+  // longitude difference does, times the smallest cosine the mean latitude can then have.
   const double limit = 1.2 * max_km;
+  for (std::size_t i = first_vertex; i < first_vertex + 2 && i < v.size(); ++i)
+    if (equirect_km(p.lat, p.lon, v[i].lat, v[i].lon) <= limit) return false;
   const double lat_limit = limit * (1.0 + 1e-9) / kKmPerDegree;
+  const double max_mid = std::fabs(p.lat) + lat_limit / 2.0 + 1e-9;
+  const double cos_min = max_mid >= 90.0 ? 0.0 : std::cos(max_mid * kDegToRad) * (1.0 - 1e-12);
   for (const Site& q : v) {
     if (std::fabs(q.lat - p.lat) > lat_limit) continue;
+    if (std::fabs(q.lon - p.lon) * cos_min > lat_limit) continue;
     if (equirect_km(p.lat, p.lon, q.lat, q.lon) <= limit) return false;
   }
   return true;

@@ -117,7 +117,9 @@ struct OptimizedLine {
 OptimizedLine make_optimized_line(const LineData& line, double max_distance_km);
 
 // The centroid, box and vertex rejects of the fast distance: true when the line is too far.
-bool fast_line_rejected(const Site& p, const SimplifiedLine& line, double max_km);
+// The answer does not depend on the order the vertices are tried in: first_vertex (and the one
+// after it) is tried first.
+bool fast_line_rejected(const Site& p, const SimplifiedLine& line, double max_km, std::size_t first_vertex = 0);
 // Fast distance to a simplified line: the rejects, then the exact distance; none means farther
 // than max_km (or rejected).
 std::optional<double> fast_line_distance(const Site& p, const SimplifiedLine& line, double max_km);

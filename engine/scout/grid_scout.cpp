@@ -26,26 +26,37 @@ std::vector<LatLon> generate_grid(double step) {
 }
 
 std::vector<LatLon> generate_refined_grid(const std::vector<HotZone>& zones, double step, double tolerance) {
-  std::vector<LatLon> pts;
-  for (const HotZone& z : zones) {
-    for (double lat = z.lat - z.radius; lat <= z.lat + z.radius; lat += step) {
-      for (double lon = z.lon - z.radius; lon <= z.lon + z.radius; lon += step) {
-        double w = lon;
-        if (w < -180.0) w += 360.0;
-        else if (w > 180.0) w -= 360.0;
-        pts.push_back({lat, w});
-      }
+  // Every zone gives rows of one latitude over the same longitudes. Rows of equal latitude are
+  // gathered and their longitudes sorted: the (latitude, longitude) order of sorting all points
+  // at once, without sorting millions of pairs (equal pairs are equal values, so no order among
+  // them is lost).
+  std::vector<std::vector<double>> zone_lons(zones.size());
+  std::vector<std::pair<double, std::uint32_t>> rows;  // (latitude, zone)
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    const HotZone& z = zones[i];
+    for (double lat = z.lat - z.radius; lat <= z.lat + z.radius; lat += step)
+      rows.emplace_back(lat, static_cast<std::uint32_t>(i));
+    for (double lon = z.lon - z.radius; lon <= z.lon + z.radius; lon += step) {
+      double w = lon;
+      if (w < -180.0) w += 360.0;
+      else if (w > 180.0) w -= 360.0;
+      zone_lons[i].push_back(w);
     }
   }
-  std::sort(pts.begin(), pts.end(), [](const LatLon& a, const LatLon& b) {
-    return a.lat < b.lat || (a.lat == b.lat && a.lon < b.lon);
-  });
+  std::sort(rows.begin(), rows.end());
   std::vector<LatLon> out;
-  out.reserve(pts.size());
-  for (const LatLon& p : pts) {
-    if (!out.empty() && std::fabs(p.lat - out.back().lat) < tolerance && std::fabs(p.lon - out.back().lon) < tolerance)
-      continue;
-    out.push_back(p);
+  std::vector<double> lons;
+  for (std::size_t r = 0; r < rows.size();) {
+    const double lat = rows[r].first;
+    lons.clear();
+    for (std::size_t first = r; r < rows.size() && (r == first || rows[r].first == lat); ++r)
+      lons.insert(lons.end(), zone_lons[rows[r].second].begin(), zone_lons[rows[r].second].end());
+    std::sort(lons.begin(), lons.end());
+    for (double lon : lons) {
+      if (!out.empty() && std::fabs(lat - out.back().lat) < tolerance && std::fabs(lon - out.back().lon) < tolerance)
+        continue;
+      out.push_back({lat, lon});
+    }
   }
   return out;
 }
@@ -59,15 +70,23 @@ std::vector<LatLon> generate_fine_grid(const std::vector<HotZone>& zones) {
 
 namespace {
 
-// Adds the contribution of line l at distance d to a grid point's sum.
-void add_line(const LineData& line, double d, LifeCategory category, const ScoringConfig& config, double& sum,
-              std::uint32_t& count) {
-  std::int8_t r = line_rating(line.planet, line.angle, category, config.modules);
-  double k = apply_kernel(d, config.kernel_type, config.kernel_parameter);
-  sum += 2.0 * r / 5.0 * k * preference_scale(line.planet, line.angle, config.modules) *
-         aspect_multipliers(line.aspect).benefit;
-  ++count;
-}
+// What a line adds to a grid point's sum at distance d: 2 x rating / 5 x kernel x preference
+// scale x the aspect's benefit multiplier, with the factors worked out once per line.
+struct GridTerms {
+  double rating_weight = 0.0;  // 2 x rating / 5
+  double preference = 1.0;
+  double benefit = 1.0;
+  GridTerms() = default;
+  GridTerms(const LineData& line, LifeCategory category, const ScoringConfig& config)
+      : rating_weight(2.0 * line_rating(line.planet, line.angle, category, config.modules) / 5.0),
+        preference(preference_scale(line.planet, line.angle, config.modules)),
+        benefit(aspect_multipliers(line.aspect).benefit) {}
+  void add(double d, const ScoringConfig& config, double& sum, std::uint32_t& count) const {
+    double k = apply_kernel(d, config.kernel_type, config.kernel_parameter);
+    sum += rating_weight * k * preference * benefit;
+    ++count;
+  }
+};
 
 GridPoint finish(double lat, double lon, double sum, std::uint32_t count) {
   return GridPoint{lat, lon, std::clamp(50.0 + 10.5 * sum, 0.0, 100.0), count};
@@ -84,7 +103,7 @@ GridPoint score_grid_point(double lat, double lon, const std::vector<SimplifiedL
     if (line_rating(l.source->planet, l.source->angle, category, config.modules) == 0) continue;
     std::optional<double> d = fast_line_distance(p, l, config.max_distance_km);
     if (!d) continue;
-    add_line(*l.source, *d, category, config, sum, count);
+    GridTerms(*l.source, category, config).add(*d, config, sum, count);
   }
   return finish(lat, lon, sum, count);
 }
@@ -106,19 +125,29 @@ std::vector<HotZone> identify_hot_zones(const std::vector<GridPoint>& points, do
   return zones;
 }
 
-GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category, const ScoringConfig& config,
-                      bool use_index) {
-  const double m = config.max_distance_km;
+namespace {
+
+// A grid level's scorer: the simplified lines of one call, and the lines that rate non-zero.
+struct GridScorer {
+  const std::vector<LineData>& lines;
+  LifeCategory category;
+  const ScoringConfig& config;
+  bool use_index;
   std::vector<SimplifiedLine> prepared;
-  prepared.reserve(lines.size());
-  for (const LineData& l : lines) prepared.push_back(make_simplified_line(l, m));
+  std::vector<const PreparedPolyline*> polylines;
+  std::vector<GridTerms> terms;
 
-  std::vector<const PreparedPolyline*> polylines(lines.size(), nullptr);
-  for (std::size_t l = 0; l < lines.size(); ++l)
-    if (line_rating(lines[l].planet, lines[l].angle, category, config.modules) != 0)
-      polylines[l] = &prepared[l].polyline;
+  GridScorer(const std::vector<LineData>& l, LifeCategory c, const ScoringConfig& cfg, bool indexed)
+      : lines(l), category(c), config(cfg), use_index(indexed), polylines(l.size(), nullptr) {
+    for (const LineData& line : lines) terms.emplace_back(line, category, config);
+    prepared.reserve(lines.size());
+    for (const LineData& line : lines) prepared.push_back(make_simplified_line(line, config.max_distance_km));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (line_rating(lines[i].planet, lines[i].angle, category, config.modules) != 0) polylines[i] = &prepared[i].polyline;
+  }
 
-  auto score_level = [&](const std::vector<LatLon>& pts) {
+  std::vector<GridPoint> score(const std::vector<LatLon>& pts) const {
+    const double m = config.max_distance_km;
     // One index per level, filled only where the level has points.
     std::optional<SegmentIndex> index;
     if (use_index && SegmentIndex::supports(m)) index.emplace(polylines, m, &pts);
@@ -128,20 +157,30 @@ GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category,
       double sum = 0.0;
       std::uint32_t count = 0;
       index->query(
-          p, [&](std::uint32_t l) { return !fast_line_rejected(p, prepared[l], m); },
-          [&](std::uint32_t l, double d) { add_line(lines[l], d, category, config, sum, count); });
+          p, [&](std::uint32_t l, std::uint32_t hint) { return !fast_line_rejected(p, prepared[l], m, hint); },
+          [&](std::uint32_t l, double d) { terms[l].add(d, config, sum, count); });
       return finish(pts[i].lat, pts[i].lon, sum, count);
     });
-  };
+  }
+};
 
-  GridResult r;
-  std::vector<GridPoint> coarse = score_level(generate_grid(5.0));
+}  // namespace
+
+std::vector<GridPoint> score_grid_points(const std::vector<LatLon>& points, const std::vector<LineData>& lines,
+                                         LifeCategory category, const ScoringConfig& config, bool use_index) {
+  return GridScorer(lines, category, config, use_index).score(points);
+}
+
+GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category, const ScoringConfig& config,
+                      bool use_index) {
+  const GridScorer scorer(lines, category, config, use_index);
+  std::vector<GridPoint> coarse = scorer.score(generate_grid(5.0));
   std::vector<HotZone> h1 = identify_hot_zones(coarse, 0.2);
   if (h1.empty()) return {std::move(coarse), {}};
-  std::vector<GridPoint> regional = score_level(generate_regional_grid(h1));
+  std::vector<GridPoint> regional = scorer.score(generate_regional_grid(h1));
   std::vector<HotZone> h2 = identify_hot_zones(regional, 0.1);
   if (h2.empty()) return {std::move(regional), std::move(h1)};
-  std::vector<GridPoint> fine = score_level(generate_fine_grid(h2));
+  std::vector<GridPoint> fine = scorer.score(generate_fine_grid(h2));
   return {std::move(fine), std::move(h2)};
 }
 

@@ -45,6 +45,11 @@ GridPoint score_grid_point(double lat, double lon, const std::vector<SimplifiedL
 // min(n - 1, ceil(fraction * n)) of the descending list.
 std::vector<HotZone> identify_hot_zones(const std::vector<GridPoint>& points, double fraction);
 
+// Scores of the points (in order) against the lines prepared as the grid scout prepares them;
+// use_index false measures every line and segment (the definition).
+std::vector<GridPoint> score_grid_points(const std::vector<LatLon>& points, const std::vector<LineData>& lines,
+                                         LifeCategory category, const ScoringConfig& config, bool use_index = true);
+
 GridResult scout_grid(const std::vector<LineData>& lines, LifeCategory category, const ScoringConfig& config,
                       bool use_index = true);
 // Entry point on host values: lines unreadable raise ScoutError "Failed to parse lines: ...".

@@ -107,47 +107,63 @@ std::optional<Influence> filter_for_category(const Influence& inf, LifeCategory 
   return out;
 }
 
-Contribution calculate_influence_contribution(const Influence& inf, const ScoringConfig& config, double city_lat,
-                                              double city_lon, const std::vector<ZenithData>& zenith) {
+LineTerms line_terms(const std::string& planet, const std::string& angle, const std::optional<AspectType>& aspect,
+                     double base, const ScoringConfig& config, const std::vector<ZenithData>& zenith) {
   const PipelineModules& m = config.modules;
-  const std::string& planet = *inf.planet;
-  const std::string& angle = *inf.angle;
-  if (m.is_excluded(planet)) return {};
-  if (inf.aspect && !m.aspect_lines_enabled) return {};
-  double k = apply_kernel(inf.distance_km, config.kernel_type, config.kernel_parameter);
-  double base = inf.weight ? *inf.weight : static_cast<double>(inf.rating) - 3.0;
-
-  double east_west = 1.0;
-  if (m.east_west_asymmetry) {
-    if (angle == "ASC") east_west = city_lon >= 0.0 ? 1.03 : 0.97;
-    else if (angle == "DSC") east_west = city_lon < 0.0 ? 1.03 : 0.97;
-  }
-  double mod = std::clamp(east_west, 0.4, 1.8);
-
-  double zf = 1.0;
-  if (m.zenith_amplification && !inf.aspect && angle == "MC") {
+  LineTerms t;
+  t.silent = m.is_excluded(planet) || (aspect && !m.aspect_lines_enabled);
+  t.base = base;
+  if (m.east_west_asymmetry) t.east_west = angle == "ASC" ? 1 : angle == "DSC" ? 2 : 0;
+  if (m.zenith_amplification && !aspect && angle == "MC") {
     for (const ZenithData& z : zenith) {
       if (z.planet != planet) continue;
-      double diff = std::fabs(city_lat - z.declination);
-      if (diff <= 2.0) {
-        double x = diff / 0.7;
-        zf = 1.0 + 0.5 * std::exp(-(x * x) / 2.0);
-      }
+      t.zenith = &z;
       break;  // only the body's first zenith entry counts
     }
   }
+  t.multipliers = aspect_multipliers(aspect);
+  if (planet == "NorthNode") t.volatility_floor = 0.3;
+  else if (planet == "Neptune" || planet == "Pluto") t.volatility_floor = 0.25;
+  return t;
+}
 
-  AspectMultipliers am = aspect_multipliers(inf.aspect);
+Contribution contribution_of(const LineTerms& t, double distance_km, const ScoringConfig& config, double city_lat,
+                             double city_lon) {
+  if (t.silent) return {};
+  double k = apply_kernel(distance_km, config.kernel_type, config.kernel_parameter);
+  const double base = t.base;
+
+  double east_west = 1.0;
+  if (t.east_west == 1) east_west = city_lon >= 0.0 ? 1.03 : 0.97;
+  else if (t.east_west == 2) east_west = city_lon < 0.0 ? 1.03 : 0.97;
+  double mod = std::clamp(east_west, 0.4, 1.8);
+
+  double zf = 1.0;
+  if (t.zenith) {
+    double diff = std::fabs(city_lat - t.zenith->declination);
+    if (diff <= 2.0) {
+      double x = diff / 0.7;
+      zf = 1.0 + 0.5 * std::exp(-(x * x) / 2.0);
+    }
+  }
+
+  const AspectMultipliers& am = t.multipliers;
   Contribution c;
   c.benefit = k * base * am.benefit * mod * zf;
   c.intensity = k * std::fabs(base) * am.intensity * mod * zf;
   if (base != 0.0) {
     double v = am.volatility > 0.0 ? k * std::fabs(base) * am.volatility : 0.0;
-    if (planet == "NorthNode") v = std::max(v, 0.3 * k * std::fabs(base));
-    else if (planet == "Neptune" || planet == "Pluto") v = std::max(v, 0.25 * k * std::fabs(base));
+    if (t.volatility_floor > 0.0) v = std::max(v, t.volatility_floor * k * std::fabs(base));
     c.volatility = v;
   }
   return c;
+}
+
+Contribution calculate_influence_contribution(const Influence& inf, const ScoringConfig& config, double city_lat,
+                                              double city_lon, const std::vector<ZenithData>& zenith) {
+  double base = inf.weight ? *inf.weight : static_cast<double>(inf.rating) - 3.0;
+  return contribution_of(line_terms(*inf.planet, *inf.angle, inf.aspect, base, config, zenith), inf.distance_km, config,
+                         city_lat, city_lon);
 }
 
 double calculate_zenith_belt_bonus(double city_lat, const std::vector<ZenithData>& zenith, LifeCategory category,

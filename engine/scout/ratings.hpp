@@ -50,6 +50,23 @@ struct Contribution {
 // preference scale x 2 x rating / 5.
 std::optional<Influence> filter_for_category(const Influence& inf, LifeCategory category, const PipelineModules& m);
 
+// What a contribution needs of its line besides the distance, worked out once per line: the
+// whole contribution is zero (excluded body, aspect line with aspect lines off), the base, the
+// east-west rule (0 none, 1 ASC, 2 DSC), the zenith entry that amplifies an own MC line, the
+// aspect multipliers and the volatility floor of the body (0 for none).
+struct LineTerms {
+  bool silent = false;
+  double base = 0.0;
+  int east_west = 0;
+  const ZenithData* zenith = nullptr;
+  AspectMultipliers multipliers{1.0, 1.0, 0.0};
+  double volatility_floor = 0.0;
+};
+LineTerms line_terms(const std::string& planet, const std::string& angle, const std::optional<AspectType>& aspect,
+                     double base, const ScoringConfig& config, const std::vector<ZenithData>& zenith);
+Contribution contribution_of(const LineTerms& terms, double distance_km, const ScoringConfig& config, double city_lat,
+                             double city_lon);
+
 Contribution calculate_influence_contribution(const Influence& inf, const ScoringConfig& config, double city_lat,
                                               double city_lon, const std::vector<ZenithData>& zenith);
 

@@ -10,6 +10,7 @@ namespace {
 constexpr double kCellDeg = 2.0;
 constexpr int kRows = 90, kCols = 180;
 constexpr double kMaxReachKm = 2500.0;
+constexpr double kPi = 3.14159265358979323846;
 
 double key_of(double km) { return 1.0 - std::cos(km / kEarthRadiusKm); }
 
@@ -105,6 +106,45 @@ void SegmentIndex::add_arc(const Site& sa, const Site& sb) {
   arcs_.push_back(a);
 }
 
+std::vector<std::uint32_t> SegmentIndex::cells_near_arcs(std::uint32_t first_arc, std::uint32_t end_arc,
+                                                         double reach_rad) {
+  if (cell_centre_.empty()) {
+    // Centre and angular radius (largest angle to a corner, which is the farthest point of a
+    // latitude-longitude cell) of every occupied cell.
+    for (int r = 0; r < kRows; ++r)
+      for (std::uint16_t c : row_cols_[static_cast<std::size_t>(r)]) {
+        double lat0 = -90.0 + r * kCellDeg, lon0 = -180.0 + c * kCellDeg;
+        Vec3 m = unit(Site(lat0 + kCellDeg / 2, lon0 + kCellDeg / 2));
+        double min_dot = 1.0;
+        for (double dlat : {0.0, kCellDeg})
+          for (double dlon : {0.0, kCellDeg}) min_dot = std::min(min_dot, dot(m, unit(Site(lat0 + dlat, lon0 + dlon))));
+        double radius = std::acos(std::clamp(min_dot, -1.0, 1.0));
+        double reach = std::min(radius + reach_rad + 1e-6, kPi / 2);
+        cell_centre_.push_back({static_cast<std::uint32_t>(r * kCols + c), m.x, m.y, m.z, radius, std::cos(reach),
+                                std::sin(reach)});
+      }
+  }
+  // A cell is kept unless every arc lies farther than reach from its centre by more than the
+  // cell's radius (plus a hair against rounding): in the interior of an arc the sine of the
+  // angle is |centre . normal|, beyond its ends the cosine is the larger end dot product.
+  std::vector<std::uint32_t> out;
+  for (const CellCentre& cc : cell_centre_) {
+    const double p[3] = {cc.x, cc.y, cc.z};
+    bool near = false;
+    for (std::uint32_t i = first_arc; i < end_arc && !near; ++i) {
+      const Arc& a = arcs_[i];
+      double pa = p[0] * a.ax + p[1] * a.ay + p[2] * a.az;
+      double pb = p[0] * a.bx + p[1] * a.by + p[2] * a.bz;
+      if (pb - a.ab * pa >= 0.0 && pa - a.ab * pb >= 0.0)
+        near = std::fabs(p[0] * a.nx + p[1] * a.ny + p[2] * a.nz) <= cc.sin_r;
+      else
+        near = std::max(pa, pb) >= cc.cos_r;
+    }
+    if (near) out.push_back(cc.cell);
+  }
+  return out;
+}
+
 SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, double max_km,
                            const std::vector<LatLon>* places)
     : lines_(lines), max_km_(max_km) {
@@ -166,6 +206,7 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
 
   constexpr std::uint32_t kRunSegments = 8;
   constexpr double kRunLengthKm = 600.0;
+  constexpr double kLoneKm = 1000.0;
   for (std::uint32_t l = 0; l < lines_.size(); ++l) {
     line_seg_[l] = static_cast<std::uint32_t>(seg_arc_.size());
     const PreparedPolyline* pl = lines_[l];
@@ -193,7 +234,7 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
       // The segment's cap (around the midpoint of a single arc, or around both pieces of one
       // across the antimeridian): a place can be nearer than t to it only if dot(place,
       // centre) >= cos(t + radius), the radius widened by a hair against rounding.
-      SegCap sc{1.0, 0.0, 0.0, -2.0, 2.0, 0.0};
+      SegCap sc{1.0, 0.0, 0.0, -2.0};
       {
         Vec3 m{0.0, 0.0, 0.0};
         std::vector<Vec3> seg_ends;
@@ -210,14 +251,15 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
           double radius = std::acos(std::clamp(min_dot, -1.0, 1.0)) + 1e-9;
           double r = radius + reach_rad;
           if (radius < 89.0 * kDegToRad && r < 3.14)
-            sc = {m.x, m.y, m.z, std::cos(r) - 1e-12, std::cos(radius), std::sin(radius)};
+            sc = {m.x, m.y, m.z, std::cos(r) - 1e-12};
         }
       }
       seg_cap_.push_back(sc);
       bool ok = true;
       for (int q = 0; q < s.pieces; ++q) ok = ok && arc_ok(s.piece[q].a, s.piece[q].b);
       double seg_len = s.piece[0].length_km + (s.pieces > 1 ? s.piece[1].length_km : 0.0);
-      if (count > 0 && (!ok || count == kRunSegments || length + seg_len > kRunLengthKm)) {
+      const bool lone = ok && seg_len > kLoneKm;
+      if (count > 0 && (!ok || lone || count == kRunSegments || length + seg_len > kRunLengthKm)) {
         close_run(l, first, count, ends);
         ends.clear();
         count = 0;
@@ -225,6 +267,19 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
       }
       if (!ok) {
         odd_segments_[l].push_back(k);
+        continue;
+      }
+      if (lone) {
+        // A long segment (the jump where a horizon line wraps around the globe): an entry of its
+        // own, in the cells near its arcs only, instead of a cap that would span the globe.
+        std::uint32_t first_arc = static_cast<std::uint32_t>(arcs_.size());
+        for (int q = 0; q < s.pieces; ++q) add_arc(s.piece[q].a, s.piece[q].b);
+        std::uint32_t id = static_cast<std::uint32_t>(entries_.size());
+        entries_.push_back(Entry{l, k, 1, 0.0, 0.0, 0.0, -2.0});
+        for (std::uint32_t cell : cells_near_arcs(first_arc, static_cast<std::uint32_t>(arcs_.size()), reach_rad)) {
+          cell_of_pair.push_back(cell);
+          entry_of_pair.push_back(id);
+        }
         continue;
       }
       if (count == 0) first = k;
@@ -251,23 +306,20 @@ SegmentIndex::SegmentIndex(const std::vector<const PreparedPolyline*>& lines, do
 }
 
 double SegmentIndex::exact_distance(const Site& p, std::uint32_t line,
-                                    std::vector<std::pair<double, std::uint32_t>>& cand, std::uint32_t known_segment,
-                                    double known_km) const {
+                                    std::vector<std::pair<double, std::uint32_t>>& cand) const {
   const std::vector<Segment>& segs = lines_[line]->segments;
   // The first segment under 10 km ends the search: every such segment is a candidate with a
   // bound under 10 km + margin, so the first of them in line order is found here.
   thread_local std::vector<double> measured;
   measured.assign(cand.size(), -1.0);
-  for (std::size_t i = 0; i < cand.size(); ++i)
-    if (cand[i].second == known_segment) measured[i] = known_km;
   for (std::size_t i = 0; i < cand.size(); ++i) {
     if (cand[i].first >= key_early_) continue;
-    double d = measured[i] >= 0.0 ? measured[i] : segment_distance_km(p, segs[cand[i].second]);
+    double d = segment_distance_km(p, segs[cand[i].second]);
     measured[i] = d;
     if (d < kPolylineEarlyExitKm) return d;
   }
   // Otherwise the minimum: measure candidates nearest bound first until the bound passes the
-  // best distance found (plus the margin).
+  // best distance found plus the margin (1 - cos y <= y^2 / 2 keeps that stop conservative).
   thread_local std::vector<std::uint32_t> order;
   order.resize(cand.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -278,7 +330,8 @@ double SegmentIndex::exact_distance(const Site& p, std::uint32_t line,
     double d = measured[i] >= 0.0 ? measured[i] : segment_distance_km(p, segs[cand[i].second]);
     if (d < best) {
       best = d;
-      stop_key = key_of(best + kMarginKm);
+      double y = (best + kMarginKm) / kEarthRadiusKm;
+      stop_key = 0.5 * y * y;
     }
   }
   return best;

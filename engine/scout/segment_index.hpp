@@ -33,7 +33,8 @@ class SegmentIndex {
 
   // Calls visit(line, distance) in line order for every line whose polyline distance from p is
   // <= max_km (the reach given at construction), with exactly the distance that
-  // polyline_distance_km would return. accept(line) is asked first and may skip a line.
+  // polyline_distance_km would return. accept(line, hint) is asked first and may skip a line;
+  // hint is a segment of the line likely nearest to p (0 when none is known).
   template <class Accept, class Visit>
   void query(const Site& p, Accept&& accept, Visit&& visit) const;
 
@@ -45,7 +46,6 @@ class SegmentIndex {
   };
   static constexpr std::uint32_t kSingle = 0xFFFFFFFFu;
   static constexpr double kMarginKm = 2.0;  // far above the rounding of the segment distance
-  static constexpr double kShortCosHalf = 0.9987;  // segments up to about 640 km seed the search
   // A run of consecutive segments of one line (or a one-vertex line), with a cap that holds all
   // its arcs: a place can be within reach of the run only if dot(place, centre) >= min_dot.
   struct Entry {
@@ -59,9 +59,8 @@ class SegmentIndex {
   void register_cap(const double c[3], double radius_rad, std::vector<std::uint32_t>& cells) const;
   void add_arc(const Site& a, const Site& b);
   std::size_t cell_of(double lat, double lon) const;
-  // Polyline rule over the candidates (segment order); `known` is one candidate already measured.
-  double exact_distance(const Site& p, std::uint32_t line, std::vector<std::pair<double, std::uint32_t>>& cand,
-                        std::uint32_t known_segment, double known_km) const;
+  // Polyline rule over the candidates (segment order).
+  double exact_distance(const Site& p, std::uint32_t line, std::vector<std::pair<double, std::uint32_t>>& cand) const;
 
   std::vector<const PreparedPolyline*> lines_;
   double max_km_;
@@ -76,7 +75,6 @@ class SegmentIndex {
   // Per segment (same numbering as seg_arc_): the cap test of a single arc around its midpoint.
   struct SegCap {
     double cx, cy, cz, min_dot;
-    double cos_half, sin_half;  // of half the arc; cos_half > 1 when the segment has no cap
   };
   std::vector<SegCap> seg_cap_;
   // Lines measured for every place: in full (odd coordinates), or only their odd segments
@@ -84,6 +82,15 @@ class SegmentIndex {
   std::vector<std::uint32_t> always_;
   std::vector<char> whole_line_;
   std::vector<std::vector<std::uint32_t>> odd_segments_;
+  // Occupied cells of a long segment's arcs [first_arc, end_arc): those that can hold a place
+  // within reach_rad of one of them.
+  std::vector<std::uint32_t> cells_near_arcs(std::uint32_t first_arc, std::uint32_t end_arc, double reach_rad);
+  struct CellCentre {
+    std::uint32_t cell;
+    double x, y, z, radius;
+    double cos_r, sin_r;  // of radius + reach + a hair
+  };
+  std::vector<CellCentre> cell_centre_;  // of the occupied cells, made on first use
   std::vector<char> occupied_;
   std::vector<std::vector<std::uint16_t>> row_cols_;  // occupied columns of each row
   std::vector<std::uint32_t> cell_start_;  // CSR over cells

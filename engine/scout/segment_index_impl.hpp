@@ -13,7 +13,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
   // Places the grid cannot locate are measured against every line, as the definition does.
   if (!(std::fabs(p.lat) <= 90.0) || !(std::fabs(p.lon) <= 360.0)) {
     for (std::uint32_t l = 0; l < lines_.size(); ++l) {
-      if (!lines_[l] || !accept(l)) continue;
+      if (!lines_[l] || !accept(l, 0u)) continue;
       double d = polyline_distance_km(p, *lines_[l]);
       if (d <= max_km_) visit(l, d);
     }
@@ -22,7 +22,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
   std::size_t cell = cell_of(p.lat, p.lon);
   if (!occupied_[cell]) {
     for (std::uint32_t l = 0; l < lines_.size(); ++l) {
-      if (!lines_[l] || !accept(l)) continue;
+      if (!lines_[l] || !accept(l, 0u)) continue;
       double d = polyline_distance_km(p, *lines_[l]);
       if (d <= max_km_) visit(l, d);
     }
@@ -43,7 +43,7 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
     if (always) line = *odd++;
     if (always && whole_line_[line]) {
       while (it != end && entries_[*it].line == line) ++it;
-      if (accept(line)) {
+      if (accept(line, 0u)) {
         double d = polyline_distance_km(p, *lines_[line]);
         if (d <= max_km_) visit(line, d);
       }
@@ -67,35 +67,11 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
         if (dm >= sc[k].min_dot) near.emplace_back(k, dm);
       }
     }
-    std::uint32_t known = 0xFFFFFFFFu;
-    double known_km = 0.0;
-    if (!near.empty()) {
-      // Measure the short segment with the nearest midpoint first; then only segments that can
-      // come within max(that distance, 10 km) + margin (or the reach, if smaller) matter.
-      std::size_t best = near.size();
-      for (std::size_t i = 0; i < near.size(); ++i)
-        if (sc[near[i].first].cos_half <= 1.0 && sc[near[i].first].cos_half >= kShortCosHalf &&
-            (best == near.size() || near[i].second > near[best].second))
-          best = i;
-      double t = reach_km_, key_t = key_reach_;
-      if (best < near.size()) {
-        known = near[best].first;
-        known_km = segment_distance_km(p, lines_[line]->segments[known]);
-        double tk = std::max(known_km, kPolylineEarlyExitKm) + kMarginKm;
-        if (tk < reach_km_) {
-          t = tk;
-          key_t = 1.0 - std::cos(t / kEarthRadiusKm);
-        }
-      }
-      const double ct = std::cos(t / kEarthRadiusKm), st = std::sin(t / kEarthRadiusKm);
-      for (const auto& [k, dm] : near) {
-        // Cap bound: the arc lies within half its length of its midpoint.
-        if (sc[k].cos_half <= 1.0 && t / kEarthRadiusKm < 3.0 &&
-            dm < (ct * sc[k].cos_half - st * sc[k].sin_half) - 1e-12)
-          continue;
-        double key = lower_bound_key(pv, line, k);
-        if (key <= key_t || k == known) cand.emplace_back(key, k);
-      }
+    // Candidates: segments whose lower bound is within reach. Which of them can hold the
+    // polyline distance is settled by exact_distance.
+    for (const auto& [k, dm] : near) {
+      double key = lower_bound_key(pv, line, k);
+      if (key <= key_reach_) cand.emplace_back(key, k);
     }
     if (always) {
       // Odd segments are always measured (bound -1); keep the candidates in segment order.
@@ -103,8 +79,16 @@ void SegmentIndex::query(const Site& p, Accept&& accept, Visit&& visit) const {
       std::sort(cand.begin(), cand.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     }
     if (!single && cand.empty()) continue;
-    if (!accept(line)) continue;
-    double d = single ? haversine_km(p, lines_[line]->vertices[0]) : exact_distance(p, line, cand, known, known_km);
+    // The hint: the segment with the smallest bound (its vertices are likely the nearest).
+    std::uint32_t hint = 0;
+    double hint_key = 3.0;
+    for (const auto& [key, k] : cand)
+      if (key < hint_key) {
+        hint_key = key;
+        hint = k;
+      }
+    if (!accept(line, hint)) continue;
+    double d = single ? haversine_km(p, lines_[line]->vertices[0]) : exact_distance(p, line, cand);
     if (d <= max_km_) visit(line, d);
   }
 }
