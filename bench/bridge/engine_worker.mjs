@@ -9,29 +9,11 @@
 // Prints medians over RUNS runs and the single/pthreads ratio.
 //
 //   node bench/bridge/engine_worker.mjs [RUNS]   (default 5; from the repository root after a build)
-import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { launchChromium, median, startServe } from '../browser.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const { chromium } = createRequire(path.join(root, 'app/package.json'))('playwright-core');
 const runs = Number(process.argv[2] ?? 5);
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-
-const serve = spawn(path.join(root, 'build/bin/lineatlas-serve'), ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const origin = await new Promise((resolve) => serve.stdout.on('data', (d) => {
-  const m = /http:\/\/127\.0\.0\.1:\d+/.exec(d.toString());
-  if (m) resolve(m[0]);
-}));
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
-});
+const { origin, serve } = await startServe();
+const browser = await launchChromium({ webgl: false });
 
 async function once(isolated) {
   const context = await browser.newContext();

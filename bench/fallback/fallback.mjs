@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { median } from '../browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -17,10 +18,6 @@ const appRequire = createRequire(path.join(root, 'app/package.json'));
 const { chromium } = appRequire('playwright-core');
 const { build } = await import(appRequire.resolve('vite'));
 const runs = Number(process.argv[2] ?? 20);
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
 
 const outDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fallback-bench-'));
 await build({

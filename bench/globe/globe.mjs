@@ -6,31 +6,12 @@
 // Prints medians over RUNS page loads.
 //
 //   node bench/globe/globe.mjs [RUNS]      (default 3; run from the repository root after a build)
-import { spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { launchChromium, median, startServe } from '../browser.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const { chromium } = createRequire(path.join(root, 'app/package.json'))('playwright-core');
 const runs = Number(process.argv[2] ?? 3);
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(p * xs.length))];
-
-const serve = spawn(path.join(root, 'build/bin/lineatlas-serve'), ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const origin = await new Promise((resolve) => serve.stdout.on('data', (d) => {
-  const m = /http:\/\/127\.0\.0\.1:\d+/.exec(d.toString());
-  if (m) resolve(m[0]);
-}));
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
+const { origin, serve } = await startServe();
+const browser = await launchChromium({ webgl: true });
 
 const results = { frameMedian: [], frameP95: [], firstDraw: [], heapMiB: [], paths: [] };
 try {
