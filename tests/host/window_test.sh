@@ -51,7 +51,14 @@ start_host() {
   for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lineatlas$' >/dev/null 2>&1 || break; sleep 0.1; done
   "$bin/lineatlas-host" >"$work/host.log" 2>&1 & host=$!
   pids+=($host)
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lineatlas$' | head -1)
+  # A search can die on an X error when a window vanishes while it walks the tree (the web
+  # view's start-up windows come and go), so search again until the window is found.
+  wid=""
+  for _ in $(seq 60); do
+    wid=$(xdotool search --onlyvisible --name '^Lineatlas$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.5
+  done
 }
 
 geometry() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
@@ -63,9 +70,14 @@ color_pixels() {  # color_pixels FILE COLOUR
 }
 orange_pixels() { color_pixels "$1" '#E8871E'; }
 
+# A screenshot of the window; never without a window id (import would wait for a click).
+snap() {  # snap FILE
+  [ -n "$wid" ] && timeout 20 import -window "$wid" "$1" 2>/dev/null
+}
+
 wait_for_color() {  # wait_for_color FILE COLOUR MIN (within about 40 s, for a loaded machine)
   for _ in $(seq 160); do
-    import -window "$wid" "$1" 2>/dev/null && [ "$(color_pixels "$1" "$2")" -ge "$3" ] && return 0
+    snap "$1" && [ "$(color_pixels "$1" "$2")" -ge "$3" ] && return 0
     sleep 0.25
   done
   return 1
@@ -155,7 +167,7 @@ line_pixels() {  # line_pixels FILE: pixels of four planet colours in the globe'
 }
 wait_for_lines() {  # wait_for_lines FILE MIN (within about 90 s: engine start-up and first frames)
   for _ in $(seq 180); do
-    import -window "$wid" "$1" 2>/dev/null && [ "$(line_pixels "$1")" -ge "$2" ] && return 0
+    snap "$1" && [ "$(line_pixels "$1")" -ge "$2" ] && return 0
     sleep 0.5
   done
   return 1
