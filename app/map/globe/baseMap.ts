@@ -1,7 +1,7 @@
 // The globe's surface, drawn offline from the shipped base map (Natural Earth 1:50m TopoJSON):
 // ocean, land, country borders, coastlines and a 15° graticule on an equirectangular canvas.
 import { feature, mesh } from 'topojson-client';
-import type { Topology, GeometryCollection } from 'topojson-specification';
+import type { WorldCollection, WorldTopology } from './topology';
 import type { Geometry, MultiLineString, Position } from 'geojson';
 
 export const BASE_MAP_URL = '/data/world-50m.topo.json';
@@ -48,9 +48,9 @@ export interface BaseMapLayers {
 }
 
 /** Land polygons, interior borders and coastlines from the world-atlas topology. */
-export function baseMapLayers(topology: Topology): BaseMapLayers {
-  const countries = topology.objects.countries as GeometryCollection;
-  const land = topology.objects.land as GeometryCollection;
+export function baseMapLayers(topology: WorldTopology): BaseMapLayers {
+  const countries = topology.objects.countries as WorldCollection;
+  const land = topology.objects.land as WorldCollection;
   return {
     land: feature(topology, land).features.map((f) => f.geometry),
     borders: mesh(topology, countries, (a, b) => a !== b),
@@ -99,7 +99,7 @@ export async function renderSurface(width = 4096, fetchImpl: typeof fetch = fetc
   let layers: BaseMapLayers | null = null;
   try {
     const res = await fetchImpl(BASE_MAP_URL);
-    if (res.ok) layers = baseMapLayers((await res.json()) as Topology);
+    if (res.ok) layers = baseMapLayers((await res.json()) as WorldTopology);
   } catch {
     layers = null;
   }

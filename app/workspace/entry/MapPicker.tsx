@@ -2,7 +2,7 @@
 import { geoGraticule10, geoOrthographic, geoPath } from 'd3-geo';
 import { useEffect, useMemo, useState } from 'react';
 import { feature } from 'topojson-client';
-import type { GeometryCollection, Topology } from 'topojson-specification';
+import type { WorldCollection, WorldTopology } from '../../map/globe/topology';
 import { loadOnce } from '../places/loadOnce';
 
 const BASE_MAP_URL = '/data/world-50m.topo.json';
@@ -12,8 +12,8 @@ const H = 250;
 const baseMap = loadOnce(async () => {
   const res = await fetch(BASE_MAP_URL);
   if (!res.ok) throw new Error(`Failed to load the base map: ${res.status}`);
-  const topo = (await res.json()) as Topology<{ land: GeometryCollection }>;
-  return feature(topo, topo.objects.land);
+  const topo = (await res.json()) as WorldTopology;
+  return feature(topo, topo.objects.land as WorldCollection);
 });
 
 export interface MapPoint {
