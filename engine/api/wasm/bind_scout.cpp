@@ -3,6 +3,7 @@
 // JSON text; results come back as plain values. Failures reach the caller as message strings.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include <emscripten/bind.h>
 
@@ -87,22 +88,10 @@ void put(Tape& t, const sc::Value& v) {
 // pthreads build (Emscripten 3.1.6) exceptions thrown inside the engine libraries pass every
 // typed catch here; the last clause recovers their message (see tape.hpp).
 template <class F>
-val run(F&& make_value, const char* serialize_prefix = kSerialize) {
+auto raising_message(F&& f) -> decltype(f()) {
   std::string message;
   try {
-    sc::Value result;
-    try {
-      result = make_value();
-    } catch (const std::bad_alloc& e) {
-      throw std::runtime_error(std::string(serialize_prefix) + e.what());
-    }
-    Tape t;
-    put(t, result);
-    return t.finish_value();
-  } catch (const sc::ScoutError& e) {
-    message = e.what();
-  } catch (const sc::InvalidEnumError& e) {
-    message = e.what();
+    return f();
   } catch (const std::exception& e) {
     message = e.what();
   } catch (...) {
@@ -112,20 +101,23 @@ val run(F&& make_value, const char* serialize_prefix = kSerialize) {
 }
 
 template <class F>
+val run(F&& make_value, const char* serialize_prefix = kSerialize) {
+  return raising_message([&] {
+    sc::Value result;
+    try {
+      result = make_value();
+    } catch (const std::bad_alloc& e) {
+      throw std::runtime_error(std::string(serialize_prefix) + e.what());
+    }
+    Tape t;
+    put(t, result);
+    return t.finish_value();
+  });
+}
+
+template <class F>
 double run_number(F&& f) {
-  std::string message;
-  try {
-    return f();
-  } catch (const sc::ScoutError& e) {
-    message = e.what();
-  } catch (const sc::InvalidEnumError& e) {
-    message = e.what();
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = current_exception_message();
-  }
-  throw_message(message);
+  return raising_message(std::forward<F>(f));
 }
 
 using ListCall = std::vector<sc::CityRanking> (*)(const sc::Value&, const sc::Value&, std::uint32_t, std::uint32_t,
@@ -194,16 +186,7 @@ double line_distance(double lat, double lon, val points) {
 
 std::uint32_t kernel_code(const sc::ScoringConfig& c) { return static_cast<std::uint32_t>(c.kernel_type); }
 void set_kernel_code(sc::ScoringConfig& c, std::uint32_t code) {
-  std::string message;
-  try {
-    c.kernel_type = sc::kernel_from_code(code);
-    return;
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = current_exception_message();
-  }
-  throw_message(message);
+  raising_message([&] { c.kernel_type = sc::kernel_from_code(code); });
 }
 
 }  // namespace
