@@ -8,6 +8,7 @@
 
 #include "../cli/run.hpp"
 
+using lineatlas::test::expect_refused;
 using lineatlas::test::run_cli;
 using Json = nlohmann::ordered_json;
 
@@ -98,14 +99,7 @@ TEST(ChartCli, BadInputIsRejectedWithOneClearLine) {
       {"chart --date 2024-02-03 --time 12:00 --zone Mars/Olympus --lat 10 --lng 10", "unknown time-zone name"},
       {"chart --date 2024-02-03 --time 12:00 --zone UTC --utc --lat 10 --lng 10", "either --utc or --zone"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    auto r = run_cli(c.args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-  }
+  for (const auto& c : cases) expect_refused(c.args, c.says);
 }
 
 TEST(ChartCli, EngineOperationsSubstituteInsteadOfFailing) {

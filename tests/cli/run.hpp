@@ -36,4 +36,16 @@ inline Run run_cli(const std::string& args, const std::string& input = "") {
   return r;
 }
 
+// A refused command: status 2, nothing on standard output, and exactly one line on standard
+// error that contains `says`.
+inline void expect_refused(const std::string& args, const std::string& says = "") {
+  SCOPED_TRACE(args);
+  const Run r = run_cli(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.empty());
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+}
+
 }  // namespace lineatlas::test

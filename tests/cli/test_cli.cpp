@@ -5,6 +5,7 @@
 
 #include "run.hpp"
 
+using lineatlas::test::expect_refused;
 using lineatlas::test::run_cli;
 
 TEST(Cli, CallPrintsEngineJson) {
@@ -44,14 +45,7 @@ TEST(Cli, BadInputIsAOneLineErrorWithStatus2) {
       "call calculate_gmst '[1]' extra",
       "nonsense",
   };
-  for (const char* c : cases) {
-    SCOPED_TRACE(c);
-    auto r = run_cli(c);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.out.empty());
-    ASSERT_FALSE(r.err.empty());
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
-  }
+  for (const char* c : cases) expect_refused(c);
 }
 
 TEST(Cli, BatchGoesOnAfterAFailedLine) {

@@ -6,6 +6,7 @@
 
 #include "../cli/run.hpp"
 
+using lineatlas::test::expect_refused;
 using lineatlas::test::run_cli;
 using Json = nlohmann::ordered_json;
 
@@ -51,14 +52,7 @@ TEST(CmdTz, BadInputIsAOneLineErrorWithStatus2) {
       {"tz --lat 10 --lng 0 --zone Mars/Olympus", "unknown time-zone name 'Mars/Olympus'"},
       {"tz --lat abc --lng 0", "--lat must be a number"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    auto r = run_cli(c.args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
-  }
+  for (const auto& c : cases) expect_refused(c.args, c.says);
 }
 
 TEST(CmdTz, OperationsThroughCall) {
