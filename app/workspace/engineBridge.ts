@@ -1,6 +1,6 @@
-// The workspace's one door to the engine bridge (app/workers/bridge.ts). The bridge is found
-// at build time; a build without it gets operations that yield nothing, which is exactly how
-// the bridge itself answers when the engine cannot start. Only this file adapts to its exports.
+// The workspace's one door to the engine bridge (app/workers/bridge.ts), loaded on first use.
+// When the bridge cannot be loaded its operations yield nothing, exactly as the bridge itself
+// answers when the engine cannot start. Only this file adapts to its exports.
 
 import type { AstroLinesResult, BirthData, CalcProgress } from '../workers/types';
 
@@ -32,26 +32,16 @@ export interface BridgeModule {
   prewarmScoutResources(): Promise<{ engine: boolean; cities: boolean; worker: boolean }>;
 }
 
-const candidates = import.meta.glob<BridgeModule>('../workers/bridge.ts');
-
 let bridge: Promise<BridgeModule | null> | null = null;
 
-/** The bridge module, or null in a build that has none (or when it fails to load). */
+/** The bridge module (loaded on first use, in its own chunk), or null when it fails to load. */
 export function engineBridge(): Promise<BridgeModule | null> {
-  bridge ??= (async () => {
-    const load = Object.values(candidates)[0];
-    if (!load) return null;
-    try {
-      return await load();
-    } catch {
-      return null;
-    }
-  })();
+  bridge ??= import('../workers/bridge').then(
+    (m): BridgeModule => m,
+    () => null,
+  );
   return bridge;
 }
-
-/** Whether this build carries the engine bridge at all. */
-export const hasEngineBridge = (): boolean => Object.keys(candidates).length > 0;
 
 /** The IANA zone at a point from the engine, or nothing. Never throws. */
 export async function getTimezoneFromCoords(lat: number, lng: number): Promise<string | undefined> {

@@ -29,7 +29,6 @@ const standIn = new StandIn();
 vi.mock('../engineBridge', async (original) => ({
   ...(await original<typeof import('../engineBridge')>()),
   createLineController: async () => standIn,
-  hasEngineBridge: () => true,
 }));
 
 const { WorkspaceScreen } = await import('./WorkspaceScreen');

@@ -7,7 +7,7 @@ import { BirthDataDialog } from '../entry/BirthDataDialog';
 import type { Prefill } from '../entry/birthForm';
 import { QuickEntryDialog } from '../entry/QuickEntryDialog';
 import { useQuickEntry } from '../entry/useQuickEntry';
-import { hasEngineBridge, type BirthData } from '../engineBridge';
+import type { BirthData } from '../engineBridge';
 import { personAvatar } from '../store/avatar';
 import { deleteChart, loadCharts, personFromChart, saveChart, updateChart, applyQuickEntry, type ChartFields } from '../store/charts';
 import { guestFavorites } from '../store/favorites';
@@ -221,8 +221,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
                   </p>
                 ) : lines.error ? (
                   <p className="error">{lines.error}</p>
-                ) : !lines.available && !hasEngineBridge() ? (
-                  <p className="hint">Planetary lines need the line engine, which this build does not include yet.</p>
+                ) : lines.available === false ? (
+                  <p className="error">The line engine could not be loaded. Reload the window to try again.</p>
                 ) : null}
               </>
             ) : (
