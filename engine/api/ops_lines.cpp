@@ -118,6 +118,12 @@ void register_ops_lines(OperationRegistry& r) {
            return to_json(calculate_local_space_lines(a.f64(0), a.f64(1), a.i32(2), a.i32(3), a.i32(4), a.i32(5),
                                                       a.i32(6), a.i32(7), a.f64(8), a.f64(9)));
          }});
+  r.add({"calculate_local_space_lines_utc",
+         {"observer_lat: f64", "observer_lng: f64", "julian_date_utc: f64", "max_distance_km: f64", "step_km: f64"},
+         "local space lines of an observer at a UTC Julian date",
+         [](const Args& a, const Progress&) {
+           return to_json(calculate_local_space_lines_utc(a.f64(0), a.f64(1), a.f64(2), a.f64(3), a.f64(4)));
+         }});
   r.add({"calculate_local_space_lines_utc_json",
          {"observer_lat: f64", "observer_lng: f64", "julian_date_utc: f64", "max_distance_km: f64", "step_km: f64"},
          "local space lines of an observer at a UTC Julian date, as JSON text",

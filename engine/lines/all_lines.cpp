@@ -153,6 +153,16 @@ LocalSpaceResultData calculate_local_space_lines(double birth_lat, double birth_
   return r;
 }
 
+LocalSpaceResultData calculate_local_space_lines_utc(double observer_lat, double observer_lng,
+                                                     double julian_date_utc, double max_distance_km, double step_km) {
+  install_abort_reporter();
+  Stopwatch clock;
+  LocalSpaceResultData r = calculate_local_space_from_inputs(compute_line_inputs(julian_date_utc, false), observer_lat,
+                                                             observer_lng, max_distance_km, step_km);
+  r.calculation_time = clock.elapsed_ms();
+  return r;
+}
+
 std::string calculate_local_space_lines_utc_json(double observer_lat, double observer_lng, double julian_date_utc,
                                                  double max_distance_km, double step_km) {
   install_abort_reporter();

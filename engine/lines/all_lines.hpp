@@ -65,6 +65,9 @@ LocalSpaceResultData calculate_local_space_lines(double birth_lat, double birth_
                                                  std::int32_t month, std::int32_t day, std::int32_t hour,
                                                  std::int32_t minute, std::int32_t second, double max_distance_km,
                                                  double step_km);
+// Local space lines of an observer at a UTC Julian date.
+LocalSpaceResultData calculate_local_space_lines_utc(double observer_lat, double observer_lng,
+                                                     double julian_date_utc, double max_distance_km, double step_km);
 // Local space lines of an observer at a UTC Julian date, as JSON text (calculation_time 0);
 // an empty text when encoding fails.
 std::string calculate_local_space_lines_utc_json(double observer_lat, double observer_lng, double julian_date_utc,

@@ -14,12 +14,12 @@ const threaded = engineDir.includes('threads');
 const EXPORTED = {
   time: ['to_julian_date', 'calculate_delta_t', 'ut_to_tt', 'calculate_gmst', 'calculate_lst', 'calculate_planetary_position'],
   ephemeris: ['init_spk_bytes', 'is_spk_loaded', 'chiron_telemetry_json', 'chiron_telemetry_reset'],
-  charts: ['calculate_natal_chart', 'calculate_relocation_chart'],
+  charts: ['calculate_natal_chart', 'calculate_relocation_chart', 'calculate_natal_chart_utc', 'calculate_relocation_chart_utc'],
   zones: ['get_timezone_from_coords', 'get_timezone_offset_hours', 'local_to_utc_julian_date',
     'wallclock_to_julian_date_utc_with_tzid', 'wallclock_to_julian_date_utc_from_coords', 'local_wallclock_to_julian_date_utc'],
   lines: ['calculate_all_lines', 'calculate_all_lines_local', 'calculate_all_lines_utc', 'calculate_all_lines_utc_json',
     'calculate_all_lines_utc_with_progress', 'calculate_transit_lines', 'calculate_local_space_lines',
-    'calculate_local_space_lines_utc_json'],
+    'calculate_local_space_lines_utc', 'calculate_local_space_lines_utc_json'],
 };
 
 // name -> parameter count, from the native tool's list.

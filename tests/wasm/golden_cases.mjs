@@ -103,6 +103,10 @@ const families = [
           systems[k % systems.length], k % 3 === 0, k % 2 ? 'lahiri' : 'fagan_bradley']);
         c.push(['calculate_relocation_chart', lat, lng, -lat / 2, lng / 3 + 10, y, 5, 17, 14, 45, 0,
           systems[(k + 3) % systems.length], false, 'lahiri']);
+        const jd = 2400000.5 + k * 9131.37;
+        c.push(['calculate_natal_chart_utc', lat, lng, jd, systems[(k + 5) % systems.length], k % 2 === 0, 'raman']);
+        c.push(['calculate_relocation_chart_utc', lat, lng, lat / 3, -lng / 2, jd, systems[(k + 1) % systems.length],
+          k % 3 === 1, 'krishnamurti']);
       });
       return c;
     },
@@ -116,6 +120,7 @@ const families = [
         c.push(['calculate_all_lines_utc', lat, lng, jd, k % 2 ? 1.0 : 2.5]);
         c.push(['calculate_transit_lines', jd, 1.0]);
         c.push(['calculate_local_space_lines', lat, lng, 1900 + k * 40, 6, 21, 12, 0, 0, 15000, 200]);
+        c.push(['calculate_local_space_lines_utc', lat, lng, jd, 240, 20]);
       });
       c.push(['calculate_all_lines', 1990, 4, 12, 8, 45, 0, 1.0]);
       c.push(['calculate_all_lines_local', 51.5074, -0.1278, 1990, 4, 12, 8, 45, 0, 1.0]);

@@ -106,9 +106,21 @@ val relocation_chart(double lat, double lng, double reloc_lat, double reloc_lng,
                                            house_system, sidereal, ayanamsa));
 }
 
+val natal_chart_utc(double lat, double lng, double jd, const std::string& house_system, bool sidereal,
+                    const std::string& ayanamsa) {
+  return encode(calculate_natal_chart_utc(lat, lng, jd, house_system, sidereal, ayanamsa));
+}
+
+val relocation_chart_utc(double lat, double lng, double reloc_lat, double reloc_lng, double jd,
+                         const std::string& house_system, bool sidereal, const std::string& ayanamsa) {
+  return encode(calculate_relocation_chart_utc(lat, lng, reloc_lat, reloc_lng, jd, house_system, sidereal, ayanamsa));
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(lineatlas_charts) {
+  emscripten::function("calculate_natal_chart_utc", &natal_chart_utc);
+  emscripten::function("calculate_relocation_chart_utc", &relocation_chart_utc);
   emscripten::function("calculate_natal_chart", &natal_chart);
   emscripten::function("calculate_relocation_chart", &relocation_chart);
 }

@@ -179,6 +179,10 @@ val local_space_lines(double lat, double lng, std::int32_t year, std::int32_t mo
       calculate_local_space_lines(lat, lng, year, month, day, hour, minute, second, max_distance_km, step_km));
 }
 
+val local_space_lines_utc(double lat, double lng, double jd, double max_distance_km, double step_km) {
+  return encode(calculate_local_space_lines_utc(lat, lng, jd, max_distance_km, step_km));
+}
+
 val horizon_latitude(double ra, double dec, double gmst, double longitude_deg) {
   auto lat = calculate_horizon_latitude(ra, dec, gmst, longitude_deg);
   return lat ? val(*lat) : val::undefined();
@@ -195,6 +199,7 @@ EMSCRIPTEN_BINDINGS(lineatlas_lines) {
   function("calculate_all_lines_utc_with_progress", &all_lines_utc_with_progress);
   function("calculate_transit_lines", &transit_lines);
   function("calculate_local_space_lines", &local_space_lines);
+  function("calculate_local_space_lines_utc", &local_space_lines_utc);
   function("calculate_local_space_lines_utc_json", &calculate_local_space_lines_utc_json);
   function("calculate_mc_longitude", &calculate_mc_longitude);
   function("calculate_ic_longitude", &calculate_ic_longitude);
