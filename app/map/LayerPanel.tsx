@@ -1,6 +1,6 @@
 // The layer panel "Planetary Lines": planet chips, line-type cards and the advanced switches.
 import { useState } from 'react';
-import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, type AspectName, type LineTypeName, type PlanetName } from './planets';
+import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
 import {
   setAllPlanets,
   toggleAspectType,

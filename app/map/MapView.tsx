@@ -2,20 +2,21 @@
 // rings and markers, draws them on the globe and shows the layer panel. The workspace mounts it
 // with the current result and person; it owns nothing of the line calculation.
 import { forwardRef, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import type { AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine } from '../workers/types';
+import type { AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine } from '../engine/records';
 import { GlobeStage } from './globe/GlobeStage';
 import type { GlobeHandle } from './globe/GlobeView';
 import { camera, INITIAL_ALTITUDE, isSmallScreen, type PointOfView } from './globe/camera';
 import { LayerPanel } from './LayerPanel';
 import { lineLabels, paranMarkerPoints, zenithRings } from './layers/overlays';
 import { nakshatraOverlay } from './layers/nakshatras';
-import { applyHighlight, buildGlobePaths, PATH_TRANSITION_MS, type GlobePath, type Highlight, type TransitLines } from './layers/paths';
+import { applyHighlight, buildGlobePaths, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
+import type { TransitLines } from '../engine/records';
 import { computeVisibleLines } from './layers/visibleLines';
 import { loadVisibility, saveVisibility, STANDARD_VIEW, type LineVisibility, type ViewMode } from './layers/visibility';
 import { markerKeys, type GlobeMarker } from './markers/markers';
 import { cameraStartPosition, type Person, type PersonFilters, type PersonMarker } from './markers/people';
 import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, clusterCellSize, groupScoutMarkers, type ScoutPoint } from './markers/scout';
-import { isPlanet, PLANET_COLORS, planetColor } from './planets';
+import { isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
 import './map.css';
 
 export interface Place {
@@ -64,7 +65,7 @@ function usePersonMarkers(person: Person | null | undefined, filters: PersonFilt
   const workerRef = useRef<Worker | null>(null);
   useEffect(() => {
     if (typeof Worker === 'undefined') return;
-    const w = new Worker(new URL('../workers/globe.worker.ts', import.meta.url), { type: 'module' });
+    const w = new Worker(new URL('./markers/globe.worker.ts', import.meta.url), { type: 'module' });
     w.onmessage = (e: MessageEvent<{ locations: PersonMarker[] }>) => setMarkers(e.data.locations);
     workerRef.current = w;
     return () => {

@@ -1,7 +1,8 @@
 // What the workspace mounts: the globe view with its layer panel, and the records it takes.
 export { MapView, type MapViewProps, type Place } from './MapView';
 export type { GlobeHandle } from './globe/GlobeView';
-export type { GlobePath, Highlight, TransitLines } from './layers/paths';
+export type { GlobePath, Highlight } from './layers/paths';
+export type { TransitLines } from '../engine/records';
 export { defaultVisibility, loadVisibility, saveVisibility, relocateTo, returnToStandard, setLocalSpaceOrigin, STANDARD_VIEW } from './layers/visibility';
 export type { LineVisibility, ViewMode } from './layers/visibility';
 export type { GlobeMarker } from './markers/markers';

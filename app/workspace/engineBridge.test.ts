@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 
 const engine = { get_timezone_from_coords: vi.fn() };
 const loadEngine = vi.fn();
-vi.mock('../workers/engineLoader.ts', () => ({ loadEngine }));
+vi.mock('../engine/loader.ts', () => ({ loadEngine }));
 
 const { getTimezoneFromCoords } = await import('./engineBridge');
 

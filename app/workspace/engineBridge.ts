@@ -1,18 +1,11 @@
-// The workspace's one door to the engine bridge (app/workers/bridge.ts), loaded on first use.
-// When the bridge cannot be loaded its operations yield nothing, exactly as the bridge itself
-// answers when the engine cannot start. Only this file adapts to its exports.
+// The workspace's one door to the engine client (app/engine), loaded on first use in its own
+// chunk. When it cannot be loaded its operations yield nothing, exactly as the engine client
+// itself answers when the engine cannot start.
+import { approximateJulianDate, toBirthData, type BirthRecord } from '../engine/birth';
+import type { AstroLinesState, BirthData } from '../engine';
 
-import type { AstroLinesResult, BirthData, CalcProgress } from '../workers/types';
-
-export type { AstroLinesResult, BirthData, CalcProgress } from '../workers/types';
-
-export interface AstroLinesState {
-  result: AstroLinesResult | null;
-  loading: boolean;
-  error: string | null;
-  backend: string | null;
-  progress: CalcProgress | null;
-}
+export type { AstroLinesResult, BirthData, CalcProgress } from '../engine/records';
+export type { AstroLinesState } from '../engine';
 
 /** The line controller `AstroLines` as the workspace drives it. */
 export interface LineController {
@@ -22,53 +15,67 @@ export interface LineController {
   recalculate(): void;
 }
 
-/** The bridge's exports that the workspace uses. */
-export interface BridgeModule {
-  loadEngine(onProgress?: (fraction: number) => void): Promise<unknown>;
-  isEngineSupported(): boolean;
-  getTimezoneFromCoords(lat: number, lng: number): Promise<string | null | undefined>;
-  getTimezoneOffsetHours(lat: number, lng: number, y: number, mo: number, d: number, h: number, mi: number, s: number): Promise<number | null | undefined>;
-  AstroLines: new (birthData: BirthData | null, settings?: { enabled?: boolean }) => LineController;
-  prewarmScoutResources(): Promise<{ engine: boolean; cities: boolean; worker: boolean }>;
-}
+export type EngineClient = typeof import('../engine');
 
-let bridge: Promise<BridgeModule | null> | null = null;
+let client: Promise<EngineClient | null> | null = null;
 
-/** The bridge module (loaded on first use, in its own chunk), or null when it fails to load. */
-export function engineBridge(): Promise<BridgeModule | null> {
-  bridge ??= import('../workers/bridge').then(
-    (m): BridgeModule => m,
+/** The engine client (loaded on first use), or null when it fails to load. */
+export function engineClient(): Promise<EngineClient | null> {
+  client ??= import('../engine').then(
+    (m) => m,
     () => null,
   );
-  return bridge;
+  return client;
 }
 
 /** The IANA zone at a point from the engine, or nothing. Never throws. */
 export async function getTimezoneFromCoords(lat: number, lng: number): Promise<string | undefined> {
   try {
-    const b = await engineBridge();
-    const zone = b ? await b.getTimezoneFromCoords(lat, lng) : undefined;
-    return typeof zone === 'string' && zone ? zone : undefined;
+    const c = await engineClient();
+    return c ? await c.getTimezoneFromCoords(lat, lng) : undefined;
   } catch {
     return undefined;
   }
 }
 
-/** A line controller over the bridge's `AstroLines`, or null without the bridge. */
+/** The birth record with its one UTC instant (see `resolveBirthData` of the engine client). Never throws. */
+export async function resolveBirthData(record: BirthRecord | null): Promise<BirthData | null> {
+  if (!record) return null;
+  try {
+    const c = await engineClient();
+    if (c) return await c.resolveBirthData(record);
+  } catch {
+    // the offset rule below
+  }
+  const jd = approximateJulianDate(record);
+  return jd === undefined ? null : toBirthData(record, jd, 'offset');
+}
+
+/** A line controller over the engine client's `AstroLines`, or null without it. */
 export async function createLineController(): Promise<LineController | null> {
   try {
-    const b = await engineBridge();
-    return b ? new b.AstroLines(null, { enabled: true }) : null;
+    const c = await engineClient();
+    return c ? new c.AstroLines(null, { enabled: true }) : null;
   } catch {
     return null;
   }
 }
 
-/** Starts the engine, the city list and the scout workers ahead of a scout run. Never throws. */
+let prewarm: (() => Promise<{ engine: boolean; cities: boolean; worker: boolean }>) | undefined;
+
+/** Starts the engine, the city list and the scout workers ahead of a scout run, once. Never throws. */
 export async function prewarmScoutResources(): Promise<{ engine: boolean; cities: boolean; worker: boolean }> {
   try {
-    const b = await engineBridge();
-    if (b) return await b.prewarmScoutResources();
+    const c = await engineClient();
+    if (c) {
+      prewarm ??= c.createPrewarm({
+        engine: () => c.loadEngine(),
+        cities: async () => (await import('./places/cities')).loadCities(),
+        // No scout worker pool in this build yet.
+        worker: async () => false,
+      });
+      return await prewarm();
+    }
   } catch {
     // nothing warmed
   }

@@ -1,8 +1,8 @@
 // The lunar-mansion overlay: 27 mansions of 13°20′ from 0° sidereal, placed on the meridians
 // where each sidereal longitude culminates at the chart's moment.
-import type { LatLng } from '../../workers/types';
-import { planetColor } from '../planets';
-import { wrapLng } from './geo';
+import type { LatLng } from '../../engine/records';
+import { planetColor } from '../../shared/bodies';
+import { wrapLng } from '../../shared/sphere';
 
 export const MANSION_SPAN = 40 / 3;
 const QUARTER = MANSION_SPAN / 4;

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { lineLabels, paranMarkerPoints, zenithRings } from './overlays';
 import { meridianOf, nakshatraOverlay } from './nakshatras';
 import { line, paran } from './testLines';
-import { planetColor } from '../planets';
+import { planetColor } from '../../shared/bodies';
 
 describe('point overlays', () => {
   it('parans at 40.04° and 40.01° with the same longitude share one marker; parans without longitude have none', () => {

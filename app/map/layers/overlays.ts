@@ -1,5 +1,5 @@
 // Zenith rings, paran markers and line labels: the chart's point overlays.
-import type { ParanLine, PlanetaryLine, ZenithPoint } from '../../workers/types';
+import type { ParanLine, PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { cleanPoints } from './paths';
 
 /** Globe radius in the renderer's units. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { applyHighlight, buildGlobePaths, dashFractions, rendererColor, latitudeCircle, lineSegments, smallCircle, zonePath, transitPaths, type GlobePath } from './paths';
-import { haversineKm } from './geo';
+import { distanceKm } from '../../shared/sphere';
 import { aspect, line, paran } from './testLines';
 import type { VisibleLines } from './visibleLines';
 
@@ -25,7 +25,7 @@ describe('path geometry', () => {
     const s = smallCircle(60, 179);
     expect(s).toHaveLength(73);
     for (const p of s) {
-      expect(haversineKm([60, 179], p)).toBeCloseTo(240, 6);
+      expect(distanceKm([60, 179], p)).toBeCloseTo(240, 6);
       expect(p[1]).toBeGreaterThanOrEqual(-180);
       expect(p[1]).toBeLessThan(180);
     }

@@ -1,7 +1,7 @@
 // Drawn paths of the globe: line geometry cleaned and split, and every path style.
-import type { AspectLine, LatLng, LocalSpaceLine, ParanLine, PlanetaryLine } from '../../workers/types';
-import { localSpaceColor, planetColor, withAlpha } from '../planets';
-import { destination, EARTH_RADIUS_KM, haversineKm } from './geo';
+import type { AspectLine, LatLng, LocalSpaceLine, ParanLine, PlanetaryLine, TransitLines } from '../../engine/records';
+import { localSpaceColor, planetColor, withAlpha } from '../../shared/bodies';
+import { destination, distanceKm, EARTH_RADIUS_KM } from '../../shared/sphere';
 import type { VisibleLines } from './visibleLines';
 
 export type Dash = [length: number, gap: number] | null;
@@ -200,14 +200,8 @@ export function zonePath(points: readonly LatLng[], finished: boolean, o: PathOp
   return { id: finished ? 'zone' : 'zone-drawing', coords, color: style.color, stroke: widthOf(style.width, o), dash: style.dash, type: 'zone' };
 }
 
-export interface TransitLines {
-  planetaryLines: readonly PlanetaryLine[];
-  aspectLines: readonly AspectLine[];
-  paranLines: readonly ParanLine[];
-}
-
 /** The transit overlay: the chart's styles at reduced opacity; parans as latitude circles. */
-export function transitPaths(t: TransitLines, o: PathOptions = {}): GlobePath[] {
+export function transitPaths(t: Pick<TransitLines, 'planetaryLines' | 'aspectLines' | 'paranLines'>, o: PathOptions = {}): GlobePath[] {
   const mark = (p: GlobePath, opacity: number): GlobePath => ({ ...p, id: `transit-${p.id}`, color: withAlpha(p.color, opacity), isTransit: true });
   return [
     ...planetaryPaths(t.planetaryLines, o).map((p) => mark(p, TRANSIT_OPACITY.line)),
@@ -279,7 +273,7 @@ export function applyHighlight(paths: readonly GlobePath[], h: Highlight | null)
 /** Arc length of a path in degrees (the unit of dash lengths along it). */
 export function pathLengthDeg(coords: readonly LatLng[]): number {
   let km = 0;
-  for (let i = 1; i < coords.length; i++) km += haversineKm(coords[i - 1]!, coords[i]!);
+  for (let i = 1; i < coords.length; i++) km += distanceKm(coords[i - 1]!, coords[i]!);
   return (km / EARTH_RADIUS_KM) * (180 / Math.PI);
 }
 

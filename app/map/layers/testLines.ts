@@ -1,6 +1,7 @@
 // Small line records for the unit tests of the layer builders.
-import type { AspectLine, AstroLinesResult, ParanLine, PlanetaryLine } from '../../workers/types';
-import { PLANET_COLORS, type PlanetName } from '../planets';
+import { toBirthData } from '../../engine/birth';
+import type { AspectLine, AstroLinesResult, ParanLine, PlanetaryLine } from '../../engine/records';
+import { PLANET_COLORS, type PlanetName } from '../../shared/bodies';
 
 export const line = (planet: PlanetName, lineType: string, points: [number, number][] = [[0, 0], [10, 0]]): PlanetaryLine => ({
   planet,
@@ -31,7 +32,7 @@ export const paran = (planet1: string, angle1: string, planet2: string, angle2: 
 
 export function result(parts: Partial<AstroLinesResult>): AstroLinesResult {
   return {
-    birthData: { date: new Date(0), latitude: 0, longitude: 0, localDate: '1970-01-01', localTime: '00:00', lat: 0, lng: 0 },
+    birthData: toBirthData({ localDate: '1970-01-01', localTime: '00:00', lat: 0, lng: 0 }, 2440587.5, 'engine'),
     julianDate: 2440587.5,
     gmst: 0,
     planetaryPositions: [],

@@ -123,7 +123,7 @@ describe('person markers and the camera start', () => {
     expect(b.builds).toBe(1);
     b.handle({ person: { ...person, name: 'Anne' } });
     expect(b.builds).toBe(2);
-    expect(b.handle({ person: { ...person, locations: [{ lat: 0, lng: 0 }] } }).locations).toEqual([]);
+    expect(b.handle({ person: { ...person, locations: [{ type: 'birth', place: '', lat: 0, lng: 0 }] } }).locations).toEqual([]);
     expect(b.handle({ person: null }).locations).toEqual([]);
   });
 

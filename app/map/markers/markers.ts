@@ -1,5 +1,5 @@
 // Screen-anchored markers of the globe: kinds, cache keys and their HTML (escaped, colours filtered).
-import { GLYPH_FONT, planetColor, planetGlyph } from '../planets';
+import { GLYPH_FONT, planetColor, planetGlyph } from '../../shared/bodies';
 import { escapeHtml, safeColor, safeImageUrl } from './safety';
 
 export type MarkerType =

@@ -1,26 +1,8 @@
 // Person markers (built by the globe worker) and the camera's first position over them.
 
-export interface PersonLocation {
-  type?: string;
-  place?: string;
-  lat: number;
-  lng: number;
-  tzId?: string;
-  date?: string;
-  year?: number;
-}
+import type { Person } from '../../shared/person';
 
-export interface Person {
-  id: string;
-  name: string;
-  birthDate?: string;
-  birthTime?: string;
-  gender?: string;
-  status?: string;
-  locations?: PersonLocation[];
-  avatarSeed?: string | null;
-  avatarUrl?: string | null;
-}
+export type { Person } from '../../shared/person';
 
 export interface PersonFilters {
   gender?: string;

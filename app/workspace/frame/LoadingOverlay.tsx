@@ -1,6 +1,6 @@
 // The loading overlay over the map while the lines are calculated; it stays at least 800 ms.
 import { useEffect, useRef, useState } from 'react';
-import { combineProgress, MINIMIZE_HINT, OVERLAY_MIN_VISIBLE_MS, stepShown } from '../../workers/progressPresentation';
+import { combineProgress, MINIMIZE_HINT, OVERLAY_MIN_VISIBLE_MS, stepShown } from './progressPresentation';
 
 export function LoadingOverlay({ loading, percent }: { loading: boolean; percent: number }) {
   const [visible, setVisible] = useState(loading);

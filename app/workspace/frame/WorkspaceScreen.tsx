@@ -1,13 +1,11 @@
 // The workspace screen: the left toolbar, the map slot, the panel area, dialogs and notices.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
 import { markAppReady } from '../../shell/appReady';
-import { OffsetCache, birthRecordKey, buildBirthData } from '../birthData';
 import { BirthDataDialog } from '../entry/BirthDataDialog';
 import type { Prefill } from '../entry/birthForm';
 import { QuickEntryDialog } from '../entry/QuickEntryDialog';
 import { useQuickEntry } from '../entry/useQuickEntry';
-import type { BirthData } from '../engineBridge';
 import { personAvatar } from '../store/avatar';
 import { deleteChart, loadCharts, personFromChart, saveChart, updateChart, applyQuickEntry, type ChartFields } from '../store/charts';
 import { guestFavorites } from '../store/favorites';
@@ -22,9 +20,10 @@ import { FavoritesPanel, deletedMessage } from './FavoritesPanel';
 import { LoadingOverlay } from './LoadingOverlay';
 import { MapSlot } from './mapSlot';
 import { Toasts } from './Toasts';
+import { useBirthData } from './useBirthData';
 import { useLines } from './useLines';
 import { WorkspaceGlobe } from './WorkspaceGlobe';
-import type { AstroLinesResult } from '../../workers/types';
+import type { AstroLinesResult } from '../../engine/records';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -90,15 +89,9 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     return () => clearTimeout(t);
   }, [dataLoaded]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  // Birth record → BirthData, after the offset cache entry for its place is filled.
-  const offsets = useRef(new OffsetCache());
+  // Birth record → BirthData with the engine's UTC instant.
   const loc = birthLocation(person);
-  const recordKey = hasData && loc ? birthRecordKey(person?.birthDate, person?.birthTime, loc.lat, loc.lng) : '';
-  const birthData: BirthData | null = useMemo(() => {
-    if (!recordKey || !loc || !person) return null;
-    offsets.current.fill(loc.lat, loc.lng);
-    return buildBirthData(person.birthDate, person.birthTime, loc.lat, loc.lng, loc.tzId || undefined, offsets.current, loc.place);
-  }, [recordKey, loc?.tzId, loc?.place]); // eslint-disable-line react-hooks/exhaustive-deps
+  const birthData = useBirthData(person);
   const lines = useLines(birthData);
   const quick = useQuickEntry(hasData);
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { filterFavorites, deletedMessage } from './FavoritesPanel';
-import { astroCaption, stepShown as easeToward } from '../../workers/progressPresentation';
+import { astroCaption, stepShown as easeToward } from './progressPresentation';
 import { installZoomGuard, isPageZoomKey } from './zoomGuard';
 import type { FavoriteCity } from '../store/types';
 

@@ -1,28 +1,11 @@
 // Records of the local workspace: people, projects, saved charts and favourite places.
 // Field names are the stored names.
+import type { BirthRecord } from '../../engine/birth';
 
 export type Gender = 'he_him' | 'she_her' | 'they_them' | 'prefer_not_to_say';
 
-export interface PersonLocation {
-  type: string;
-  place: string;
-  lat: number;
-  lng: number;
-  tzId?: string | undefined;
-  date?: string | undefined;
-}
-
-export interface Person {
-  id: string;
-  name: string;
-  birthDate?: string | undefined;
-  birthTime?: string | undefined;
-  gender: string;
-  status: string;
-  locations: PersonLocation[];
-  avatarSeed?: string | null | undefined;
-  avatarUrl?: string | null | undefined;
-}
+export type { Person, PersonLocation } from '../../shared/person';
+import type { Person, PersonLocation } from '../../shared/person';
 
 export interface ProjectNode {
   id: string;
@@ -100,4 +83,22 @@ export function birthLocation(person: Person | null | undefined): PersonLocation
 export function hasBirthData(person: Person | null | undefined): boolean {
   const loc = birthLocation(person);
   return !!(person?.birthDate && person.birthTime && loc && loc.lat && loc.lng);
+}
+
+/**
+ * The birth record of a stored person (the one place where the stored shape becomes the
+ * interface's birth record): a missing date reads as today (UTC), a missing time as 12:00;
+ * nothing without a birth location with coordinates.
+ */
+export function birthRecordOf(person: Person | null | undefined, now = new Date()): BirthRecord | null {
+  const loc = birthLocation(person);
+  if (!person || !loc || !Number.isFinite(loc.lat) || !Number.isFinite(loc.lng)) return null;
+  return {
+    localDate: person.birthDate || now.toISOString().slice(0, 10),
+    localTime: person.birthTime || '12:00',
+    lat: loc.lat,
+    lng: loc.lng,
+    tzId: loc.tzId || undefined,
+    place: loc.place,
+  };
 }

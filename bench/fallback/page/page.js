@@ -1,5 +1,5 @@
 // Runs the fallback line worker as the interface creates it and times its calculations.
-const worker = new Worker(new URL('../../../app/workers/fallback.worker.ts', import.meta.url), { type: 'module' });
+const worker = new Worker(new URL('../../../app/fallback/fallback.worker.ts', import.meta.url), { type: 'module' });
 
 function calculate(id, birthData, options) {
   return new Promise((resolve, reject) => {

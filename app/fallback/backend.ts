@@ -20,8 +20,9 @@ import vsop87Bjupiter from 'astronomia/data/vsop87Bjupiter';
 import vsop87Bsaturn from 'astronomia/data/vsop87Bsaturn';
 import vsop87Buranus from 'astronomia/data/vsop87Buranus';
 import vsop87Bneptune from 'astronomia/data/vsop87Bneptune';
-import type { AstroLinesResult, BirthData, LatLng, PlanetaryLine, PlanetaryPosition } from './types';
-import { LINE_TYPES, PLANETS, PLANET_COLORS, type PlanetName } from '../map/planets';
+import type { AstroLinesResult, BirthData, LatLng, PlanetaryLine, PlanetaryPosition } from '../engine/records';
+import { toBirthData } from '../engine/birth';
+import { LINE_TYPES, PLANETS, PLANET_COLORS, type PlanetName } from '../shared/bodies';
 
 const DEG = Math.PI / 180;
 const TWO_PI = 2 * Math.PI;
@@ -266,7 +267,7 @@ export function calculateFallbackLines(
   }
 
   return {
-    birthData: { date, latitude, longitude, lat: latitude, lng: longitude, localDate: '', localTime: '' },
+    birthData: toBirthData({ localDate: '', localTime: '', lat: latitude, lng: longitude }, julianDate, 'offset'),
     julianDate,
     gmst,
     planetaryPositions,

@@ -22,9 +22,10 @@ import type {
   ParanLine,
   PlanetaryLine,
   RelocationChart,
-} from './types';
+  TransitLines,
+} from './records';
 
-export type { BirthData, LatLng, CalculationBackend, AstroLinesResult } from './types';
+export type { BirthData, LatLng, CalculationBackend, AstroLinesResult } from './records';
 
 // "trine+" → trine, "+"; "square-" → square, "-"; a type without a sign keeps its text, "-".
 export function splitAspectType(aspectType: string): { aspectType: string; direction: '+' | '-' } {
@@ -93,13 +94,6 @@ export function toAstroLinesResult(r: EngineLineResult, birthData: BirthData, ba
     calculationBackend: backend,
     calculationTime: r.calculation_time,
   };
-}
-
-export interface TransitLines {
-  planetaryLines: PlanetaryLine[];
-  aspectLines: AspectLine[];
-  paranLines: ParanLine[];
-  julianDate: number;
 }
 
 export const toTransitLines = (r: EngineLineResult): TransitLines => ({

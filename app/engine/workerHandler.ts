@@ -1,10 +1,11 @@
 // The engine worker's message handling, apart from the worker itself so that tests drive it
 // with a stand-in engine: a "calc" request starts the engine once (load progress 10 to 28),
-// turns the wall-clock birth time into a UTC Julian date, runs the line calculation with live
+// takes the birth's UTC Julian date, runs the line calculation with live
 // progress and answers with the interface's line result. One message at a time, in order.
-import { toAstroLinesResult } from './astroLinesResult';
+import { wallClockFields } from './birth';
+import { toAstroLinesResult } from './convert';
 import type { Engine } from './engineTypes';
-import type { AstroLinesResult, BirthData, CalcOptions } from './types';
+import type { AstroLinesResult, BirthData, CalcOptions } from './records';
 
 export interface CalcRequest {
   type: 'calc';
@@ -29,19 +30,15 @@ export interface EngineWorkerDeps {
   post(reply: EngineWorkerReply): void;
 }
 
-const integers = (text: string, separator: string): number[] => text.split(separator).map((p) => Number.parseInt(p, 10));
-
-// The UTC Julian date of the birth moment: through the named zone when there is one,
-// otherwise through the zone found at the place.
+// The UTC Julian date of the birth moment: the instant the interface resolved, else the
+// engine's conversion of the wall clock (the record's zone, else the zone at the place).
 function birthJulianDate(engine: Engine, b: BirthData): number {
-  const [y, mo, d] = integers(b.localDate, '-');
-  const [h, mi] = integers(b.localTime, ':');
-  const fields = [y, mo, d, h, mi];
-  if (fields.some((v) => v === undefined || !Number.isFinite(v))) throw new Error('unreadable birth date or time');
-  const [Y, M, D, H, Mi] = fields as [number, number, number, number, number];
+  if (typeof b.julianDate === 'number' && Number.isFinite(b.julianDate)) return b.julianDate;
+  const f = wallClockFields(b.localDate, b.localTime);
+  if (!f) throw new Error('unreadable birth date or time');
   const jd = b.tzId
-    ? engine.wallclock_to_julian_date_utc_with_tzid(b.tzId, Y, M, D, H, Mi, 0, b.lng)
-    : engine.wallclock_to_julian_date_utc_from_coords(b.lat, b.lng, Y, M, D, H, Mi, 0);
+    ? engine.wallclock_to_julian_date_utc_with_tzid(b.tzId, ...f, 0, b.lng)
+    : engine.wallclock_to_julian_date_utc_from_coords(b.lat, b.lng, ...f, 0);
   if (!Number.isFinite(jd)) throw new Error('no Julian date');
   return jd;
 }

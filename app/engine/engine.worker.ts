@@ -1,6 +1,6 @@
 // The engine worker: birth-chart line calculations on the worker's own engine instance.
-import { isEngineReady, loadEngine } from './engineLoader';
-import { createEngineWorkerHandler, type EngineWorkerReply } from './engineWorkerHandler';
+import { isEngineReady, loadEngine } from './loader';
+import { createEngineWorkerHandler, type EngineWorkerReply } from './workerHandler';
 
 const scope = self as unknown as { postMessage(message: EngineWorkerReply): void; onmessage: ((e: MessageEvent) => void) | null };
 

@@ -1,5 +1,7 @@
-// Sphere geometry for the globe's overlays: a 6371 km Earth, degrees in and out.
-import type { LatLng } from '../../workers/types';
+// Sphere geometry of the interface: a 6371 km Earth, degrees in and out.
+
+/** [latitude, longitude] in degrees. */
+export type LatLng = [number, number];
 
 export const EARTH_RADIUS_KM = 6371;
 const rad = (d: number) => (d * Math.PI) / 180;
@@ -20,10 +22,13 @@ export function destination(lat: number, lng: number, bearingDeg: number, distan
   return [deg(φ2), wrapLng(deg(λ2))];
 }
 
-/** Haversine distance in km. */
-export function haversineKm(a: LatLng, b: LatLng): number {
-  const dφ = rad(b[0] - a[0]);
-  const dλ = rad(b[1] - a[1]);
-  const h = Math.sin(dφ / 2) ** 2 + Math.cos(rad(a[0])) * Math.cos(rad(b[0])) * Math.sin(dλ / 2) ** 2;
+/** Haversine distance in km between two points given latitude first. */
+export function haversineKm(lat1: number, lng1: number, lat2: number, lng2: number): number {
+  const dφ = rad(lat2 - lat1);
+  const dλ = rad(lng2 - lng1);
+  const h = Math.sin(dφ / 2) ** 2 + Math.cos(rad(lat1)) * Math.cos(rad(lat2)) * Math.sin(dλ / 2) ** 2;
   return 2 * EARTH_RADIUS_KM * Math.asin(Math.min(1, Math.sqrt(h)));
 }
+
+/** Haversine distance in km between two [lat, lng] pairs. */
+export const distanceKm = (a: LatLng, b: LatLng): number => haversineKm(a[0], a[1], b[0], b[1]);

@@ -1,27 +1,24 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { BirthData } from './types';
+import { toBirthData } from './birth';
+import type { BirthData } from './records';
 
 const engine = {
-  calculate_natal_chart: vi.fn(),
-  calculate_relocation_chart: vi.fn(),
-  calculate_local_space_lines: vi.fn(),
+  calculate_natal_chart_utc: vi.fn(),
+  calculate_relocation_chart_utc: vi.fn(),
+  calculate_local_space_lines_utc: vi.fn(),
+  local_wallclock_to_julian_date_utc: vi.fn(),
+  get_timezone_from_coords: vi.fn(),
   calculate_transit_lines: vi.fn(),
   get_timezone_offset_hours: vi.fn(),
 };
 const loadEngine = vi.fn();
-vi.mock('./engineLoader', () => ({ loadEngine, isEngineReady: () => true, isEngineSupported: () => true }));
+vi.mock('./loader', () => ({ loadEngine, isEngineReady: () => true, isEngineSupported: () => true }));
 
-const bridge = await import('./bridge');
+const bridge = await import('./operations');
 
-const birth: BirthData = {
-  date: new Date('1990-04-12T06:30:00Z'),
-  latitude: 48.85,
-  longitude: 2.35,
-  localDate: '1990-04-12',
-  localTime: '08:30',
-  lat: 48.85,
-  lng: 2.35,
-};
+const JD = 2447993.5 + 6.5 / 24;
+const record = { localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris', place: 'Paris' };
+const birth: BirthData = toBirthData(record, JD, 'engine');
 
 const natal = {
   ascendant: 120.5,
@@ -45,10 +42,10 @@ beforeEach(() => {
 });
 
 describe('interface-thread engine operations', () => {
-  it('the natal chart passes the wall clock with the defaults and comes back in camelCase', async () => {
-    engine.calculate_natal_chart.mockReturnValue(natal);
+  it('the natal chart passes the birth instant with the defaults and comes back in camelCase', async () => {
+    engine.calculate_natal_chart_utc.mockReturnValue(natal);
     const chart = await bridge.calculateNatalChart(birth);
-    expect(engine.calculate_natal_chart).toHaveBeenCalledWith(48.85, 2.35, 1990, 4, 12, 8, 30, 0, 'placidus', false, 'lahiri');
+    expect(engine.calculate_natal_chart_utc).toHaveBeenCalledWith(48.85, 2.35, JD, 'placidus', false, 'lahiri');
     expect(chart).toMatchObject({
       imumCoeli: 210.25,
       houseCusps: natal.house_cusps,
@@ -60,8 +57,8 @@ describe('interface-thread engine operations', () => {
   });
 
   it('the relocation chart and local space pass their own arguments and defaults', async () => {
-    engine.calculate_relocation_chart.mockReturnValue({ original_ic: 1, relocated_ic: 2, original_house_cusps: [], relocated_house_cusps: [], planets: [] });
-    engine.calculate_local_space_lines.mockReturnValue({
+    engine.calculate_relocation_chart_utc.mockReturnValue({ original_ic: 1, relocated_ic: 2, original_house_cusps: [], relocated_house_cusps: [], planets: [] });
+    engine.calculate_local_space_lines_utc.mockReturnValue({
       birth_latitude: 48.85,
       birth_longitude: 2.35,
       lines: [{ planet: 'Sun', azimuth: 90, altitude: 10, points: [{ lat: 48.85, lng: 2.35 }], direction: 'E', color: '#E8871E' }],
@@ -69,14 +66,16 @@ describe('interface-thread engine operations', () => {
       calculation_time: 1,
     });
     expect(await bridge.calculateRelocationChart(birth, 40.7, -74, 'koch', true)).toMatchObject({ originalIc: 1, relocatedIc: 2 });
-    expect(engine.calculate_relocation_chart).toHaveBeenCalledWith(48.85, 2.35, 40.7, -74, 1990, 4, 12, 8, 30, 0, 'koch', true, 'lahiri');
+    expect(engine.calculate_relocation_chart_utc).toHaveBeenCalledWith(48.85, 2.35, 40.7, -74, JD, 'koch', true, 'lahiri');
     expect(await bridge.calculateLocalSpace(birth)).toEqual({
       birthLocation: { lat: 48.85, lng: 2.35 },
       lines: [{ planet: 'Sun', azimuth: 90, altitude: 10, points: [[48.85, 2.35]], direction: 'E', color: '#E8871E' }],
       julianDate: 2447993.77,
       calculationTime: 1,
     });
-    expect(engine.calculate_local_space_lines).toHaveBeenCalledWith(48.85, 2.35, 1990, 4, 12, 8, 30, 0, 15000, 200);
+    expect(engine.calculate_local_space_lines_utc).toHaveBeenCalledWith(48.85, 2.35, JD, 15000, 200);
+    await bridge.calculateLocalSpace(birth, 240, 20, { lat: 35.68, lng: 139.69 });
+    expect(engine.calculate_local_space_lines_utc).toHaveBeenLastCalledWith(35.68, 139.69, JD, 240, 20);
   });
 
   it('transit lines use a longitude step of 1 and keep only the line lists', async () => {
@@ -92,7 +91,7 @@ describe('interface-thread engine operations', () => {
 
   type Nothing = [string, () => Promise<unknown>];
   it.each<Nothing>([
-    ['a natal chart without a birth time', () => bridge.calculateNatalChart({ ...birth, localTime: '' })],
+    ['a natal chart without a birth instant', () => bridge.calculateNatalChart({ ...birth, julianDate: Number.NaN })],
     ['local space without a place', () => bridge.calculateLocalSpace({ ...birth, lat: undefined as unknown as number })],
     ['an engine call that throws', () => {
       engine.get_timezone_offset_hours.mockImplementation(() => { throw new Error('bad'); });
@@ -108,5 +107,28 @@ describe('interface-thread engine operations', () => {
     }],
   ])('%s yields nothing', async (_n, call) => {
     await expect(call()).resolves.toBeUndefined();
+  });
+});
+
+describe('the birth instant', () => {
+  it('is converted once by the engine, through the record\'s zone', async () => {
+    engine.local_wallclock_to_julian_date_utc.mockReturnValue(JD);
+    const b = await bridge.resolveBirthData(record);
+    expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledWith(48.85, 2.35, 1990, 4, 12, 8, 30, 0, 'Europe/Paris');
+    expect(b).toMatchObject({ julianDate: JD, instantSource: 'engine', tzId: 'Europe/Paris', cityName: 'Paris', localDate: '1990-04-12', localTime: '08:30' });
+    expect(b!.date.toISOString()).toBe('1990-04-12T06:30:00.000Z');
+  });
+
+  it('without an engine falls back to the offset rule and says so', async () => {
+    loadEngine.mockResolvedValue(undefined);
+    const b = await bridge.resolveBirthData(record);
+    expect(b).toMatchObject({ instantSource: 'offset' });
+    expect(b!.date.toISOString()).toBe('1990-04-12T08:30:00.000Z'); // 2.35° E reads as UTC+0
+  });
+
+  it('gives nothing for an unreadable record', async () => {
+    expect(await bridge.resolveBirthData({ ...record, localTime: 'noon' })).toBeNull();
+    expect(await bridge.resolveBirthData(null)).toBeNull();
+    expect(engine.local_wallclock_to_julian_date_utc).not.toHaveBeenCalled();
   });
 });

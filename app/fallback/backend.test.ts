@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { Ecliptic } from 'astronomia/coord';
 import * as nutation from 'astronomia/nutation';
-import fixture from './fallbackBackend.fixture.json';
+import fixture from './backend.fixture.json';
 import {
   calculateFallbackLines,
   horizonLines,
@@ -10,8 +10,8 @@ import {
   meridianLongitude,
   nodePosition,
   trueNodeLongitude,
-} from './fallbackBackend';
-import { PLANET_COLORS, type PlanetName } from '../map/planets';
+} from './backend';
+import { PLANET_COLORS, type PlanetName } from '../shared/bodies';
 
 const DEG = Math.PI / 180;
 const ARCSEC = DEG / 3600;

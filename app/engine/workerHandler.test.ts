@@ -6,10 +6,11 @@ import {
   ENGINE_INIT_FAILED,
   LOADING_STAGE,
   type EngineWorkerReply,
-} from './engineWorkerHandler';
-import type { BirthData } from './types';
+} from './workerHandler';
+import type { BirthData } from './records';
 
-const birth: BirthData = {
+// A record as an older caller sends it: the wall clock without a resolved instant.
+const birth = {
   date: new Date('1990-04-12T02:45:00Z'),
   latitude: 27.70169,
   longitude: 85.3206,
@@ -18,7 +19,7 @@ const birth: BirthData = {
   lat: 27.70169,
   lng: 85.3206,
   tzId: 'Asia/Kathmandu',
-};
+} as BirthData;
 
 const raw: AstroResultLocal = {
   julian_date: 2447993.6145833,
@@ -110,6 +111,15 @@ describe('engine worker', () => {
     expect(vi.mocked(engine.wallclock_to_julian_date_utc_from_coords).mock.calls.length).toBe(path === 'from_coords' ? 1 : 0);
     if (path === 'from_coords')
       expect(engine.wallclock_to_julian_date_utc_from_coords).toHaveBeenCalledWith(27.70169, 85.3206, 1990, 4, 12, 8, 30, 0);
+  });
+
+  it('a resolved instant is used as it stands, without converting the wall clock again', async () => {
+    const engine = fakeEngine();
+    const { handle } = harness(engine);
+    await handle({ type: 'calc', id: 'a', birthData: { ...birth, julianDate: 2447993.5, instantSource: 'engine' } });
+    expect(engine.wallclock_to_julian_date_utc_with_tzid).not.toHaveBeenCalled();
+    expect(engine.wallclock_to_julian_date_utc_from_coords).not.toHaveBeenCalled();
+    expect(vi.mocked(engine.calculate_all_lines_utc_with_progress).mock.calls[0]!.slice(0, 3)).toEqual([27.70169, 85.3206, 2447993.5]);
   });
 
   type Bad = [string, Partial<BirthData> | null, Partial<Engine>];

@@ -1,29 +1,9 @@
-// The engine bridge: the line controller `AstroLines` over the engine worker and the fallback
-// worker, and the interface thread's own engine calls (charts, local space, transits, zones).
-// Every operation that calls the engine yields nothing instead of throwing.
-import {
-  toAstroLinesResult,
-  toLocalSpaceResult,
-  toNatalChart,
-  toRelocationChart,
-  toTransitLines,
-  type TransitLines,
-} from './astroLinesResult';
-import * as threadEngine from './engineLoader';
-import type { Engine } from './engineTypes';
-import type { EngineWorkerReply } from './engineWorkerHandler';
-import type {
-  AstroLinesResult,
-  BirthData,
-  CalcOptions,
-  CalcProgress,
-  CalculationBackend,
-  LocalSpaceResult,
-  NatalChart,
-  RelocationChart,
-} from './types';
-
-export type { AstroLinesResult, BirthData, CalcOptions, CalcProgress, CalculationBackend } from './types';
+// The line controller `AstroLines`: the birth chart's lines from the engine worker, else from
+// the fallback worker, newest request wins. Both workers receive the same UTC instant, the one
+// `resolveBirthData` derived.
+import { julianDateToDate } from './birth';
+import type { EngineWorkerReply } from './workerHandler';
+import type { AstroLinesResult, BirthData, CalcOptions, CalcProgress, CalculationBackend } from './records';
 
 export const CALCULATION_FAILED = 'Calculation failed - please try again';
 export const ENGINE_NO_RESULT = 'Engine worker returned no result';
@@ -113,7 +93,7 @@ const hasWorkerSupport = () => typeof Worker === 'function';
 
 const windowBackends = createLineBackends({
   engineWorker: () => new Worker(new URL('./engine.worker.ts', import.meta.url), { type: 'module' }),
-  fallbackWorker: () => new Worker(new URL('./fallback.worker.ts', import.meta.url), { type: 'module' }),
+  fallbackWorker: () => new Worker(new URL('../fallback/fallback.worker.ts', import.meta.url), { type: 'module' }),
   canRunEngine: () => hasWorkerSupport() && typeof WebAssembly === 'object',
   hasWorkers: hasWorkerSupport,
 });
@@ -128,9 +108,9 @@ export function newRequestId(now = Date.now(), random = Math.random): string {
   return `${now}-${tail}`;
 }
 
-/** The automatic recalculation key: UTC instant in milliseconds, latitude, longitude. */
+/** The automatic recalculation key: every field that changes the result (the instant, the place, the zone, the wall clock). */
 export const recalculationKey = (b: BirthData | null): string =>
-  b ? `${new Date(b.date).getTime()}-${b.latitude}-${b.longitude}` : '';
+  b ? [b.julianDate, b.latitude, b.longitude, b.tzId ?? '', b.localDate, b.localTime].join('-') : '';
 
 export interface AstroLinesSettings extends Partial<CalcOptions> {
   enabled?: boolean;
@@ -329,7 +309,7 @@ export class AstroLines {
     const request = {
       type: 'calculate',
       id,
-      birthData: { date: new Date(birthData.date).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
+      birthData: { date: julianDateToDate(birthData.julianDate).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
       options,
     };
     const reply = await this.backends.fallback().request(request, (r) => {
@@ -346,127 +326,3 @@ export class AstroLines {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Interface-thread operations on this thread's own engine instance.
-
-export const loadEngine = (onFraction?: (fraction: number) => void): Promise<Engine | undefined> =>
-  threadEngine.loadEngine(onFraction);
-export const isEngineReady = (): boolean => threadEngine.isEngineReady();
-export const isEngineSupported = (): boolean => threadEngine.isEngineSupported();
-
-// Runs `call` on the started engine; nothing when the engine is unavailable or the call throws.
-async function withEngine<T>(call: (engine: Engine) => T): Promise<T | undefined> {
-  try {
-    const engine = await threadEngine.loadEngine();
-    return engine ? call(engine) : undefined;
-  } catch {
-    return undefined;
-  }
-}
-
-// The wall-clock fields Y, M, D, h, m of a birth record, or nothing when any is missing.
-function wallClock(b: BirthData | null | undefined): [number, number, number, number, number] | undefined {
-  if (!b?.localDate || !b.localTime || typeof b.lat !== 'number' || typeof b.lng !== 'number') return undefined;
-  const fields = [...b.localDate.split('-'), ...b.localTime.split(':').slice(0, 2)].map((p) => Number.parseInt(p, 10));
-  if (fields.length !== 5 || fields.some((v) => !Number.isFinite(v))) return undefined;
-  return fields as [number, number, number, number, number];
-}
-
-export async function calculateNatalChart(
-  birthData: BirthData,
-  houseSystem = 'placidus',
-  sidereal = false,
-  ayanamsa = 'lahiri',
-): Promise<NatalChart | undefined> {
-  const t = wallClock(birthData);
-  if (!t) return undefined;
-  return withEngine((e) =>
-    toNatalChart(e.calculate_natal_chart(birthData.lat, birthData.lng, ...t, 0, houseSystem, sidereal, ayanamsa)),
-  );
-}
-
-export async function calculateRelocationChart(
-  birthData: BirthData,
-  relocationLat: number,
-  relocationLng: number,
-  houseSystem = 'placidus',
-  sidereal = false,
-  ayanamsa = 'lahiri',
-): Promise<RelocationChart | undefined> {
-  const t = wallClock(birthData);
-  if (!t) return undefined;
-  return withEngine((e) =>
-    toRelocationChart(
-      e.calculate_relocation_chart(birthData.lat, birthData.lng, relocationLat, relocationLng, ...t, 0, houseSystem, sidereal, ayanamsa),
-    ),
-  );
-}
-
-export async function calculateLocalSpace(
-  birthData: BirthData,
-  maxDistanceKm = 15000,
-  stepKm = 200,
-): Promise<LocalSpaceResult | undefined> {
-  const t = wallClock(birthData);
-  if (!t) return undefined;
-  return withEngine((e) =>
-    toLocalSpaceResult(e.calculate_local_space_lines(birthData.lat, birthData.lng, ...t, 0, maxDistanceKm, stepKm)),
-  );
-}
-
-export const calculateTransitLines = (julianDate: number): Promise<TransitLines | undefined> =>
-  withEngine((e) => toTransitLines(e.calculate_transit_lines(julianDate, 1)));
-
-export const getTimezoneFromCoords = (lat: number, lng: number): Promise<string | undefined> =>
-  withEngine((e) => e.get_timezone_from_coords(lat, lng));
-
-export const getTimezoneOffsetHours = (
-  lat: number,
-  lng: number,
-  year: number,
-  month: number,
-  day: number,
-  hour: number,
-  minute: number,
-  second: number,
-): Promise<number | undefined> =>
-  withEngine((e) => e.get_timezone_offset_hours(lat, lng, year, month, day, hour, minute, second));
-
-// ---------------------------------------------------------------------------------------------
-// Scout pre-warming: engine, city list and the scout worker pool, started once side by side.
-
-export interface PrewarmOutcome {
-  engine: boolean;
-  cities: boolean;
-  worker: boolean;
-}
-
-export interface PrewarmTasks {
-  engine(): Promise<unknown>;
-  cities(): Promise<unknown>;
-  worker(): Promise<boolean>;
-}
-
-const settledTrue = (task: () => Promise<unknown>): Promise<boolean> =>
-  Promise.resolve()
-    .then(task)
-    .then(
-      (v) => v !== undefined && v !== null && v !== false,
-      () => false,
-    );
-
-/** One pre-warming for the life of the window: later calls get the same outcome. */
-export function createPrewarm(tasks: PrewarmTasks): () => Promise<PrewarmOutcome> {
-  let outcome: Promise<PrewarmOutcome> | undefined;
-  return () =>
-    (outcome ??= Promise.all([settledTrue(tasks.engine), settledTrue(tasks.cities), settledTrue(tasks.worker)]).then(
-      ([engine, cities, worker]) => ({ engine, cities, worker }),
-    ));
-}
-
-export const prewarmScoutResources = createPrewarm({
-  engine: () => threadEngine.loadEngine(),
-  cities: async () => (await import('../workspace/places/cities')).loadCities(),
-  // No scout worker pool in this build yet.
-  worker: async () => false,
-});

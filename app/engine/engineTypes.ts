@@ -167,11 +167,19 @@ export interface Engine {
     minute: number, second: number, lngForFallback: number): number;
   wallclock_to_julian_date_utc_from_coords(lat: number, lng: number, year: number, month: number, day: number,
     hour: number, minute: number, second: number): number;
+  local_wallclock_to_julian_date_utc(lat: number, lng: number, year: number, month: number, day: number,
+    hour: number, minute: number, second: number, tzId: string): number;
   calculate_all_lines_utc_with_progress(lat: number, lng: number, jdUtc: number, longitudeStep: number,
     onProgress: ProgressCallback): AstroResultLocal;
   calculate_transit_lines(jd: number, longitudeStep: number): AstroResult;
   calculate_local_space_lines(lat: number, lng: number, year: number, month: number, day: number, hour: number,
     minute: number, second: number, maxDistanceKm: number, stepKm: number): LocalSpaceResultData;
+  calculate_local_space_lines_utc(lat: number, lng: number, jdUtc: number, maxDistanceKm: number,
+    stepKm: number): LocalSpaceResultData;
+  calculate_natal_chart_utc(lat: number, lng: number, jdUtc: number, houseSystem: string, sidereal: boolean,
+    ayanamsa: string): NatalChartResult;
+  calculate_relocation_chart_utc(lat: number, lng: number, relocLat: number, relocLng: number, jdUtc: number,
+    houseSystem: string, sidereal: boolean, ayanamsa: string): RelocationChartResult;
   calculate_natal_chart(lat: number, lng: number, year: number, month: number, day: number, hour: number,
     minute: number, second: number, houseSystem: string, sidereal: boolean, ayanamsa: string): NatalChartResult;
   calculate_relocation_chart(lat: number, lng: number, relocLat: number, relocLng: number, year: number,

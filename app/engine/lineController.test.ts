@@ -1,25 +1,18 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { BridgeModule } from '../workspace/engineBridge';
 import {
   AstroLines,
   CALCULATION_FAILED,
   createLineBackends,
-  createPrewarm,
   newRequestId,
   recalculationKey,
   type WorkerLike,
-} from './bridge';
-import type { AstroLinesResult, BirthData } from './types';
+} from './lineController';
+import { dateToJulianDate, toBirthData } from './birth';
+import { createPrewarm } from './operations';
+import type { AstroLinesResult, BirthData } from './records';
 
-const birth = (iso: string, latitude = 48.85, longitude = 2.35): BirthData => ({
-  date: new Date(iso),
-  latitude,
-  longitude,
-  localDate: iso.slice(0, 10),
-  localTime: iso.slice(11, 16),
-  lat: latitude,
-  lng: longitude,
-});
+const birth = (iso: string, latitude = 48.85, longitude = 2.35): BirthData =>
+  toBirthData({ localDate: iso.slice(0, 10), localTime: iso.slice(11, 16), lat: latitude, lng: longitude }, dateToJulianDate(new Date(iso)), 'engine');
 
 const lines = (n: number, backend: 'engine' | 'worker', b: BirthData, extra: Partial<AstroLinesResult> = {}): AstroLinesResult => ({
   birthData: b,
@@ -76,8 +69,11 @@ describe('request ids and the recalculation key', () => {
     expect(newRequestId(1700000000000, () => 0.999)).toBe('1700000000000-zzzzzzzzz');
     expect(newRequestId()).toMatch(/^\d+-[0-9a-z]{9}$/);
   });
-  it('the key joins the UTC milliseconds, latitude and longitude', () => {
-    expect(recalculationKey(birth('1990-04-12T08:30:00Z', 27.7, -85.3))).toBe('639909000000-27.7--85.3');
+  it('the key covers the instant, the place, the zone and the wall clock', () => {
+    const b = birth('1990-04-12T08:30:00Z', 27.7, -85.3);
+    const variants = [b, { ...b, julianDate: b.julianDate + 1 / 1440 }, { ...b, latitude: 27.71, lat: 27.71 }, { ...b, longitude: -85.31, lng: -85.31 }, { ...b, tzId: 'America/Chicago' }, { ...b, localTime: '08:31' }];
+    expect(new Set(variants.map(recalculationKey)).size).toBe(variants.length);
+    expect(recalculationKey({ ...b, cityName: 'renamed' })).toBe(recalculationKey(b));
     expect(recalculationKey(null)).toBe('');
   });
 });
@@ -216,7 +212,7 @@ describe('line controller', () => {
     const b = birth('1990-04-12T08:30:00Z');
     const c = new AstroLines(b, {}, backends);
     await vi.waitFor(() => expect(c.loading).toBe(false));
-    c.setBirthData({ ...b, cityName: 'Paris', tzId: 'Europe/Paris' }); // same instant and place
+    c.setBirthData({ ...b, cityName: 'Paris' }); // same instant, place and zone
     c.setOptions({ longitudeStep: 0.5, includeAspects: true });
     expect(engine.sent).toHaveLength(1);
     c.setBirthData({ ...b, longitude: 2.36, lng: 2.36 });
@@ -306,9 +302,3 @@ describe('scout pre-warming', () => {
   });
 });
 
-describe('the workspace door', () => {
-  it('the bridge module offers what the workspace drives', async () => {
-    const bridge: BridgeModule = await import('./bridge');
-    expect(typeof bridge.AstroLines).toBe('function');
-  });
-});

@@ -5,7 +5,7 @@ import {
   fetchFailedMessage,
   readWithProgress,
   type EngineHost,
-} from './engineLoader';
+} from './loader';
 import type { Engine } from './engineTypes';
 
 function fakeEngine(opts: { parallel?: boolean; spkOk?: boolean; poolThrows?: boolean } = {}) {

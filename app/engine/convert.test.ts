@@ -1,15 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { splitAspectType, toAstroLinesResult, type BirthData, type EngineLineResult } from './astroLinesResult';
+import { toBirthData } from './birth';
+import { splitAspectType, toAstroLinesResult, type BirthData, type EngineLineResult } from './convert';
 
-const birth: BirthData = {
-  date: new Date('1990-04-12T07:45:00Z'),
-  latitude: 51.5,
-  longitude: -0.12,
-  localDate: '1990-04-12',
-  localTime: '08:45',
-  lat: 51.5,
-  lng: -0.12,
-};
+const birth: BirthData = toBirthData({ localDate: '1990-04-12', localTime: '08:45', lat: 51.5, lng: -0.12 }, 2447993.8229167, 'engine');
 
 const engineResult: EngineLineResult = {
   julian_date: 2447993.82,

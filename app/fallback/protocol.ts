@@ -1,7 +1,7 @@
 // Message protocol of the fallback line worker, kept apart from the worker global so that it
 // can be exercised directly: one request in, its progress, result or error replies out.
-import type { AstroLinesResult } from './astroLinesResult';
-import { calculateFallbackLines, type FallbackOptions } from './fallbackBackend';
+import type { AstroLinesResult } from '../engine/convert';
+import { calculateFallbackLines, type FallbackOptions } from './backend';
 
 export interface FallbackCalculateRequest {
   type: 'calculate';

@@ -1,5 +1,5 @@
 // The globe worker: person markers off the interface thread.
-import { createPersonMarkerBuilder, type GlobeWorkerRequest } from '../map/markers/people';
+import { createPersonMarkerBuilder, type GlobeWorkerRequest } from './people';
 
 const builder = createPersonMarkerBuilder();
 self.onmessage = (e: MessageEvent<GlobeWorkerRequest>) => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { handleFallbackMessage, type FallbackReply } from './fallbackProtocol';
+import { handleFallbackMessage, type FallbackReply } from './protocol';
 
 const run = (message: unknown): FallbackReply[] => {
   const replies: FallbackReply[] = [];

@@ -2,10 +2,14 @@
 // Engine records arrive with snake_case fields; the bridge copies them into these camelCase
 // records (points become [lat, lng] pairs in degrees).
 
-/** UTC instant and place of birth, handed to every calculation. */
+/** UTC instant and place of birth, handed to every calculation (built by `toBirthData`). */
 export interface BirthData {
-  /** approximate UTC moment of birth */
+  /** UTC moment of birth (the instant of `julianDate`) */
   date: Date;
+  /** UTC Julian date of birth: the one instant every backend uses */
+  julianDate: number;
+  /** who converted the wall clock: the engine's zone database, or the offset rule when no engine runs */
+  instantSource: 'engine' | 'offset';
   latitude: number;
   longitude: number;
   /** wall-clock date "YYYY-MM-DD" */
@@ -18,8 +22,9 @@ export interface BirthData {
   cityName?: string | undefined;
 }
 
-/** [latitude, longitude] in degrees. */
-export type LatLng = [number, number];
+import type { LatLng } from '../shared/sphere';
+
+export type { LatLng } from '../shared/sphere';
 
 export interface PlanetaryPosition {
   planet: string;
@@ -67,6 +72,14 @@ export interface ZenithPoint {
   longitude: number;
   declination: number;
   maxAltitude: number;
+}
+
+/** The sky's lines at one moment (the transit overlay). */
+export interface TransitLines {
+  planetaryLines: PlanetaryLine[];
+  aspectLines: AspectLine[];
+  paranLines: ParanLine[];
+  julianDate: number;
 }
 
 /** Which path computed a result: the engine worker or the analytic fallback worker. */

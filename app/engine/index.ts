@@ -1,0 +1,20 @@
+// The engine client as the interface loads it (in its own chunk): the line controller and the
+// interface thread's engine calls.
+export { AstroLines, CALCULATION_FAILED, DEFAULT_CALC_OPTIONS, newRequestId, recalculationKey } from './lineController';
+export type { AstroLinesSettings, AstroLinesState } from './lineController';
+export {
+  calculateLocalSpace,
+  calculateNatalChart,
+  calculateRelocationChart,
+  calculateTransitLines,
+  createPrewarm,
+  getTimezoneFromCoords,
+  getTimezoneOffsetHours,
+  isEngineReady,
+  isEngineSupported,
+  loadEngine,
+  resolveBirthData,
+} from './operations';
+export type { PrewarmOutcome } from './operations';
+export * from './birth';
+export type * from './records';
