@@ -1,6 +1,7 @@
 // The line controller `AstroLines`: the birth chart's lines from the engine worker, else from
 // the fallback worker, newest request wins. Both workers receive the same UTC instant, the one
 // `resolveBirthData` derived.
+import { LINE_TYPES, PLANETS } from '../shared/bodies';
 import { julianDateToDate } from './birth';
 import type { EngineWorkerReply } from './workerHandler';
 import type { AstroLinesResult, BirthData, CalcOptions, CalcProgress, CalculationBackend } from './records';
@@ -11,8 +12,8 @@ export const ENGINE_WORKER_ERROR = 'Engine worker error';
 export const FALLBACK_WORKER_ERROR = 'Fallback worker error';
 
 export const DEFAULT_CALC_OPTIONS: CalcOptions = {
-  planets: ['Sun', 'Moon', 'Mercury', 'Venus', 'Mars', 'Jupiter', 'Saturn', 'Uranus', 'Neptune', 'Pluto', 'Chiron', 'NorthNode', 'SouthNode'],
-  lineTypes: ['MC', 'IC', 'ASC', 'DSC'],
+  planets: [...PLANETS],
+  lineTypes: [...LINE_TYPES],
   includeAspects: false,
   aspectTypes: ['trine', 'square', 'sextile', 'opposition', 'quincunx', 'sesquisquare'],
   includeParans: false,

@@ -1,4 +1,5 @@
 // Zenith rings, paran markers and line labels: the chart's point overlays.
+import { LINE_TYPES } from '../../shared/bodies';
 import type { ParanLine, PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { cleanPoints } from './paths';
 
@@ -68,7 +69,7 @@ export interface LineLabel {
 export function lineLabels(lines: readonly PlanetaryLine[]): LineLabel[] {
   const out: LineLabel[] = [];
   for (const l of lines) {
-    if (!['MC', 'IC', 'ASC', 'DSC'].includes(l.lineType)) continue;
+    if (!(LINE_TYPES as readonly string[]).includes(l.lineType)) continue;
     const pts = cleanPoints(l.points);
     if (pts.length < 2) continue;
     const [lat, lng] = pts[Math.floor(pts.length / 2)]!;

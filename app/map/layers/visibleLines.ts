@@ -64,7 +64,7 @@ export function visibleAspectLines(all: readonly AspectLine[], v: LineVisibility
   return [...visible, ...derived];
 }
 
-const ANGLE_ORDER = ['MC', 'IC', 'ASC', 'DSC'];
+const ANGLE_ORDER: readonly string[] = LINE_TYPES;
 /** "MC-ASC": the two angles ordered MC < IC < ASC < DSC. */
 export function paranPairKey(angle1: string, angle2: string): string {
   const [a, b] = [angle1, angle2].sort((x, y) => ANGLE_ORDER.indexOf(x) - ANGLE_ORDER.indexOf(y));
