@@ -25,6 +25,17 @@ export interface Place {
   name?: string;
 }
 
+export interface MapFocus {
+  lat: number;
+  lng: number;
+  label?: string;
+  key: number;
+}
+
+/** camera move for a focused place */
+export const FOCUS_ALTITUDE = 1.5;
+export const FOCUS_FLY_MS = 1000;
+
 export interface MapViewProps {
   result: AstroLinesResult | null;
   localSpace?: LocalSpaceLine[] | null;
@@ -40,6 +51,8 @@ export interface MapViewProps {
   pendingBirth?: Place | null;
   analysisPoint?: Place | null;
   selectedCity?: Place | null;
+  /** a place to fly to and mark as the selected city; a new key flies again to the same place */
+  focus?: MapFocus | null;
   selectedParan?: ParanLine | null;
   zoneDrawing?: [number, number][] | null;
   zone?: [number, number][] | null;
@@ -172,6 +185,20 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     globe.current?.flyTo(m.pov.lat!, m.pov.lng!, m.pov.altitude, m.durationMs);
   }, [personMarkers, small]);
 
+  // A focused place flies the camera there once per key, and wins over the first-arrival move.
+  const focusKey = props.focus?.key;
+  useEffect(() => {
+    const f = props.focus;
+    if (!f) return;
+    started.current = true;
+    globe.current?.flyTo(f.lat, f.lng, FOCUS_ALTITUDE, FOCUS_FLY_MS);
+  }, [focusKey]);
+  const selectedCity = useMemo<Place | null>(() => {
+    if (props.selectedCity) return props.selectedCity;
+    const f = props.focus;
+    return f ? { lat: f.lat, lng: f.lng, ...(f.label ? { name: f.label } : {}) } : null;
+  }, [props.selectedCity, props.focus]);
+
   // The grouping altitude follows the camera 150 ms after zooming, when the cell size changes.
   useEffect(() => {
     if (clusterCellSize(altitude) === clusterCellSize(clusterAltitude)) return;
@@ -193,7 +220,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     if (props.pendingBirth) out.push(placeMarker('pending-birth', props.pendingBirth));
     if (props.partnerLocation) out.push(placeMarker('partner', props.partnerLocation));
     if (props.analysisPoint) out.push(placeMarker('analysis', props.analysisPoint));
-    if (props.selectedCity) out.push(placeMarker('city', props.selectedCity));
+    if (selectedCity) out.push(placeMarker('city', selectedCity));
     if (view.mode === 'relocated' && view.relocationTarget) out.push(placeMarker('relocation', view.relocationTarget));
     for (const f of props.favorites ?? []) out.push(placeMarker('favorite', f));
     for (const p of paranMarkerPoints(visible.parans)) {
@@ -209,7 +236,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       out.push({ key: `scout-highlight-${props.highlightedScoutCity.lat.toFixed(4)}-${props.highlightedScoutCity.lng.toFixed(4)}`, type: 'scout-highlight', lat: props.highlightedScoutCity.lat, lng: props.highlightedScoutCity.lng, ...(props.highlightedScoutCity.name ? { label: props.highlightedScoutCity.name } : {}) });
     }
     return out;
-  }, [personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, props.selectedCity, view, props.favorites, visible, visibility.showLineLabels, props.scoutPoints, clusterAltitude, props.highlightedScoutCity]);
+  }, [personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, selectedCity, view, props.favorites, visible, visibility.showLineLabels, props.scoutPoints, clusterAltitude, props.highlightedScoutCity]);
 
   const onMarkerClick = useCallback(
     (m: GlobeMarker) => {

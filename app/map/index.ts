@@ -1,5 +1,5 @@
 // What the workspace mounts: the globe view with its layer panel, and the records it takes.
-export { MapView, type MapViewProps, type Place } from './MapView';
+export { MapView, type MapFocus, type MapViewProps, type Place } from './MapView';
 export type { GlobeHandle } from './globe/GlobeView';
 export type { GlobePath, Highlight } from './layers/paths';
 export type { TransitLines } from '../engine/records';
