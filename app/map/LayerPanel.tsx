@@ -40,6 +40,9 @@ const ADVANCED: { field: 'showAspects' | 'showParans' | 'showZenithPoints' | 'sh
 export interface LayerPanelProps {
   visibility: LineVisibility;
   onChange: (next: LineVisibility) => void;
+  /** the master switch: all chart lines, aspects, parans and zenith points */
+  showAstroLines?: boolean;
+  onShowAstroLines?: (on: boolean) => void;
 }
 
 function Chip({ on, color, onClick, children, testId }: { on: boolean; color: string; onClick: () => void; children: React.ReactNode; testId?: string }) {
@@ -66,7 +69,7 @@ function Switch({ on, label, onClick }: { on: boolean; label: string; onClick: (
   );
 }
 
-export function LayerPanel({ visibility: v, onChange }: LayerPanelProps) {
+export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onShowAstroLines }: LayerPanelProps) {
   const [minimized, setMinimized] = useState(false);
   return (
     <section className="layer-panel" aria-label="Planetary Lines" data-minimized={minimized}>
@@ -78,6 +81,11 @@ export function LayerPanel({ visibility: v, onChange }: LayerPanelProps) {
       </header>
       {!minimized && (
         <div className="layer-panel-body">
+          {onShowAstroLines && (
+            <div className="layer-switches layer-master">
+              <Switch on={showAstroLines} label="Show Lines" onClick={() => onShowAstroLines(!showAstroLines)} />
+            </div>
+          )}
           <h3>Planets</h3>
           <div className="layer-actions">
             <button type="button" onClick={() => onChange(setAllPlanets(v, true))}>Show All</button>

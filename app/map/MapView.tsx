@@ -58,6 +58,7 @@ export interface MapViewProps {
   zone?: [number, number][] | null;
   highlight?: Highlight | null;
   showAstroLines?: boolean;
+  onShowAstroLines?: (on: boolean) => void;
   view?: ViewMode;
   ayanamsa?: string;
   onLineClick?: (path: GlobePath) => void;
@@ -124,6 +125,9 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     [props.onVisibilityChange],
   );
   const view = props.view ?? STANDARD_VIEW;
+  // The master switch: the caller's when given, else the view's own (on at start).
+  const [ownShowLines, setOwnShowLines] = useState(true);
+  const showAstroLines = props.showAstroLines ?? ownShowLines;
   const small = isSmallScreen();
   const [altitude, setAltitude] = useState(INITIAL_ALTITUDE);
   const [clusterAltitude, setClusterAltitude] = useState(INITIAL_ALTITUDE);
@@ -134,11 +138,11 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
         result: props.result,
         visibility,
         view,
-        showAstroLines: props.showAstroLines ?? true,
+        showAstroLines,
         localSpace: props.localSpace ?? null,
         partnerLines: props.partnerLines ?? null,
       }),
-    [props.result, visibility, view, props.showAstroLines, props.localSpace, props.partnerLines],
+    [props.result, visibility, view, showAstroLines, props.localSpace, props.partnerLines],
   );
 
   const nakshatras = useMemo(
@@ -290,7 +294,12 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
         <button type="button" aria-label="Zoom out" onClick={() => globe.current?.zoomOut()}>−</button>
         <button type="button" aria-label="Reset view" onClick={() => globe.current?.resetView()}>⟲</button>
       </div>
-      <LayerPanel visibility={visibility} onChange={changeVisibility} />
+      <LayerPanel
+        visibility={visibility}
+        onChange={changeVisibility}
+        showAstroLines={showAstroLines}
+        onShowAstroLines={props.onShowAstroLines ?? setOwnShowLines}
+      />
     </div>
   );
 });

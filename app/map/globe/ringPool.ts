@@ -1,16 +1,15 @@
-// Pools for the zenith rings: geometries (up to 50), materials (per colour and opacity, up to 10
-// each) and ring meshes (up to 30) are reused between redraws and disposed when the view closes.
+// Pools for the zenith rings: geometries (up to 50) and materials (per colour and opacity, up to
+// 10 each) are shared between redraws and disposed when the view closes. A mesh is cheap and the
+// globe owns it once handed out (it removes meshes of rings that go away), so meshes are not pooled.
 import { DoubleSide, Mesh, MeshBasicMaterial, RingGeometry } from 'three';
 import type { ZenithRing } from '../layers/overlays';
 
 const MAX_GEOMETRIES = 50;
 const MAX_MATERIALS_PER_KEY = 10;
-const MAX_RINGS = 30;
 
 export class RingPool {
   private geometries = new Map<string, RingGeometry>();
   private materials = new Map<string, MeshBasicMaterial[]>();
-  private idle: Mesh[] = [];
 
   geometry(r: ZenithRing): RingGeometry {
     const key = `${r.innerRadius}:${r.outerRadius}:${r.segments}`;
@@ -40,15 +39,11 @@ export class RingPool {
   }
 
   ring(r: ZenithRing): Mesh {
-    const mesh = this.idle.pop() ?? new Mesh();
+    const mesh = new Mesh();
     mesh.geometry = this.geometry(r);
     const list = this.materials.get(`${r.color}:${r.opacity}`);
     mesh.material = list?.[0] ?? this.material(r.color, r.opacity);
     return mesh;
-  }
-
-  release(mesh: Mesh): void {
-    if (this.idle.length < MAX_RINGS) this.idle.push(mesh);
   }
 
   dispose(): void {
@@ -56,6 +51,5 @@ export class RingPool {
     this.materials.forEach((list) => list.forEach((m) => m.dispose()));
     this.geometries.clear();
     this.materials.clear();
-    this.idle = [];
   }
 }

@@ -1,0 +1,69 @@
+// @vitest-environment node
+// One birth instant for every backend, with the real engine's zone database: the engine worker
+// receives the Julian date, the fallback worker the same instant as its `date`, around clock
+// changes and in zones whose offset changed in history. Needs the WebAssembly build
+// (build-wasm/engine), which the README's test command makes before the interface tests.
+import { existsSync, readFileSync } from 'node:fs';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { dateToJulianDate, type BirthRecord } from './birth';
+import type { Engine, EngineFactory } from './engineTypes';
+import { AstroLines, createLineBackends, type WorkerLike } from './lineController';
+import { resolveBirthData } from './operations';
+
+const dir = fileURLToPath(new URL('../../build-wasm/engine/', import.meta.url));
+let engine: Engine;
+
+beforeAll(async () => {
+  if (!existsSync(`${dir}lineatlas_engine.js`)) throw new Error(`the WebAssembly engine is not built (${dir}); run the release build first`);
+  const factory = (await import(/* @vite-ignore */ pathToFileURL(`${dir}lineatlas_engine.js`).href)).default as EngineFactory;
+  engine = await factory({ wasmBinary: readFileSync(`${dir}lineatlas_engine.wasm`) });
+}, 120_000);
+
+// A worker that records what it was sent; the engine worker fails so the fallback runs too.
+class Recorder implements WorkerLike {
+  readonly sent: Array<Record<string, unknown>> = [];
+  private listener: ((event: { data: unknown }) => void) | undefined;
+  constructor(private readonly answer: (m: Record<string, unknown>) => unknown) {}
+  postMessage(message: unknown) {
+    const m = message as Record<string, unknown>;
+    this.sent.push(m);
+    queueMicrotask(() => this.listener?.({ data: this.answer(m) }));
+  }
+  addEventListener(_t: 'message', listener: (event: { data: unknown }) => void) {
+    this.listener = listener;
+  }
+}
+
+const NEW_YORK = { lat: 40.7128, lng: -74.006 };
+
+describe('the birth instant every backend receives', () => {
+  type Case = [string, BirthRecord, string];
+  it.each<Case>([
+    ['New York in summer (not the −5 h of the offset rule)', { localDate: '1990-07-04', localTime: '12:00', ...NEW_YORK, tzId: 'America/New_York' }, '1990-07-04T16:00:00.000Z'],
+    ['New York just before the spring change', { localDate: '2021-03-14', localTime: '01:30', ...NEW_YORK, tzId: 'America/New_York' }, '2021-03-14T06:30:00.000Z'],
+    ['New York just after the spring change', { localDate: '2021-03-14', localTime: '03:30', ...NEW_YORK, tzId: 'America/New_York' }, '2021-03-14T07:30:00.000Z'],
+    ['New York in the repeated autumn hour (the earlier instant)', { localDate: '2021-11-07', localTime: '01:30', ...NEW_YORK, tzId: 'America/New_York' }, '2021-11-07T05:30:00.000Z'],
+    ['New York without a stored zone (found at the place)', { localDate: '2021-03-14', localTime: '03:30', ...NEW_YORK }, '2021-03-14T07:30:00.000Z'],
+    ['Amsterdam summer time of 1935 (+1:20)', { localDate: '1935-06-01', localTime: '12:00', lat: 52.37, lng: 4.89, tzId: 'Europe/Amsterdam' }, '1935-06-01T10:40:28.000Z'],
+    ['Kolkata war time of 1942 (+6:30)', { localDate: '1942-09-01', localTime: '12:00', lat: 22.57, lng: 88.36, tzId: 'Asia/Kolkata' }, '1942-09-01T05:30:00.000Z'],
+  ])('%s', async (_name, record, utc) => {
+    const birth = await resolveBirthData(record, async () => engine);
+    expect(birth).toMatchObject({ instantSource: 'engine' });
+    expect(birth!.date.toISOString()).toBe(utc);
+
+    const engineWorker = new Recorder((m) => ({ type: 'error', id: m.id, message: 'engine unavailable in this test' }));
+    const fallbackWorker = new Recorder((m) => ({ type: 'error', id: m.id, error: 'recorded only' }));
+    const lines = new AstroLines(birth, {}, createLineBackends({
+      engineWorker: () => engineWorker,
+      fallbackWorker: () => fallbackWorker,
+      canRunEngine: () => true,
+      hasWorkers: () => true,
+    }));
+    await lines.recalculate();
+    const toEngine = (engineWorker.sent[0]!.birthData as { julianDate: number }).julianDate;
+    const toFallback = (fallbackWorker.sent[0]!.birthData as { date: string }).date;
+    expect(toFallback).toBe(utc);
+    expect(Math.abs(toEngine - dateToJulianDate(new Date(toFallback))) * 86_400_000).toBeLessThan(1);
+  });
+});
