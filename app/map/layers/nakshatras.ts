@@ -47,9 +47,12 @@ export interface NakshatraBand {
 
 const meridianLine = (lng: number): LatLng[] => Array.from({ length: 18 }, (_, i): LatLng => [-85 + 10 * i, lng]);
 
-/** A band between two meridians going east from west; split in two where it crosses ±180°. */
+/** A band between two meridians going east from west; split in two where it crosses ±180°.
+ *  Rings run clockwise (west edge north, east edge south): on the sphere the other winding
+ *  encloses the complement, nearly the whole globe, which the renderer then triangulates
+ *  point by point for minutes. */
 function bandRings(west: number, east: number): [number, number][][] {
-  const rect = (a: number, b: number): [number, number][] => [[a, -85], [b, -85], [b, 85], [a, 85], [a, -85]];
+  const rect = (a: number, b: number): [number, number][] => [[a, -85], [a, 85], [b, 85], [b, -85], [a, -85]];
   return east >= west ? [rect(west, east)] : [rect(west, 180), rect(-180, east)];
 }
 

@@ -1,3 +1,4 @@
+import { geoArea } from 'd3-geo';
 import { describe, expect, it } from 'vitest';
 import { lineLabels, paranMarkerPoints, zenithRings } from './overlays';
 import { meridianOf, nakshatraOverlay } from './nakshatras';
@@ -42,6 +43,15 @@ describe('lunar mansions', () => {
     const { lines, bands } = nakshatraOverlay(2451545.0, 0);
     expect(lines).toHaveLength(27 * 4);
     expect(bands.length).toBe(27 * 4 + 1);
-    for (const b of bands) expect(b.ring[1]![0]).toBeGreaterThanOrEqual(b.ring[0]![0]);
+    for (const b of bands) expect(b.ring[2]![0]).toBeGreaterThanOrEqual(b.ring[0]![0]);
+  });
+
+  it('each band encloses its own strip of the sphere, not the complement (which the globe triangulates for minutes)', () => {
+    const { bands } = nakshatraOverlay(2460000.25, 2.2);
+    const areas = bands.map((b) => geoArea({ type: 'Polygon', coordinates: [b.ring] }) / (4 * Math.PI));
+    // A quarter is 3°20′ of sidereal longitude, about 1 % of the sphere; a split band less.
+    for (const a of areas) expect(a).toBeLessThan(0.02);
+    // Together they tile the globe between ±85° once.
+    expect(areas.reduce((x, y) => x + y, 0)).toBeCloseTo(Math.sin((85 * Math.PI) / 180), 2);
   });
 });
