@@ -19,6 +19,8 @@ export function LocationInput({
   types,
   withMap = true,
   autoFocus = false,
+  label = 'Birth Location',
+  clearOnChoose = false,
 }: {
   value: string;
   point: MapPoint | null;
@@ -28,6 +30,10 @@ export function LocationInput({
   types?: string[];
   withMap?: boolean;
   autoFocus?: boolean;
+  /** the field's accessible name */
+  label?: string;
+  /** empty the field after a choice (a search box rather than a form field) */
+  clearOnChoose?: boolean;
 }) {
   const search = usePlaceSearch(types ? { types } : {});
   const [mapOpen, setMapOpen] = useState(false);
@@ -50,8 +56,9 @@ export function LocationInput({
   }
 
   function choose(s: PlaceSuggestion) {
-    setText(s.description);
-    search.setValue(s.description, false);
+    const shown = clearOnChoose ? '' : s.description;
+    setText(shown);
+    search.setValue(shown, false);
     search.clearSuggestions();
     onChoose({ place: s.description, lat: s.latitude, lng: s.longitude });
   }
@@ -66,7 +73,7 @@ export function LocationInput({
           placeholder={placeholder}
           disabled={!search.ready}
           autoFocus={autoFocus}
-          aria-label="Birth Location"
+          aria-label={label}
           onChange={(e) => {
             setText(e.target.value);
             search.setValue(e.target.value);
