@@ -4,7 +4,8 @@
 import { approximateJulianDate, toBirthData, type BirthRecord } from '../engine/birth';
 import type { AstroLinesState, BirthData } from '../engine';
 
-export type { AstroLinesResult, BirthData, CalcProgress } from '../engine/records';
+export type { AstroLinesResult, BirthData, CalcProgress, LocalSpaceResult } from '../engine/records';
+import type { LocalSpaceResult } from '../engine/records';
 export type { AstroLinesState } from '../engine';
 
 /** The line controller `AstroLines` as the workspace drives it. */
@@ -49,6 +50,21 @@ export async function resolveBirthData(record: BirthRecord | null): Promise<Birt
   }
   const jd = approximateJulianDate(record);
   return jd === undefined ? null : toBirthData(record, jd, 'offset');
+}
+
+/** Local space lines of the birth instant seen from `from`, or nothing. Never throws. */
+export async function calculateLocalSpace(
+  birthData: BirthData,
+  maxDistanceKm: number,
+  stepKm: number,
+  from: { lat: number; lng: number },
+): Promise<LocalSpaceResult | undefined> {
+  try {
+    const c = await engineClient();
+    return c ? await c.calculateLocalSpace(birthData, maxDistanceKm, stepKm, from) : undefined;
+  } catch {
+    return undefined;
+  }
 }
 
 /** A line controller over the engine client's `AstroLines`, or null without it. */

@@ -2,7 +2,9 @@
 // favourites and the pending birth point; a double tap without birth data starts the quick
 // entry. The globe code loads on its own, after the workspace frame.
 import { lazy, Suspense, useEffect, useMemo } from 'react';
-import type { AstroLinesResult } from '../../engine/records';
+import type { AstroLinesResult, LocalSpaceLine } from '../../engine/records';
+import type { MapFocus } from '../../map/MapView';
+import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
 import type { FavoriteCity, Person } from '../store/types';
 import { prewarmScoutResources } from '../engineBridge';
 import { doubleTapDetector } from './doubleTap';
@@ -16,9 +18,14 @@ export interface WorkspaceGlobeProps {
   pendingPoint: { lat: number; lng: number } | null;
   hasData: boolean;
   onDoubleTap: (lat: number, lng: number) => void;
+  view?: ViewMode;
+  visibility?: LineVisibility;
+  onVisibilityChange?: (v: LineVisibility) => void;
+  localSpace?: LocalSpaceLine[] | null;
+  focus?: MapFocus | null;
 }
 
-export function WorkspaceGlobe({ result, person, favorites, pendingPoint, hasData, onDoubleTap }: WorkspaceGlobeProps) {
+export function WorkspaceGlobe({ result, person, favorites, pendingPoint, hasData, onDoubleTap, ...view }: WorkspaceGlobeProps) {
   // The scout's engine, city list and workers start as soon as the globe is there.
   useEffect(() => void prewarmScoutResources(), []);
   const places = useMemo(() => favorites.map((f) => ({ lat: f.latitude, lng: f.longitude, name: f.city_name })), [favorites]);
@@ -32,6 +39,7 @@ export function WorkspaceGlobe({ result, person, favorites, pendingPoint, hasDat
         favorites={places}
         pendingBirth={pendingPoint}
         onSingleClick={(lat, lng, x, y) => onTap({ lat, lng, x, y, at: performance.now() })}
+        {...view}
       />
     </Suspense>
   );

@@ -14,13 +14,18 @@ import { WELCOME_SHOWN_KEY } from '../store/localStore';
 import { notify } from '../store/notices';
 import { storePendingBirth, takePendingBirth } from '../store/pendingBirth';
 import { ProjectStore } from '../store/projects';
-import { birthLocation, hasBirthData, type BirthChart, type FavoriteCity, type QuickBirthEntry } from '../store/types';
+import { birthLocation, birthRecordOf, hasBirthData, type BirthChart, type FavoriteCity, type QuickBirthEntry } from '../store/types';
 import { ChartDialog } from './ChartDialog';
 import { FavoritesPanel, deletedMessage } from './FavoritesPanel';
 import { LoadingOverlay } from './LoadingOverlay';
 import { MapSlot } from './mapSlot';
 import { Toasts } from './Toasts';
-import { useBirthData } from './useBirthData';
+import { relocatedRecord, useLocalSpace, useResolvedBirth } from './useBirthData';
+import { CityCard, type SelectedPlace } from './CityCard';
+import { GlobeSearch } from './GlobeSearch';
+import { FlightPanel } from '../places/FlightPanel';
+import { loadVisibility, relocateTo, returnToStandard, saveVisibility, setLocalSpaceOrigin, STANDARD_VIEW, type LineVisibility, type ViewMode } from '../../map/layers/visibility';
+import { isFavorite } from '../store/favorites';
 import { useLines } from './useLines';
 import { WorkspaceGlobe } from './WorkspaceGlobe';
 import type { AstroLinesResult } from '../../engine/records';
@@ -49,7 +54,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const [params, setParams] = useSearchParams();
   const navigate = useNavigate();
   const [dialog, setDialog] = useState<Dialog>(null);
-  const [panel, setPanel] = useState<'favorites' | null>(null);
+  const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | null>(null);
+  const [selected, setSelected] = useState<(SelectedPlace & { key: number }) | null>(null);
+  const [view, setView] = useState<ViewMode>(STANDARD_VIEW);
+  const [visibility, setVisibilityState] = useState<LineVisibility>(() => loadVisibility());
+  const setVisibility = useCallback((v: LineVisibility) => {
+    setVisibilityState(v);
+    saveVisibility(v);
+  }, []);
   const [expanded, setExpanded] = useState(false);
   const [charts, setCharts] = useState<BirthChart[]>([]);
   const [selectedChartId, setSelectedChartId] = useState<string | null>(null);
@@ -89,10 +101,15 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     return () => clearTimeout(t);
   }, [dataLoaded]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  // Birth record → BirthData with the engine's UTC instant.
+  // Birth record → BirthData with the engine's UTC instant. In the relocated view the lines are
+  // those of the same wall-clock time read at the target place (a birth there).
   const loc = birthLocation(person);
-  const birthData = useBirthData(person);
-  const lines = useLines(birthData);
+  const record = hasData ? birthRecordOf(person) : null;
+  const birthData = useResolvedBirth(record);
+  const relocatedBirth = useResolvedBirth(view.mode === 'relocated' ? relocatedRecord(record, view.relocationTarget) : null);
+  const linesInput = view.mode === 'relocated' ? relocatedBirth : birthData;
+  const localSpace = useLocalSpace(birthData, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
+  const lines = useLines(linesInput);
   const quick = useQuickEntry(hasData);
 
   const applyEntry = useCallback(
@@ -113,6 +130,20 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     [store, selectedChartId, quick.clear],
   );
 
+  // A city from the globe's search: the quick entry on it without birth data, else the city card.
+  const chooseCity = useCallback(
+    (lat: number, lng: number, name: string) => {
+      setSelected({ lat, lng, name, key: Date.now() });
+      if (!quick.handleCitySearchSelect(lat, lng, name)) setPanel('city');
+    },
+    [quick.handleCitySearchSelect],
+  );
+  const standardView = useCallback(() => {
+    const next = returnToStandard(visibility);
+    setView(next.view);
+    setVisibility(next.visibility);
+  }, [visibility, setVisibility]);
+
   const avatarSrc = person ? personAvatar(person, person.id) : null;
   const hasPendingPoint = !!quick.pendingPoint;
 
@@ -127,6 +158,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <span aria-hidden>✎</span>
           <span className="label">{hasData ? 'Edit Birth Data' : 'Enter Birth Data'}</span>
         </button>
+        {view.mode !== 'standard' && (
+          <button type="button" className="tool" aria-label={`Return to the standard view (${view.mode === 'relocated' ? 'Relocated' : 'Local Space'})`} onClick={standardView}>
+            <span aria-hidden>{view.mode === 'relocated' ? '⌖' : '✳'}</span>
+            <span className="label">
+              {view.mode === 'relocated' ? 'Relocated' : 'Local Space'}: {(view.mode === 'relocated' ? view.relocationTarget : view.localSpaceOrigin)?.name}
+            </span>
+          </button>
+        )}
         {hasData && (
           <button type="button" className="tool" onClick={() => notify('The Astro Guide needs an online account, which this build does not include.')}>
             <span aria-hidden>✦</span>
@@ -199,8 +238,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               pendingPoint={quick.pendingPoint}
               hasData={hasData}
               onDoubleTap={quick.handleGlobeDoubleTap}
+              view={view}
+              visibility={visibility}
+              onVisibilityChange={setVisibility}
+              localSpace={localSpace.lines}
+              focus={selected}
             />
           </div>
+          <GlobeSearch onChoose={chooseCity} />
           <div className={hasData && loc ? 'map-status map-status-card' : 'map-status map-status-card map-status-prompt'} data-view="map-status" data-lines={lines.result ? 'ready' : lines.loading ? 'loading' : 'none'}>
             {hasData && loc ? (
               <>
@@ -208,6 +253,12 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
                 <p data-view="birth-summary">
                   {person?.birthDate} {person?.birthTime} · {loc.place} {loc.tzId ? `(${loc.tzId})` : ''}
                 </p>
+                {view.mode === 'relocated' && view.relocationTarget && (
+                  <p data-view="relocated-note">
+                    Relocated to {view.relocationTarget.name}: the birth time is read as local time there, so these are the lines of a birth at that place.
+                  </p>
+                )}
+                {view.mode === 'localSpace' && localSpace.error && <p className="error">{localSpace.error}</p>}
                 {lines.result ? (
                   <p data-view="lines-summary">
                     {lines.result.planetaryLines.length} planetary lines ({lines.result.calculationBackend}, {Math.round(lines.result.calculationTime)} ms)
@@ -234,6 +285,30 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
       </main>
 
       <aside className="panel-area">
+        {panel === 'city' && selected && (
+          <CityCard
+            place={selected}
+            favorite={isFavorite(favorites, selected.lat, selected.lng)}
+            hasBirthData={hasData}
+            onClose={() => setPanel(null)}
+            onFavorite={() => {
+              favoriteOps.toggleFavorite(selected.lat, selected.lng, selected.name);
+              setFavorites(favoriteOps.list());
+            }}
+            onRelocate={() => {
+              setView(relocateTo(view, { lat: selected.lat, lng: selected.lng, name: selected.name }));
+              setPanel(null);
+            }}
+            onLocalOrigin={() => {
+              setView(setLocalSpaceOrigin(view, { lat: selected.lat, lng: selected.lng, name: selected.name }));
+              setPanel(null);
+            }}
+            onFlights={() => setPanel('flights')}
+          />
+        )}
+        {panel === 'flights' && selected && (
+          <FlightPanel destination={selected} home={loc ? { lat: loc.lat, lng: loc.lng } : null} notify={notify} onClose={() => setPanel('city')} />
+        )}
         {panel === 'favorites' && (
           <FavoritesPanel
             favorites={favorites}
