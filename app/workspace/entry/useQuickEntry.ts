@@ -10,6 +10,8 @@ export interface QuickEntryState {
   pendingPoint: { lat: number; lng: number } | null;
   open: boolean;
   city: QuickCity | null;
+  /** the place was chosen elsewhere: only birth date and time are asked */
+  placeOnly?: boolean;
 }
 
 export function useQuickEntry(hasBirthData: boolean) {
@@ -38,14 +40,20 @@ export function useQuickEntry(hasBirthData: boolean) {
     [hasBirthData],
   );
 
+  /** The birth date and time for a place chosen elsewhere (no location step). */
+  const openOnPlace = useCallback((lat: number, lng: number, name: string) => {
+    stop();
+    setState({ pendingPoint: null, open: true, city: { lat, lng, name }, placeOnly: true });
+  }, []);
+
   const openNew = useCallback(() => {
     stop();
-    setState((s) => ({ ...s, open: true, city: null }));
+    setState((s) => ({ ...s, open: true, city: null, placeOnly: false }));
   }, []);
 
   const close = useCallback(() => {
     stop();
-    setState((s) => ({ ...s, open: false, city: null }));
+    setState((s) => ({ ...s, open: false, city: null, placeOnly: false }));
   }, []);
 
   const clear = useCallback(() => {
@@ -53,5 +61,5 @@ export function useQuickEntry(hasBirthData: boolean) {
     setState({ pendingPoint: null, open: false, city: null });
   }, []);
 
-  return { ...state, handleGlobeDoubleTap, handleCitySearchSelect, openNew, close, clear };
+  return { ...state, handleGlobeDoubleTap, handleCitySearchSelect, openOnPlace, openNew, close, clear };
 }

@@ -1,5 +1,6 @@
 // The selected place on the globe and what can be done there: relocate the chart, make it the
-// local space origin, keep it as a favourite, look for flights.
+// local space origin, keep it as a favourite, look for flights; without birth data, enter the
+// birth date and time for this place.
 export interface SelectedPlace {
   lat: number;
   lng: number;
@@ -14,10 +15,11 @@ export interface CityCardProps {
   onLocalOrigin: () => void;
   onFavorite: () => void;
   onFlights: () => void;
+  onEnterBirthData: () => void;
   onClose: () => void;
 }
 
-export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOrigin, onFavorite, onFlights, onClose }: CityCardProps) {
+export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOrigin, onFavorite, onFlights, onEnterBirthData, onClose }: CityCardProps) {
   return (
     <section className="panel city-card" role="dialog" aria-label={place.name} onKeyDown={(e) => e.key === 'Escape' && onClose()}>
       <div className="row">
@@ -30,11 +32,13 @@ export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOri
       <p className="hint">
         {place.lat.toFixed(4)}, {place.lng.toFixed(4)}
       </p>
-      {hasBirthData && (
+      {hasBirthData ? (
         <div className="stack">
           <button type="button" className="ghost-button" onClick={onRelocate}>Relocate Here</button>
           <button type="button" className="ghost-button" onClick={onLocalOrigin}>Set as Local Origin</button>
         </div>
+      ) : (
+        <button type="button" className="ghost-button" onClick={onEnterBirthData}>Enter Birth Data Here</button>
       )}
       <button type="button" className="ghost-button" onClick={onFlights}>Flights</button>
     </section>

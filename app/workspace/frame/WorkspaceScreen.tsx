@@ -6,7 +6,6 @@ import { BirthDataDialog } from '../entry/BirthDataDialog';
 import type { Prefill } from '../entry/birthForm';
 import { QuickEntryDialog } from '../entry/QuickEntryDialog';
 import { useQuickEntry } from '../entry/useQuickEntry';
-import { personAvatar } from '../store/avatar';
 import { deleteChart, loadCharts, personFromChart, saveChart, updateChart, applyQuickEntry, type ChartFields } from '../store/charts';
 import { guestFavorites } from '../store/favorites';
 import { syncGuestChart } from '../store/guestChart';
@@ -27,6 +26,7 @@ import { FlightPanel } from '../places/FlightPanel';
 import { loadVisibility, relocateTo, returnToStandard, saveVisibility, setLocalSpaceOrigin, STANDARD_VIEW, type LineVisibility, type ViewMode } from '../../map/layers/visibility';
 import { isFavorite } from '../store/favorites';
 import { useLines } from './useLines';
+import { usePersonAvatar } from './usePersonAvatar';
 import { WorkspaceGlobe } from './WorkspaceGlobe';
 import type { AstroLinesResult } from '../../engine/records';
 import '../workspace.css';
@@ -144,7 +144,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     setVisibility(next.visibility);
   }, [visibility, setVisibility]);
 
-  const avatarSrc = person ? personAvatar(person, person.id) : null;
+  const avatarSrc = usePersonAvatar(state.projectId, person ?? null);
   const hasPendingPoint = !!quick.pendingPoint;
 
   return (
@@ -234,6 +234,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             <WorkspaceGlobe
               result={lines.result as AstroLinesResult | null}
               person={person ?? null}
+              avatar={avatarSrc}
               favorites={favorites}
               pendingPoint={quick.pendingPoint}
               hasData={hasData}
@@ -304,6 +305,10 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               setPanel(null);
             }}
             onFlights={() => setPanel('flights')}
+            onEnterBirthData={() => {
+              quick.openOnPlace(selected.lat, selected.lng, selected.name);
+              setPanel(null);
+            }}
           />
         )}
         {panel === 'flights' && selected && (
@@ -361,7 +366,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           }}
         />
       )}
-      {quick.open && <QuickEntryDialog pin={quick.pendingPoint} city={quick.city} onConfirm={applyEntry} onClose={quick.close} />}
+      {quick.open && <QuickEntryDialog pin={quick.pendingPoint} city={quick.city} withLocation={!quick.placeOnly} onConfirm={applyEntry} onClose={quick.close} />}
       <Toasts />
     </div>
   );
