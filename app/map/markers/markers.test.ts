@@ -18,6 +18,10 @@ describe('marker colour and address filter', () => {
   it.each([
     ['https://example.org/a.png', 'https://example.org/a.png'], ['http://example.org/a.png', 'http://example.org/a.png'], ['//cdn.example.org/a.png', '//cdn.example.org/a.png'],
     ['data:image/png;base64,iVBORw0KGgo=', 'data:image/png;base64,iVBORw0KGgo='],
+    ['data:image/svg+xml;base64,PHN2Zy8+', 'data:image/svg+xml;base64,PHN2Zy8+'], ['DATA:IMAGE/JPEG;base64,/9j/4A==', 'DATA:IMAGE/JPEG;base64,/9j/4A=='],
+    // percent-encoded SVG as avatar libraries write it, with the characters encodeURIComponent leaves alone
+    ["data:image/svg+xml;utf8,%3Csvg%20viewBox%3D%220%200%201%201%22%3E%3Cg%20transform%3D%22translate(1%2C2)%22%20id%3D'a!*~'%2F%3E%3C%2Fsvg%3E", "data:image/svg+xml;utf8,%3Csvg%20viewBox%3D%220%200%201%201%22%3E%3Cg%20transform%3D%22translate(1%2C2)%22%20id%3D'a!*~'%2F%3E%3C%2Fsvg%3E"],
+    ['data:image/svg+xml,<svg onload=alert(1)>', null], ['data:image/svg+xml;utf8,%3Csvg" onerror="x', null], ['data:application/xml,%3Csvg%2F%3E', null], ['data:,image/png', null],
     ['javascript:alert(1)', null], [' JAVASCRIPT:alert(1)', null], ['data:text/html,<script>alert(1)</script>', null], ['vbscript:x', null], ['file:///etc/passwd', null],
     ['https://x.org/a.png" onerror="alert(1)', null], ['url(https://x.org/a.png)', null], ['/relative.png', null], [undefined, null],
   ])('image %j → %s', (input, expected) => {

@@ -42,7 +42,9 @@ export function safeColor(value: unknown): string {
 }
 
 const WEB_URL = /^(?:https?:)?\/\/[^\s"'<>()\\`]+$/i;
-const DATA_IMAGE = /^data:image\/[a-z0-9.+-]+(?:;[a-z0-9=.+-]+)*,[a-z0-9+/=%._-]*$/i;
+// An image media type (png, jpeg, svg+xml, …), parameters, then base64 or percent-encoded data
+// made of address characters only (no spaces, quotes or angle brackets).
+const DATA_IMAGE = /^data:image\/[a-z0-9.+-]+(?:;[a-z0-9=.+-]+)*,[a-z0-9\-._~!$&'()*+,;=:@/?%]*$/i;
 
 /** An image address in a plain form (http, https, protocol-relative, data:image), else null. */
 export function safeImageUrl(value: unknown): string | null {

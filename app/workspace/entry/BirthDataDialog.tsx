@@ -6,7 +6,7 @@ import type { Notify } from '../store/notices';
 import type { Person } from '../store/types';
 import { AvatarPicker } from './AvatarPicker';
 import { LocationInput } from './LocationInput';
-import { applyZoneAnswer, formFromPerson, personFromForm, validateBirthForm, type BirthForm, type Prefill } from './birthForm';
+import { applyZoneAnswer, formFromPerson, formSeedParts, personFromForm, validateBirthForm, type BirthForm, type Prefill } from './birthForm';
 
 export function BirthDataDialog({
   person,
@@ -66,7 +66,7 @@ export function BirthDataDialog({
         <AvatarPicker
           seed={form.avatarSeed}
           url={form.avatarUrl}
-          previewSeed={form.id}
+          seedParts={formSeedParts(form)}
           gender={form.gender}
           birthDate={form.birthDate}
           onChange={(avatarSeed, avatarUrl) => set({ avatarSeed, avatarUrl })}

@@ -1,11 +1,12 @@
 // The quick entry: location, date, time, confirm. Opened on a pin, on a city, or on a place
 // chosen elsewhere (then without the location step).
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { deriveAvatarSeed } from '../store/avatar';
+import { chosenAvatarSeed } from '../store/avatar';
 import { newId } from '../store/ids';
-import { DEFAULT_NAME, type QuickBirthEntry } from '../store/types';
+import type { QuickBirthEntry } from '../store/types';
 import { AvatarPicker } from './AvatarPicker';
 import { LocationInput } from './LocationInput';
+import { quickSeedParts } from './birthForm';
 
 export type QuickStep = 'location' | 'date' | 'time' | 'confirm';
 const STEPS: QuickStep[] = ['location', 'date', 'time', 'confirm'];
@@ -59,9 +60,7 @@ export function QuickEntryDialog({
 
   async function confirm() {
     if (!point || !date || !time) return;
-    const name = point.cityName || DEFAULT_NAME;
-    const avatarSeed =
-      avatar.seed || avatar.url ? avatar.seed : await deriveAvatarSeed({ name, birthDate: date, birthTime: time, lat: point.lat, lng: point.lng });
+    const avatarSeed = await chosenAvatarSeed(avatar, quickSeedParts(point, date, time));
     onConfirm({ lat: point.lat, lng: point.lng, date, time, cityName: point.cityName, chartId, avatarSeed, avatarUrl: avatar.url });
   }
 
@@ -125,7 +124,7 @@ export function QuickEntryDialog({
           <div className="stack">
             <h3>Ready to explore!</h3>
             <p className="hint">Pick an avatar and review your birth data</p>
-            <AvatarPicker seed={avatar.seed} url={avatar.url} previewSeed={chartId} birthDate={date} onChange={(seed, url) => setAvatar({ seed, url })} />
+            <AvatarPicker seed={avatar.seed} url={avatar.url} seedParts={quickSeedParts(point, date, time)} birthDate={date} onChange={(seed, url) => setAvatar({ seed, url })} />
             <dl className="summary">
               <dt>Location</dt>
               <dd>{point?.cityName || (point ? `${point.lat.toFixed(4)}, ${point.lng.toFixed(4)}` : '')}</dd>

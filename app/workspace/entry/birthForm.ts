@@ -1,6 +1,6 @@
 // The birth-data form's rules: validation in order, the zone lookup's stale-answer rule and
 // the person the form saves.
-import { deriveAvatarSeed } from '../store/avatar';
+import { chosenAvatarSeed, type AvatarSeedParts } from '../store/avatar';
 import { DEFAULT_NAME, type Person, type PersonLocation } from '../store/types';
 
 export interface BirthForm {
@@ -45,6 +45,21 @@ export interface Prefill {
   lng: number;
 }
 
+/** The place an address with action=birth opens the dialog on: `lat` and `lng` as numbers,
+ *  `place` (else the point at 4 decimals); null when the point is missing or off the globe, and
+ *  the dialog then opens on the stored place. */
+export function prefillFromAddress(params: URLSearchParams): Prefill | null {
+  const number = (key: string) => {
+    const text = params.get(key)?.trim();
+    return text ? Number(text) : NaN;
+  };
+  const lat = number('lat');
+  const lng = number('lng');
+  if (!(Math.abs(lat) <= 90 && Math.abs(lng) <= 180)) return null;
+  const place = params.get('place')?.trim() || `${lat.toFixed(4)}, ${lng.toFixed(4)}`;
+  return { place, lat, lng };
+}
+
 export function formFromPerson(person: Person | null, newId: () => string, prefill?: Prefill | null): BirthForm {
   const loc = person?.locations.find((l) => l.type === 'birth');
   return {
@@ -63,13 +78,20 @@ export function formFromPerson(person: Person | null, newId: () => string, prefi
   };
 }
 
+/** What the form's avatar seed is derived from when none is chosen (previewed and saved alike). */
+export function formSeedParts(f: Pick<BirthForm, 'name' | 'birthDate' | 'birthTime' | 'lat' | 'lng'>): AvatarSeedParts {
+  return { name: f.name || DEFAULT_NAME, birthDate: f.birthDate, birthTime: f.birthTime, lat: f.lat ?? 0, lng: f.lng ?? 0 };
+}
+
+/** The same for the quick entry: the city name (else the default name), date, time and point. */
+export function quickSeedParts(point: { lat: number; lng: number; cityName?: string | undefined } | null, date: string, time: string): AvatarSeedParts {
+  return { name: point?.cityName || DEFAULT_NAME, birthDate: date, birthTime: time, lat: point?.lat ?? 0, lng: point?.lng ?? 0 };
+}
+
 /** The person saved by the dialog: the form over the existing person, with one birth location. */
 export async function personFromForm(f: BirthForm, existing: Person | null): Promise<Person> {
   const birth: PersonLocation = { type: 'birth', place: f.place, lat: f.lat ?? 0, lng: f.lng ?? 0, tzId: f.tzId || undefined, date: f.birthDate };
-  const avatarSeed =
-    f.avatarSeed || f.avatarUrl
-      ? f.avatarSeed
-      : await deriveAvatarSeed({ name: f.name || DEFAULT_NAME, birthDate: f.birthDate, birthTime: f.birthTime, lat: birth.lat, lng: birth.lng });
+  const avatarSeed = await chosenAvatarSeed({ seed: f.avatarSeed, url: f.avatarUrl }, formSeedParts(f));
   return {
     ...(existing ?? {}),
     id: f.id,

@@ -14,6 +14,8 @@ const MapView = lazy(() => import('../../map/MapView').then((m) => ({ default: m
 export interface WorkspaceGlobeProps {
   result: AstroLinesResult | null;
   person: Person | null;
+  /** the person's picture (drawn or own), shown by its marker */
+  avatar: string | null;
   favorites: FavoriteCity[];
   pendingPoint: { lat: number; lng: number } | null;
   hasData: boolean;
@@ -25,9 +27,10 @@ export interface WorkspaceGlobeProps {
   focus?: MapFocus | null;
 }
 
-export function WorkspaceGlobe({ result, person, favorites, pendingPoint, hasData, onDoubleTap, ...view }: WorkspaceGlobeProps) {
+export function WorkspaceGlobe({ result, person, avatar, favorites, pendingPoint, hasData, onDoubleTap, ...view }: WorkspaceGlobeProps) {
   // The scout's engine, city list and workers start as soon as the globe is there.
   useEffect(() => void prewarmScoutResources(), []);
+  const shown = useMemo(() => (person ? { ...person, avatarUrl: avatar } : null), [person, avatar]);
   const places = useMemo(() => favorites.map((f) => ({ lat: f.latitude, lng: f.longitude, name: f.city_name })), [favorites]);
   // With birth data a double tap belongs to the place analysis, which this build does not have.
   const onTap = useMemo(() => doubleTapDetector((lat, lng) => (hasData ? undefined : onDoubleTap(lat, lng))), [hasData, onDoubleTap]);
@@ -35,7 +38,7 @@ export function WorkspaceGlobe({ result, person, favorites, pendingPoint, hasDat
     <Suspense fallback={null}>
       <MapView
         result={result}
-        person={person}
+        person={shown}
         favorites={places}
         pendingBirth={pendingPoint}
         onSingleClick={(lat, lng, x, y) => onTap({ lat, lng, x, y, at: performance.now() })}

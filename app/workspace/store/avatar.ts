@@ -1,6 +1,10 @@
 // Avatars: the seed a person's picture is drawn from, the style lists by age and gender, the
-// picture itself (drawn here from the seed), and the per-person image cache "AvatarDB".
+// picture itself (drawn offline from the seed), and the per-person image cache "AvatarDB".
+import { createAvatar, type Style } from '@dicebear/core';
+import { bigSmile } from '@dicebear/collection';
 import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
+
+type BigSmileOptions = typeof bigSmile extends Style<infer O> ? O : never;
 
 /** The first 16 hexadecimal characters of SHA-256 of name-dateTtime-lat,lng. */
 export async function deriveAvatarSeed(parts: {
@@ -42,82 +46,104 @@ export function ageOn(birthDate: string | undefined, today = new Date()): number
   return age;
 }
 
-function hash32(text: string): number {
-  let h = 2166136261;
-  for (let i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 16777619) >>> 0;
-  return h;
-}
-
-const SKIN = ['#f2d3b1', '#e0ac69', '#c68642', '#8d5524', '#ffdbac'];
-const HAIR = ['#2c1b10', '#6a4e42', '#b55239', '#e6be8a', '#1b1b1b', '#a7a7a7'];
-const BACK = ['#b6e3f4', '#c0aede', '#d1d4f9', '#ffd5dc', '#ffdfbf'];
-
 export interface AvatarStyle {
   hair: readonly string[];
   mouth: readonly string[];
   eyes: readonly string[];
 }
 
-/** A round cartoon face drawn from the seed and the style lists, as SVG text (128 × 128). */
-export function avatarSvg(seed: string, style: AvatarStyle): string {
-  const h = hash32(seed);
-  const pick = <T,>(list: readonly T[], shift: number): T => list[(h >>> shift) % list.length]!;
-  const hair = pick(style.hair, 3);
-  const mouth = pick(style.mouth, 7);
-  const eyes = pick(style.eyes, 11);
-  const skin = pick(SKIN, 15);
-  const hairColour = pick(HAIR, 19);
-  const back = pick(BACK, 23);
-  const hairShape: Record<string, string> = {
-    shavedHead: '',
-    shortHair: '<path d="M34 56 Q36 26 64 24 Q92 26 94 56 Q84 40 64 38 Q44 40 34 56Z"/>',
-    bowlCutHair: '<path d="M32 62 Q32 24 64 22 Q96 24 96 62 L92 50 L36 50Z"/>',
-    bangs: '<path d="M34 60 Q34 24 64 22 Q94 24 94 60 L86 46 Q64 54 42 46Z"/>',
-    mohawk: '<path d="M56 40 L60 10 L68 10 L72 40Z"/>',
-    curlyShortHair: '<g><circle cx="44" cy="36" r="12"/><circle cx="64" cy="28" r="14"/><circle cx="84" cy="36" r="12"/></g>',
-    wavyBob: '<path d="M30 84 Q24 28 64 22 Q104 28 98 84 Q92 70 92 52 Q64 40 36 52 Q36 70 30 84Z"/>',
-    straightHair: '<path d="M30 100 L30 50 Q34 22 64 22 Q94 22 98 50 L98 100 L90 100 L90 52 Q64 42 38 52 L38 100Z"/>',
-    braids: '<path d="M32 56 Q34 24 64 22 Q94 24 96 56 Q64 40 32 56Z M28 56 h8 v44 h-8z M92 56 h8 v44 h-8z"/>',
-    bunHair: '<g><circle cx="64" cy="16" r="12"/><path d="M34 56 Q36 26 64 24 Q92 26 94 56 Q64 40 34 56Z"/></g>',
-    froBun: '<g><circle cx="64" cy="14" r="14"/><path d="M32 58 Q30 24 64 22 Q98 24 96 58 Q64 42 32 58Z"/></g>',
-  };
-  const eyeShape: Record<string, string> = {
-    cheery: '<path d="M48 62 q6 -6 12 0 M68 62 q6 -6 12 0" fill="none" stroke="#222" stroke-width="3"/>',
-    normal: '<circle cx="54" cy="62" r="4"/><circle cx="74" cy="62" r="4"/>',
-    starstruck: '<path d="M54 56 l2 5 5 1 -4 3 1 5 -4 -3 -4 3 1 -5 -4 -3 5 -1z M74 56 l2 5 5 1 -4 3 1 5 -4 -3 -4 3 1 -5 -4 -3 5 -1z" fill="#f4c430"/>',
-    winking: '<circle cx="54" cy="62" r="4"/><path d="M68 62 h12" stroke="#222" stroke-width="3"/>',
-  };
-  const mouthShape: Record<string, string> = {
-    openedSmile: '<path d="M52 78 q12 14 24 0z" fill="#7a2f2f"/>',
-    teethSmile: '<path d="M52 78 q12 14 24 0z" fill="#fff" stroke="#7a2f2f" stroke-width="2"/>',
-    gapSmile: '<path d="M54 80 q10 8 20 0" fill="none" stroke="#7a2f2f" stroke-width="3"/>',
-  };
-  return (
-    `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 128 128" width="128" height="128">` +
-    `<clipPath id="c"><circle cx="64" cy="64" r="64"/></clipPath><g clip-path="url(#c)">` +
-    `<rect width="128" height="128" fill="${back}"/>` +
-    `<rect x="52" y="88" width="24" height="20" fill="${skin}"/><ellipse cx="64" cy="128" rx="44" ry="22" fill="#5c6bc0"/>` +
-    `<ellipse cx="64" cy="64" rx="30" ry="34" fill="${skin}"/>` +
-    `<g fill="${hairColour}">${hairShape[hair] ?? ''}</g>` +
-    `<g fill="#222">${eyeShape[eyes] ?? ''}</g>${mouthShape[mouth] ?? ''}</g></svg>`
-  );
+/** The style lists for a person of this birth date and gender. */
+export function avatarStyle(birthDate: string | undefined, gender: string | undefined, today = new Date()): AvatarStyle {
+  return { hair: hairStyles(ageOn(birthDate, today), gender), mouth: MOUTHS, eyes: EYES };
 }
+
+/** The face for a seed and style lists ("big smile" style, 128 px, round), as SVG text. */
+export function avatarSvg(seed: string, style: AvatarStyle): string {
+  return createAvatar(bigSmile, {
+    seed,
+    size: 128,
+    radius: 50,
+    hair: [...style.hair] as NonNullable<BigSmileOptions['hair']>,
+    mouth: [...style.mouth] as NonNullable<BigSmileOptions['mouth']>,
+    eyes: [...style.eyes] as NonNullable<BigSmileOptions['eyes']>,
+  }).toString();
+}
+
+function base64(bytes: Uint8Array): string {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
+/** An image as a data address; the same bytes always give the same address. */
+export function imageDataUrl(bytes: Uint8Array, type: string): string {
+  return `data:${type};base64,${base64(bytes)}`;
+}
+
+const SVG_TYPE = 'image/svg+xml';
 
 export function avatarDataUrl(seed: string, style: AvatarStyle): string {
-  return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(avatarSvg(seed, style))}`;
+  return imageDataUrl(new TextEncoder().encode(avatarSvg(seed, style)), SVG_TYPE);
 }
 
-/** The picture shown for a person: its URL when set, else the drawing of its seed. */
-export function personAvatar(
-  person: { avatarUrl?: string | null | undefined; avatarSeed?: string | null | undefined; gender?: string | undefined; birthDate?: string | undefined },
-  fallbackSeed: string,
-): string {
+/** What the name, birth moment and place of an avatar seed are read from. */
+export type AvatarSeedParts = Parameters<typeof deriveAvatarSeed>[0];
+
+/**
+ * The seed an avatar choice stands for: the chosen seed; none beside an own picture; else the
+ * seed derived from the person. The picker previews it and the save paths store it.
+ */
+export async function chosenAvatarSeed(choice: { seed: string | null; url: string | null }, parts: AvatarSeedParts): Promise<string | null> {
+  if (choice.seed || choice.url) return choice.seed;
+  return deriveAvatarSeed(parts);
+}
+
+/** The person fields an avatar is drawn from. */
+export interface AvatarPerson {
+  id: string;
+  name?: string | undefined;
+  birthDate?: string | undefined;
+  birthTime?: string | undefined;
+  gender?: string | undefined;
+  avatarSeed?: string | null | undefined;
+  avatarUrl?: string | null | undefined;
+  locations?: readonly { type: string; lat: number; lng: number }[] | undefined;
+}
+
+function seedParts(p: AvatarPerson): AvatarSeedParts {
+  const birth = p.locations?.find((l) => l && l.type === 'birth');
+  return { name: p.name, birthDate: p.birthDate, birthTime: p.birthTime, lat: birth?.lat, lng: birth?.lng };
+}
+
+/** Everything a person's picture depends on; a change makes the cached picture stale. */
+export function avatarIdentity(p: AvatarPerson | null | undefined): string {
+  if (!p) return '';
+  const parts = seedParts(p);
+  return JSON.stringify([p.id, p.avatarSeed ?? null, p.avatarUrl ?? null, p.gender ?? null, parts.name ?? null, parts.birthDate ?? null, parts.birthTime ?? null, parts.lat ?? null, parts.lng ?? null]);
+}
+
+/**
+ * The picture shown for a person: its own picture address when set; otherwise the face of its
+ * seed (or the seed derived from it), read from "AvatarDB" when cached there and drawn and
+ * cached otherwise.
+ */
+export async function personAvatarImage(projectId: string, person: AvatarPerson, today = new Date()): Promise<string> {
   if (person.avatarUrl) return person.avatarUrl;
-  return avatarDataUrl(person.avatarSeed || fallbackSeed, {
-    hair: hairStyles(ageOn(person.birthDate), person.gender),
-    mouth: MOUTHS,
-    eyes: EYES,
-  });
+  const key = cacheKey(projectId, person.id);
+  const epoch = epochs.get(key) ?? 0;
+  const cached = await getCachedAvatar(projectId, person.id);
+  if (cached) {
+    try {
+      return imageDataUrl(new Uint8Array(await cached.arrayBuffer()), cached.type || SVG_TYPE);
+    } catch {
+      /* an unreadable record is drawn again */
+    }
+  }
+  const seed = person.avatarSeed || (await deriveAvatarSeed(seedParts(person)));
+  const bytes = new TextEncoder().encode(avatarSvg(seed, avatarStyle(person.birthDate, person.gender, today)));
+  // A picture drawn for a person who changed meanwhile is not kept.
+  if ((epochs.get(key) ?? 0) === epoch) await putCachedAvatar(projectId, person.id, new Blob([bytes], { type: SVG_TYPE }));
+  return imageDataUrl(bytes, SVG_TYPE);
 }
 
 interface AvatarSchema extends DBSchema {
@@ -131,16 +157,25 @@ interface AvatarSchema extends DBSchema {
 let db: Promise<IDBPDatabase<AvatarSchema> | null> | null = null;
 
 function avatarDb(): Promise<IDBPDatabase<AvatarSchema> | null> {
-  db ??= openDB<AvatarSchema>('AvatarDB', 1, {
-    upgrade(d) {
-      const store = d.createObjectStore('avatars', { keyPath: ['projectId', 'personId'] });
-      store.createIndex('projectId', 'projectId');
-      store.createIndex('personId', 'personId');
-      store.createIndex('updatedAt', 'updatedAt');
-    },
-  }).catch(() => null);
+  try {
+    db ??= openDB<AvatarSchema>('AvatarDB', 1, {
+      upgrade(d) {
+        const store = d.createObjectStore('avatars', { keyPath: ['projectId', 'personId'] });
+        store.createIndex('projectId', 'projectId');
+        store.createIndex('personId', 'personId');
+        store.createIndex('updatedAt', 'updatedAt');
+      },
+    }).catch(() => null);
+  } catch {
+    // no IndexedDB here: nothing is cached
+    db = Promise.resolve(null);
+  }
   return db;
 }
+
+// Bumped when a person's picture goes stale, so that a drawing still under way is not cached.
+const epochs = new Map<string, number>();
+const cacheKey = (projectId: string, personId: string) => JSON.stringify([projectId, personId]);
 
 export async function getCachedAvatar(projectId: string, personId: string): Promise<Blob | null> {
   try {
@@ -159,5 +194,17 @@ export async function putCachedAvatar(projectId: string, personId: string, avata
     return true;
   } catch {
     return false;
+  }
+}
+
+/** Drops a person's cached picture (its seed, style or own picture changed). */
+export async function forgetCachedAvatar(projectId: string, personId: string): Promise<void> {
+  const key = cacheKey(projectId, personId);
+  epochs.set(key, (epochs.get(key) ?? 0) + 1);
+  try {
+    const d = await avatarDb();
+    await d?.delete('avatars', [projectId, personId]);
+  } catch {
+    /* nothing cached */
   }
 }

@@ -2,6 +2,7 @@
 // and the project operations with their messages.
 import { newId } from './ids';
 import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from './localStore';
+import { avatarIdentity, forgetCachedAvatar } from './avatar';
 import { dismissNotice, type Notify } from './notices';
 import { DEFAULT_NAME, type Person, type PersonLocation, type Project, type ProjectSummary } from './types';
 
@@ -274,6 +275,8 @@ export class ProjectStore {
     const isNew = !person.id;
     const next: Person = isNew ? { ...person, id: `person_${Date.now()}`, locations: [] } : person;
     const previous = this.state.person;
+    // A changed seed, style or picture makes the cached picture stale (dropped before anyone redraws).
+    if (this.state.projectId && avatarIdentity(previous) !== avatarIdentity(next)) void forgetCachedAvatar(this.state.projectId, next.id);
     this.set({ person: next });
     if (!this.state.isPermanent && !this.saveProject(null)) {
       this.set({ person: previous });
