@@ -157,3 +157,31 @@ describe('image progress', () => {
     expect(Array.from(bytes)).toEqual([7, 8]);
   });
 });
+
+describe('the user\'s ephemeris file at start-up', () => {
+  const file = { name: 'de440.bsp', bytes: new Uint8Array([68, 65, 70, 47, 83, 80, 75, 32]) };
+
+  it('is handed to the engine after the built-in kernels', async () => {
+    const engine = fakeEngine();
+    const { host, release } = fakeHost(engine, { userKernel: async () => file });
+    const loader = createEngineLoader(host);
+    release();
+    expect(await loader.loadEngine()).toBeDefined();
+    expect(engine.init_spk_bytes.mock.calls.map((c) => c[0].length)).toEqual([0, 8]);
+    expect(host.logError).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['refused with a reason', () => { throw new Error('not an SPK file'); }, 'not an SPK file'],
+    ['refused without one', () => false, 'refused by the engine'],
+  ])('%s: the engine still starts on its own kernels and the reason is logged', async (_n, answer, reason) => {
+    const engine = fakeEngine();
+    engine.init_spk_bytes.mockImplementation((p: Uint8Array) => (p.length ? (answer as () => boolean)() : true));
+    const { host, release } = fakeHost(engine, { userKernel: async () => file });
+    const loader = createEngineLoader(host);
+    release();
+    expect(await loader.loadEngine()).toBeDefined();
+    expect(loader.isEngineSupported()).toBe(true);
+    expect(host.logError).toHaveBeenCalledWith(expect.stringContaining(`de440.bsp was not used (${reason})`));
+  });
+});

@@ -28,6 +28,8 @@ export interface EngineHost {
   loadImage(threaded: boolean, onFraction: (fraction: number) => void): Promise<EngineImage>;
   // The host's error console.
   logError(message: string): void;
+  // The user's own ephemeris file, put ahead of the built-in kernels; nothing when none is kept.
+  userKernel?(): Promise<{ name: string; bytes: Uint8Array } | null>;
 }
 
 export interface EngineLoader {
@@ -57,6 +59,20 @@ export function createEngineLoader(host: EngineHost): EngineLoader {
     }
   };
 
+  // A user file the engine refuses leaves the built-in kernels in use; the start goes on.
+  async function addUserKernel(started: Engine): Promise<void> {
+    const kernel = await host.userKernel?.().catch(() => null);
+    if (!kernel) return;
+    let accepted = false;
+    let reason = 'refused by the engine';
+    try {
+      accepted = started.init_spk_bytes(kernel.bytes, new Uint8Array(0));
+    } catch (e) {
+      reason = e instanceof Error && e.message ? e.message : typeof e === 'string' && e ? e : reason;
+    }
+    if (!accepted) host.logError(`${ENGINE_LOG_PREFIX} ${userKernelRefused(kernel.name, reason)}`);
+  }
+
   async function start(): Promise<Engine | undefined> {
     try {
       const threaded = host.sharedMemory();
@@ -71,6 +87,7 @@ export function createEngineLoader(host: EngineHost): EngineLoader {
         }
       }
       if (!started.init_spk_bytes(new Uint8Array(0), new Uint8Array(0))) throw new Error(EPHEMERIS_INIT_FAILED);
+      await addUserKernel(started);
       ephemerisReady = true;
       engine = started;
       const callback = readyCallback;
@@ -125,6 +142,9 @@ export async function readWithProgress(response: Response, onFraction: (fraction
   return out;
 }
 
+export const userKernelRefused = (name: string, reason: string) =>
+  `The ephemeris file ${name} was not used (${reason}); the built-in ephemeris answers instead.`;
+
 export function fetchFailedMessage(status: number, statusText: string): string {
   return `Failed to fetch engine image: ${status} ${statusText}`;
 }
@@ -147,6 +167,7 @@ export function browserHost(): EngineHost {
       return { factory: loader.default, wasmBinary };
     },
     logError: (message) => console.error(message),
+    userKernel: async () => (await import('./kernelStore')).readUserKernel(),
   };
 }
 

@@ -1,9 +1,11 @@
-// "/project/:projectId/settings": the local projects — open, rename, create, clear.
+// "/project/:projectId/settings": the local projects — open, rename, create, clear — and the
+// ephemeris file.
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { Link, useNavigate } from 'react-router';
 import { markAppReady } from '../../shell/appReady';
 import { notify } from '../store/notices';
 import { ProjectStore } from '../store/projects';
+import { EphemerisSetting } from './EphemerisSetting';
 import { Toasts } from './Toasts';
 import '../workspace.css';
 
@@ -67,6 +69,7 @@ export function ProjectSettings({ projectId }: { projectId: string }) {
       <button type="button" className="ghost-button" onClick={() => store.clearProjectData()}>
         Clear project data
       </button>
+      <EphemerisSetting />
       <Toasts />
     </main>
   );

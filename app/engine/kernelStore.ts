@@ -1,0 +1,71 @@
+// The user's own ephemeris file (an SPK kernel such as JPL's DE440), kept in the local record
+// database "EphemerisDB" and handed to every engine instance when it starts. The engine puts it
+// ahead of its built-in kernels for the bodies and dates it covers.
+import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
+
+export const EPHEMERIS_DB = 'EphemerisDB';
+/** Larger files are refused: every engine instance holds its own copy. */
+export const MAX_KERNEL_BYTES = 200 * 1024 * 1024;
+
+export interface UserKernel {
+  name: string;
+  bytes: Uint8Array;
+  addedAt: number;
+}
+
+interface Schema extends DBSchema {
+  kernels: { key: string; value: UserKernel & { slot: string } };
+}
+
+const SLOT = 'planets';
+
+let db: Promise<IDBPDatabase<Schema>> | null = null;
+const open = () =>
+  (db ??= openDB<Schema>(EPHEMERIS_DB, 1, {
+    upgrade(d) {
+      d.createObjectStore('kernels', { keyPath: 'slot' });
+    },
+  }));
+
+export const tooLarge = (name: string) => `${name} is larger than 200 MB and cannot be used as an ephemeris file.`;
+
+/** Why a file cannot serve as an ephemeris, or nothing when it can be offered to the engine. */
+export function kernelFileProblem(name: string, bytes: Uint8Array): string | null {
+  if (bytes.length > MAX_KERNEL_BYTES) return tooLarge(name);
+  // A DAF file starts with its identification word "DAF/SPK" (or the older "NAIF/DAF").
+  const head = new TextDecoder('latin1').decode(bytes.subarray(0, 8));
+  if (!head.startsWith('DAF/SPK') && !head.startsWith('NAIF/DAF')) return `${name} is not an SPK ephemeris file.`;
+  return null;
+}
+
+/** Stores the file (replacing an earlier one); the reason it was refused otherwise. */
+export async function saveUserKernel(name: string, bytes: Uint8Array, now = Date.now()): Promise<string | null> {
+  const problem = kernelFileProblem(name, bytes);
+  if (problem) return problem;
+  try {
+    await (await open()).put('kernels', { slot: SLOT, name, bytes, addedAt: now });
+    return null;
+  } catch {
+    return `${name} could not be stored.`;
+  }
+}
+
+/** The stored file, or nothing (also when the database cannot be read). */
+export async function readUserKernel(): Promise<UserKernel | null> {
+  try {
+    if (typeof indexedDB === 'undefined') return null;
+    const record = await (await open()).get('kernels', SLOT);
+    return record ? { name: record.name, bytes: record.bytes, addedAt: record.addedAt } : null;
+  } catch {
+    return null;
+  }
+}
+
+export async function removeUserKernel(): Promise<boolean> {
+  try {
+    await (await open()).delete('kernels', SLOT);
+    return true;
+  } catch {
+    return false;
+  }
+}
