@@ -1,0 +1,79 @@
+// Places chosen on the globe, in headless Chromium with software WebGL on the real studio: the
+// city search box, the city card's relocation and local space origin, the way back to the
+// standard view, the master switch, and the quick entry for a searched city without birth data.
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite } from './harness';
+
+const SLOW = 480_000;
+const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, actionTimeoutMs: 120_000 });
+
+const globe = (p: Page) => p.locator('[data-slot="map-view"] [data-view="globe"]');
+const pathCount = async (p: Page) => Number(await globe(p).getAttribute('data-path-count'));
+const status = (p: Page) => p.locator('[data-view="map-status"]');
+
+async function openWorkspace(p: Page) {
+  await p.goto(`${t.origin}/guest`);
+  await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
+  await p.locator('[data-slot="map-view"] .globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
+}
+
+async function searchCity(p: Page, text: string, option: RegExp) {
+  const box = p.getByRole('search', { name: 'Search cities on the globe' });
+  const field = box.getByLabel('Search city');
+  await expect.poll(() => field.isEnabled(), { timeout: 60000 }).toBe(true);
+  await field.fill(text);
+  await box.getByRole('option', { name: option }).first().click();
+}
+
+describe('places chosen on the globe', () => {
+  it('a searched city can relocate the chart or become the local space origin, and the toolbar returns to the standard view', async () => {
+    const p = t.page;
+    await openWorkspace(p);
+    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
+    await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
+    const dialog = p.locator('[data-view="birth-data-dialog"]');
+    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
+    await dialog.getByLabel('Birth Date').fill('1978-11-03');
+    await dialog.getByLabel('Birth Time').fill('21:15');
+    await dialog.getByRole('button', { name: 'Generate Map' }).click();
+    await expect.poll(() => status(p).getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+    const standard = await pathCount(p);
+    expect(standard).toBeGreaterThanOrEqual(52);
+
+    // the master switch hides every chart line
+    await p.getByRole('switch', { name: 'Show Lines' }).uncheck();
+    await expect.poll(() => pathCount(p), { timeout: 20000 }).toBe(0);
+    await p.getByRole('switch', { name: 'Show Lines' }).check();
+    await expect.poll(() => pathCount(p), { timeout: 20000 }).toBe(standard);
+
+    // relocate to Tokyo: the same wall clock read in Tokyo's zone, said in the status card
+    await searchCity(p, 'Tokyo', /^Tokyo/);
+    const card = p.getByRole('dialog', { name: /^Tokyo/ });
+    await card.getByRole('button', { name: 'Relocate Here' }).click();
+    await p.locator('[data-view="relocated-note"]').getByText(/Relocated to Tokyo.*lines of a birth at that place/).waitFor();
+    await expect.poll(() => status(p).getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+    const back = p.getByRole('button', { name: 'Return to the standard view (Relocated)' });
+    await back.waitFor();
+
+    // Tokyo as the local space origin: only the local space lines are drawn
+    await searchCity(p, 'Tokyo', /^Tokyo/);
+    await p.getByRole('dialog', { name: /^Tokyo/ }).getByRole('button', { name: 'Set as Local Origin' }).click();
+    await p.getByRole('button', { name: 'Return to the standard view (Local Space)' }).waitFor();
+    await expect.poll(() => pathCount(p), { timeout: 60000 }).toBeLessThan(20);
+    expect(await pathCount(p)).toBeGreaterThan(5);
+
+    await p.getByRole('button', { name: 'Return to the standard view (Local Space)' }).click();
+    await expect.poll(() => pathCount(p), { timeout: 60000 }).toBe(standard);
+    expect(await p.locator('[data-view="relocated-note"]').count()).toBe(0);
+  }, SLOW);
+
+  it('without birth data a searched city opens the quick entry on it at the date step', async () => {
+    await openWorkspace(t.page);
+    await searchCity(t.page, 'paris', /^Paris/);
+    const quick = t.page.locator('[data-view="quick-entry"]');
+    await quick.waitFor({ timeout: 20000 });
+    expect(await quick.getAttribute('data-step')).toBe('date');
+    await quick.getByText(/Birth Location Set 48\.85/).waitFor();
+  }, SLOW);
+});
