@@ -1,6 +1,7 @@
 // Zenith rings, paran markers and line labels: the chart's point overlays.
 import { LINE_TYPES } from '../../shared/bodies';
 import type { ParanLine, PlanetaryLine, ZenithPoint } from '../../engine/records';
+import { EARTH_RADIUS_KM } from '../../shared/sphere';
 import { cleanPoints } from './paths';
 
 /** Globe radius in the renderer's units. */
@@ -22,7 +23,7 @@ export interface ZenithRing {
 
 /** Flat rings at the zenith points: mean radius 200 km, width 15 % of it, 64 segments. */
 export function zenithRings(points: readonly ZenithPoint[], colorOf: (planet: string) => string | undefined): ZenithRing[] {
-  const r = (GLOBE_RADIUS_UNITS * ZENITH_RING_RADIUS_KM) / 6371;
+  const r = (GLOBE_RADIUS_UNITS * ZENITH_RING_RADIUS_KM) / EARTH_RADIUS_KM;
   const half = (0.15 * r) / 2;
   return points
     .filter((z) => Number.isFinite(z.latitude) && Number.isFinite(z.longitude))
