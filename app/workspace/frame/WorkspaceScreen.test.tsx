@@ -1,8 +1,8 @@
 // The screen's wiring to the line controller, with a stand-in controller in place of the
 // engine bridge.
-import { act, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AstroLinesState, BirthData, LineController } from '../engineBridge';
 import { KEYS } from '../store/localStore';
 
@@ -34,6 +34,7 @@ vi.mock('../engineBridge', async (original) => ({
 const { WorkspaceScreen } = await import('./WorkspaceScreen');
 
 beforeEach(() => localStorage.clear());
+afterEach(cleanup);
 
 describe('workspace screen and the line controller', () => {
   it('hands the stored birth record to the controller and shows progress and the result', async () => {
@@ -54,5 +55,30 @@ describe('workspace screen and the line controller', () => {
     act(() => standIn.emit({ loading: false, progress: { percent: 100, stage: 'Complete' }, result: { birthData: b, julianDate: 2447993.6, gmst: 1, planetaryPositions: [], aspectLines: [], paranLines: [], zenithPoints: [], calculationBackend: 'engine', calculationTime: 12.4, planetaryLines: new Array(52) }, backend: 'engine' }));
     expect(screen.getByText('52 planetary lines (engine, 12 ms)')).toBeTruthy();
     expect(JSON.parse(localStorage.getItem(KEYS.guestBirthMap)!)).toMatchObject({ name: 'Mine', timezone: 'Asia/Kathmandu' });
+  });
+});
+
+describe('workspace screen and the saved chart', () => {
+  it('keeps a chart renamed in the chart dialog (the guest-chart sync does not rename it back)', async () => {
+    const person = {
+      id: 'p', name: 'Ada', birthDate: '1990-04-12', birthTime: '08:30', gender: 'she_her', status: 'alive',
+      locations: [{ type: 'birth', place: 'Paris, France', lat: 48.85341, lng: 2.3488, tzId: 'Europe/Paris' }],
+    };
+    localStorage.setItem(KEYS.projectPrefix + 'x', JSON.stringify({ id: 'x', name: 'Mine', is_permanent: false, nodes: [{ id: 'p', type: 'person', position: { x: 0, y: 0 }, data: person }], edges: [] }));
+    const router = createMemoryRouter([{ path: '/project/:projectId/map', element: <WorkspaceScreen projectId="x" /> }], { initialEntries: ['/project/x/map'] });
+    render(<RouterProvider router={router} />);
+    const stored = () => JSON.parse(localStorage.getItem(KEYS.guestBirthMap) ?? 'null') as { name: string } | null;
+    await vi.waitFor(() => expect(stored()?.name).toBe('Mine'));
+
+    fireEvent.click(screen.getByRole('button', { name: 'My Charts' }));
+    const dialog = screen.getByRole('dialog', { name: 'My Birth Charts' });
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Edit Chart' }));
+    fireEvent.change(within(dialog).getByPlaceholderText('Chart name'), { target: { value: 'Grandma' } });
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' })));
+    await vi.waitFor(() => expect(screen.getByText('Loaded chart: Grandma')).toBeTruthy());
+    // the effects after the rename have run: the name is still the user's
+    await act(async () => new Promise((r) => setTimeout(r, 50)));
+    expect(stored()?.name).toBe('Grandma');
+    expect(within(screen.getByRole('navigation', { name: 'Workspace' })).getByRole('button', { name: 'Grandma' })).toBeTruthy();
   });
 });

@@ -19,7 +19,9 @@ export function guestChartShell(now = Date.now()): Pick<BirthChart, 'id' | 'user
 
 /**
  * The chart built from a person, or null while the birth date or a non-zero birth latitude and
- * longitude is missing. Identity fields come from the stored chart when there is one.
+ * longitude is missing. Identity fields come from the stored chart when there is one, and so does
+ * its name: a chart once named (from the project, by the user, or "<city> Chart" of a quick entry)
+ * keeps that name; only a chart without one takes the project's or the person's name.
  */
 export function chartFromPerson(
   person: Person | null,
@@ -36,7 +38,7 @@ export function chartFromPerson(
   return {
     id: shell.id,
     user_id: shell.user_id,
-    name: projectName || person.name || DEFAULT_NAME,
+    name: stored?.name || projectName || person.name || DEFAULT_NAME,
     birth_date: person.birthDate,
     birth_time: person.birthTime || null,
     latitude: loc.lat,

@@ -4,6 +4,7 @@ import { KEYS, readPersistedState, readVisibility, writePersistedState } from '.
 import { upgradeStorage } from './migration';
 import { ProjectStore, guestBootstrap, listProjects, openableProjectId, readProject } from './projects';
 import { syncGuestChart, readGuestChart } from './guestChart';
+import { saveChart } from './charts';
 import { guestFavorites, isFavorite, samePlace } from './favorites';
 import { storePendingBirth, takePendingBirth } from './pendingBirth';
 import { deriveAvatarSeed, getCachedAvatar, hairStyles, putCachedAvatar, shuffledSeed } from './avatar';
@@ -220,12 +221,27 @@ describe('guest chart in step with the person', () => {
     else expect(readGuestChart()).toMatchObject(expected);
   });
 
-  it('writes only when the chart changed, keeping its id', () => {
+  it('writes only when the chart changed, keeping its id and its name', () => {
     expect(syncGuestChart(person(), '', 1000)).toBe(true);
     const id = readGuestChart()!.id;
     expect(syncGuestChart(person(), '', 2000)).toBe(false);
-    expect(syncGuestChart(person({ name: 'Bea' }), '', 3000)).toBe(true);
-    expect(readGuestChart()).toMatchObject({ id, name: 'Bea', updated_at: new Date(3000).toISOString() });
+    // a renamed person or project does not rename a chart that has a name
+    expect(syncGuestChart(person({ name: 'Bea' }), 'Trips', 2500)).toBe(false);
+    expect(syncGuestChart(person({ name: 'Bea', birthTime: '09:00' }), 'Trips', 3000)).toBe(true);
+    expect(readGuestChart()).toMatchObject({ id, name: 'Ada', birth_time: '09:00', updated_at: new Date(3000).toISOString() });
+  });
+
+  it.each([
+    ['renamed in the chart dialog', 'Grandma', 'Grandma'],
+    ['named by a quick entry', 'Paris Chart', 'Paris Chart'],
+    ['without a name', '', 'Trips'],
+  ])('a stored chart %s keeps its name: %j → %j', (_n, storedName, expected) => {
+    const chart = saveChart({ name: storedName, birth_date: '1990-04-12', latitude: 48.85341, longitude: 2.3488 }, 1000)!;
+    const before = Object.keys(JSON.parse(localStorage.getItem(KEYS.guestBirthMap)!)).sort();
+    expect(syncGuestChart(person(), 'Trips', 2000)).toBe(true);
+    expect(readGuestChart()).toMatchObject({ id: chart.id, name: expected, birth_time: '08:30' });
+    // the stored record keeps its fields
+    expect(Object.keys(JSON.parse(localStorage.getItem(KEYS.guestBirthMap)!)).sort()).toEqual(before);
   });
 });
 
