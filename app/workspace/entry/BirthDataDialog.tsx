@@ -1,5 +1,6 @@
 // "Enter Birth Data" / "Edit Birth Data": the person's birth date, time and place.
 import { useEffect, useRef, useState } from 'react';
+import { useEscape } from '../../shared/escape';
 import { getTimezoneFromCoords } from '../engineBridge';
 import { newId } from '../store/ids';
 import type { Notify } from '../store/notices';
@@ -26,6 +27,7 @@ export function BirthDataDialog({
   const [busy, setBusy] = useState(false);
   const formRef = useRef(form);
   formRef.current = form;
+  useEscape(onClose);
 
   async function lookupZone(lat: number, lng: number): Promise<string | undefined> {
     const zone = await getTimezoneFromCoords(lat, lng);

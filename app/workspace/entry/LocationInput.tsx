@@ -1,5 +1,6 @@
-// A place field: the local place search with its suggestion list, and a map picker.
-import { useState } from 'react';
+// A place field: the local place search with its suggestion list (a combobox: the arrows move
+// the highlight, Enter chooses it, Escape closes the list), and a map picker.
+import { useId, useState, type KeyboardEvent } from 'react';
 import type { PlaceSuggestion } from '../places/cities';
 import { usePlaceSearch } from '../places/usePlaceSearch';
 import { MapPicker, type MapPoint } from './MapPicker';
@@ -38,6 +39,10 @@ export function LocationInput({
   const search = usePlaceSearch(types ? { types } : {});
   const [mapOpen, setMapOpen] = useState(false);
   const [text, setText] = useState(value);
+  // The highlighted suggestion (-1: none) and whether Escape has closed the current list.
+  const [active, setActive] = useState(-1);
+  const [dismissed, setDismissed] = useState(false);
+  const listId = useId();
 
   if (mapOpen) {
     return (
@@ -60,10 +65,36 @@ export function LocationInput({
     setText(shown);
     search.setValue(shown, false);
     search.clearSuggestions();
+    setActive(-1);
     onChoose({ place: s.description, lat: s.latitude, lng: s.longitude });
   }
 
   const { status, data, loading } = search.suggestions;
+  const open = status === 'OK' && data.length > 0 && !dismissed;
+  const highlighted = open && active >= 0 && active < data.length ? active : -1;
+  const optionId = (i: number) => `${listId}-option-${i}`;
+
+  function onKeyDown(e: KeyboardEvent<HTMLInputElement>) {
+    const n = data.length;
+    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      if (status !== 'OK' || n === 0) return;
+      e.preventDefault();
+      const down = e.key === 'ArrowDown';
+      if (!open) {
+        setDismissed(false);
+        setActive(down ? 0 : n - 1);
+      } else setActive(down ? (highlighted + 1) % n : highlighted <= 0 ? n - 1 : highlighted - 1);
+    } else if (e.key === 'Enter' && open) {
+      // An open list takes Enter: it never submits the surrounding form.
+      e.preventDefault();
+      if (highlighted >= 0) choose(data[highlighted]!);
+    } else if (e.key === 'Escape' && open) {
+      // Closes the list only; the next Escape reaches the dialog.
+      e.preventDefault();
+      setDismissed(true);
+      setActive(-1);
+    }
+  }
   return (
     <div className="location-input">
       <div className="row">
@@ -74,8 +105,16 @@ export function LocationInput({
           disabled={!search.ready}
           autoFocus={autoFocus}
           aria-label={label}
+          role="combobox"
+          aria-autocomplete="list"
+          aria-expanded={open}
+          aria-controls={listId}
+          aria-activedescendant={highlighted >= 0 ? optionId(highlighted) : undefined}
+          onKeyDown={onKeyDown}
           onChange={(e) => {
             setText(e.target.value);
+            setActive(-1);
+            setDismissed(false);
             search.setValue(e.target.value);
             onText(e.target.value);
           }}
@@ -87,15 +126,23 @@ export function LocationInput({
         )}
       </div>
       {loading && <div className="spinner" aria-label="Searching" />}
-      {status === 'OK' && (
-        <ul className="suggestions" role="listbox">
-          {data.map((s) => (
-            <li key={s.place_id} role="option" aria-selected={false} onMouseDown={(e) => e.preventDefault()} onClick={() => choose(s)}>
+      <ul className="suggestions" role="listbox" id={listId} aria-label="Suggestions" hidden={!open}>
+        {open &&
+          data.map((s, i) => (
+            <li
+              key={s.place_id}
+              id={optionId(i)}
+              role="option"
+              aria-selected={i === highlighted}
+              className={i === highlighted ? 'active' : undefined}
+              onMouseDown={(e) => e.preventDefault()}
+              onMouseEnter={() => setActive(i)}
+              onClick={() => choose(s)}
+            >
               <strong>{s.structured_formatting.main_text}</strong> <small>{s.structured_formatting.secondary_text}</small>
             </li>
           ))}
-        </ul>
-      )}
+      </ul>
       {status === 'ZERO_RESULTS' && <p className="hint">No results found. Try selecting on map.</p>}
     </div>
   );

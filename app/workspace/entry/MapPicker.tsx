@@ -3,6 +3,7 @@ import { geoGraticule10, geoOrthographic, geoPath } from 'd3-geo';
 import { useEffect, useMemo, useState } from 'react';
 import { feature } from 'topojson-client';
 import type { WorldCollection, WorldTopology } from '../../map/globe/topology';
+import { useEscape } from '../../shared/escape';
 import { loadOnce } from '../places/loadOnce';
 
 const BASE_MAP_URL = '/data/world-50m.topo.json';
@@ -24,6 +25,8 @@ export interface MapPoint {
 export function MapPicker({ start, onConfirm, onCancel }: { start?: MapPoint | null | undefined; onConfirm: (p: MapPoint) => void; onCancel: () => void }) {
   const [land, setLand] = useState(baseMap.get() ?? null);
   const [point, setPoint] = useState<MapPoint | null>(null);
+  // Escape returns to the text field before it closes the dialog around it.
+  useEscape(onCancel);
   useEffect(() => {
     let live = true;
     baseMap.load().then((l) => live && setLand(l), () => undefined);

@@ -1,6 +1,7 @@
 // The quick entry: location, date, time, confirm. Opened on a pin, on a city, or on a place
 // chosen elsewhere (then without the location step).
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEscape } from '../../shared/escape';
 import { chosenAvatarSeed } from '../store/avatar';
 import { newId } from '../store/ids';
 import type { QuickBirthEntry } from '../store/types';
@@ -46,6 +47,7 @@ export function QuickEntryDialog({
   const [avatar, setAvatar] = useState<{ seed: string | null; url: string | null }>({ seed: null, url: null });
   const chartId = useMemo(() => newId(), []);
   const searchBox = useRef<HTMLDivElement>(null);
+  useEscape(onClose);
   const point = quickPoint(mode === 'pin' ? pin : null, mode === 'search' ? city : null);
 
   useEffect(() => {

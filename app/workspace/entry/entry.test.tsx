@@ -1,14 +1,15 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setCitiesForTest } from '../places/cities';
 import { expandCity } from '../places/cities';
 import { applyQuickEntry, personFromChart } from '../store/charts';
 import type { BirthChart, Person } from '../store/types';
 import { BirthDataDialog } from './BirthDataDialog';
-import { MESSAGES, applyZoneAnswer, personFromForm, validateBirthForm, formFromPerson } from './birthForm';
+import { MESSAGES, applyZoneAnswer, personFromForm, prefillFromAddress, validateBirthForm, formFromPerson } from './birthForm';
 import { quickPoint } from './QuickEntryDialog';
 
 afterEach(() => {
+  cleanup();
   setCitiesForTest(undefined);
   vi.useRealTimers();
 });
@@ -64,6 +65,99 @@ describe('birth-data dialog validation', () => {
     expect(saved.avatarSeed).toMatch(/^[0-9a-f]{16}$/);
     expect(notify).toHaveBeenLastCalledWith('Birth data saved!', expect.anything());
     expect(onClose).toHaveBeenCalled();
+  });
+});
+
+describe('place field keys and Escape', () => {
+  const cities = [
+    { id: 2988507, n: 'Paris', a: 48.85341, o: 2.3488, p: 2138551, c: 'FR', z: 'Europe/Paris' },
+    { id: 3383330, n: 'Paramaribo', a: 5.86638, o: -55.16682, p: 223757, c: 'SR', z: 'America/Paramaribo' },
+    { id: 3171457, n: 'Parma', a: 44.79935, o: 10.32618, p: 146299, c: 'IT', z: 'Europe/Rome' },
+  ].map(expandCity);
+
+  async function openList(onClose = vi.fn(), notify = vi.fn()) {
+    setCitiesForTest(cities);
+    render(<BirthDataDialog person={null} notify={notify} onSave={vi.fn(() => true)} onClose={onClose} />);
+    const input = screen.getByRole('combobox', { name: 'Birth Location' });
+    fireEvent.change(input, { target: { value: 'par' } });
+    await screen.findByText('Paramaribo');
+    return { input, onClose, notify };
+  }
+  const key = (el: Element, k: string) => fireEvent.keyDown(el, { key: k });
+  const activeName = (input: HTMLElement) => {
+    const id = input.getAttribute('aria-activedescendant');
+    return id ? document.getElementById(id)?.querySelector('strong')?.textContent : null;
+  };
+
+  it('is a combobox over its listbox; the arrows move the highlight and wrap', async () => {
+    const { input } = await openList();
+    const list = screen.getByRole('listbox');
+    expect(input.getAttribute('aria-controls')).toBe(list.id);
+    expect(input.getAttribute('aria-expanded')).toBe('true');
+    expect(screen.getAllByRole('option').map((o) => o.querySelector('strong')?.textContent)).toEqual(['Paris', 'Paramaribo', 'Parma']);
+    expect(activeName(input)).toBeNull();
+    const moves: [string, string][] = [['ArrowDown', 'Paris'], ['ArrowDown', 'Paramaribo'], ['ArrowDown', 'Parma'], ['ArrowDown', 'Paris'], ['ArrowUp', 'Parma'], ['ArrowUp', 'Paramaribo']];
+    for (const [k, name] of moves) {
+      key(input, k);
+      expect(activeName(input)).toBe(name);
+    }
+    expect(screen.getAllByRole('option').map((o) => o.getAttribute('aria-selected'))).toEqual(['false', 'true', 'false']);
+  });
+
+  it('Enter chooses the highlighted place and is kept from the form', async () => {
+    const { input, notify } = await openList();
+    key(input, 'ArrowDown');
+    key(input, 'ArrowDown');
+    key(input, 'ArrowDown');
+    // false: the default action (submitting the form) was prevented
+    expect(key(input, 'Enter')).toBe(false);
+    expect((input as HTMLInputElement).value).toBe('Parma, Italy');
+    expect(screen.getByText(/Coordinates: 44\.799\d, 10\.3262/)).toBeTruthy();
+    expect(input.getAttribute('aria-expanded')).toBe('false');
+    expect(input.hasAttribute('aria-activedescendant')).toBe(false);
+    expect(notify).not.toHaveBeenCalled();
+  });
+
+  it('Escape closes the open list first, then the dialog; ArrowDown opens the list again', async () => {
+    const { input, onClose } = await openList();
+    key(input, 'ArrowDown');
+    expect(key(input, 'Escape')).toBe(false);
+    expect(input.getAttribute('aria-expanded')).toBe('false');
+    expect(screen.queryAllByRole('option')).toHaveLength(0);
+    expect(onClose).not.toHaveBeenCalled();
+    key(input, 'ArrowDown');
+    expect(activeName(input)).toBe('Paris');
+    key(input, 'Escape');
+    expect(onClose).not.toHaveBeenCalled();
+    key(input, 'Escape');
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('Escape reaches the dialog from anywhere, and Enter without a list still submits', async () => {
+    setCitiesForTest(cities);
+    const onClose = vi.fn();
+    const notify = vi.fn();
+    render(<BirthDataDialog person={null} notify={notify} onSave={vi.fn(() => true)} onClose={onClose} />);
+    const input = screen.getByRole('combobox', { name: 'Birth Location' });
+    expect(input.getAttribute('aria-expanded')).toBe('false');
+    expect(key(input, 'Enter')).toBe(true);
+    key(document.body, 'Escape');
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('prefill by address', () => {
+  it.each([
+    ['place and point', 'action=birth&lat=-12.0432&lng=-77.0282&place=Lima%2C+Peru', { place: 'Lima, Peru', lat: -12.0432, lng: -77.0282 }],
+    ['point without a place', 'action=birth&lat=48.85341&lng=2.3488', { place: '48.8534, 2.3488', lat: 48.85341, lng: 2.3488 }],
+    ['the equator and the prime meridian', 'lat=0&lng=0&place=Null+Island', { place: 'Null Island', lat: 0, lng: 0 }],
+    ['no point: the stored place stays', 'action=birth', null],
+    ['a place without a point', 'action=birth&place=Lima', null],
+    ['empty numbers', 'lat=&lng=', null],
+    ['latitude off the globe', 'lat=91&lng=0', null],
+    ['not a number', 'lat=north&lng=2', null],
+  ])('%s', (_n, query, expected) => {
+    expect(prefillFromAddress(new URLSearchParams(query))).toEqual(expected);
   });
 });
 

@@ -1,5 +1,6 @@
 // "My Birth Charts": the saved charts (a guest has one), edit, delete, and "New Chart".
 import { useState } from 'react';
+import { useEscape } from '../../shared/escape';
 import { LocationInput } from '../entry/LocationInput';
 import type { BirthChart } from '../store/types';
 import type { ChartFields } from '../store/charts';
@@ -23,6 +24,8 @@ export function ChartDialog({
 }) {
   const [editing, setEditing] = useState<BirthChart | null>(null);
   const [saving, setSaving] = useState(false);
+  // Escape leaves the chart being edited first, then the dialog.
+  useEscape(() => (editing ? setEditing(null) : onClose()));
 
   return (
     <div className="modal-backdrop" role="presentation" onClick={(e) => e.target === e.currentTarget && onClose()}>
