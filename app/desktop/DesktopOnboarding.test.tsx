@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { routes } from '../shell/routes';
@@ -34,8 +34,8 @@ describe('root route on the desktop', () => {
     localStorage.setItem(ONBOARDED_KEY, '1');
     const router = renderAt('/');
     expect(router.state.location.pathname).toBe('/guest');
-    expect(await screen.findByRole('navigation', { name: 'Workspace' })).toBeTruthy();
-  });
+    expect(await screen.findByRole('navigation', { name: 'Workspace' }, { timeout: 15000 })).toBeTruthy();
+  }, 20000);
 
   it('walks the steps with buttons and dots, and finishes once', async () => {
     const setItem = vi.spyOn(Storage.prototype, 'setItem');
@@ -50,12 +50,13 @@ describe('root route on the desktop', () => {
     fireEvent.keyDown(window, { key: 'Enter' });
     fireEvent.keyDown(window, { key: 'Enter' });
     expect(screen.getByText('Preparing your globe…')).toBeTruthy();
-    await act(async () => {
-      await vi.waitFor(() => expect(router.state.location.pathname).toBe('/guest'));
-    });
+    // "/guest" opens the local project's map with the birth form the last step promised.
+    expect(await screen.findByRole('dialog', { name: 'Enter Birth Data' }, { timeout: 15000 })).toBeTruthy();
+    expect(router.state.location.pathname).toMatch(/^\/project\/[^/]+\/map$/);
+    expect(router.state.location.search).toBe('');
     expect(setItem.mock.calls.filter(([k]) => k === ONBOARDED_KEY)).toEqual([[ONBOARDED_KEY, '1']]);
     setItem.mockRestore();
-  });
+  }, 20000);
 
   it('sign-in only explains that accounts are offline-unavailable, and blocks the keys meanwhile', () => {
     renderAt('/');

@@ -1,4 +1,5 @@
-// The desktop's first-run view: three steps, then the launch screen and the guest workspace.
+// The desktop's first-run view: three steps, then the launch screen and the guest workspace with
+// the birth-data dialog open.
 import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, type ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import { markAppReady } from '../shell/appReady';
@@ -130,7 +131,8 @@ export function DesktopOnboarding() {
     writeOnboarded();
     void loadWorkspace()
       .catch(() => undefined)
-      .then(() => navigate('/guest', { replace: true }));
+      // The last step promised the birth form: the workspace opens with it.
+      .then(() => navigate('/guest?action=birth', { replace: true }));
   }, [state.finishing, navigate]);
 
   const next = useCallback(() => dispatch({ type: 'next' }), []);

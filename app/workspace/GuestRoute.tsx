@@ -1,17 +1,19 @@
 // The workspace's routes: "/guest" opens the local project, "/project/:projectId/map" the
 // workspace screen, "/project/:projectId/settings" the project list.
 import { useLayoutEffect } from 'react';
-import { Navigate, useParams } from 'react-router';
+import { Navigate, useLocation, useParams } from 'react-router';
 import { markAppReady } from '../shell/appReady';
 import { WorkspaceScreen } from './frame/WorkspaceScreen';
 import { ProjectSettings } from './frame/ProjectSettings';
 import { KEYS, readText } from './store/localStore';
 import { openableProjectId } from './store/projects';
 
-/** "/guest" (and a workspace address without a usable project id): the local project's map. */
+/** "/guest" (and a workspace address without a usable project id): the local project's map,
+ *  keeping the address's parameters (action=birth and its place). */
 export default function GuestRoute() {
   useLayoutEffect(() => markAppReady(), []);
-  return <Navigate to={`/project/${encodeURIComponent(openableProjectId())}/map`} replace />;
+  const { search } = useLocation();
+  return <Navigate to={`/project/${encodeURIComponent(openableProjectId())}/map${search}`} replace />;
 }
 
 function useProjectId(): string | null {

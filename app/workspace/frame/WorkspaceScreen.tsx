@@ -3,7 +3,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useState, useSyncExte
 import { useNavigate, useSearchParams } from 'react-router';
 import { markAppReady } from '../../shell/appReady';
 import { BirthDataDialog } from '../entry/BirthDataDialog';
-import type { Prefill } from '../entry/birthForm';
+import { prefillFromAddress, type Prefill } from '../entry/birthForm';
 import { QuickEntryDialog } from '../entry/QuickEntryDialog';
 import { useQuickEntry } from '../entry/useQuickEntry';
 import { deleteChart, loadCharts, personFromChart, saveChart, updateChart, applyQuickEntry, type ChartFields } from '../store/charts';
@@ -76,16 +76,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     setFavorites(favoriteOps.list());
   }, [store, projectId, favoriteOps]);
 
-  // Prefill by address: lat, lng, place and action=birth open the dialog on that place.
+  // action=birth opens the dialog, on the place of lat, lng and place when the address has one.
   useEffect(() => {
     if (!dataLoaded || params.get('action') !== 'birth') return;
-    const lat = Number(params.get('lat'));
-    const lng = Number(params.get('lng'));
-    const place = params.get('place') ?? '';
+    const prefill = prefillFromAddress(params);
     const next = new URLSearchParams(params);
     for (const k of ['lat', 'lng', 'place', 'action']) next.delete(k);
     setParams(next, { replace: true });
-    setDialog({ kind: 'birth', prefill: Number.isFinite(lat) && Number.isFinite(lng) ? { place, lat, lng } : null });
+    setDialog({ kind: 'birth', prefill });
   }, [dataLoaded, params, setParams]);
 
   // The guest chart follows the person and project name once loading has finished.
