@@ -1,22 +1,21 @@
-// The loading overlay over the map while the lines are calculated; it stays at least 800 ms.
-import { useEffect, useRef, useState } from 'react';
+// The loading overlay over the map while the lines are calculated; once shown, it stays at
+// least 800 ms after loading ends.
+import { useEffect, useState } from 'react';
 import { combineProgress, MINIMIZE_HINT, OVERLAY_MIN_VISIBLE_MS, stepShown } from './progressPresentation';
 
 export function LoadingOverlay({ loading, percent }: { loading: boolean; percent: number }) {
   const [visible, setVisible] = useState(loading);
   const [shown, setShown] = useState(0);
-  const since = useRef(0);
   const { total, caption } = combineProgress({ astroLoading: loading, astroPercent: percent, scoutPhase: 'idle', scoutPercent: 0 });
 
   useEffect(() => {
     if (loading) {
-      since.current = performance.now();
       setShown(0);
       setVisible(true);
       return;
     }
-    const left = Math.max(0, OVERLAY_MIN_VISIBLE_MS - (performance.now() - since.current));
-    const t = setTimeout(() => setVisible(false), left);
+    // Counted from the end of loading, so that the finished bar is seen however long it took.
+    const t = setTimeout(() => setVisible(false), OVERLAY_MIN_VISIBLE_MS);
     return () => clearTimeout(t);
   }, [loading]);
 
