@@ -16,7 +16,8 @@ import { loadVisibility, saveVisibility, STANDARD_VIEW, type LineVisibility, typ
 import { markerKeys, type GlobeMarker } from './markers/markers';
 import { cameraStartPosition, type Person, type PersonFilters, type PersonMarker } from './markers/people';
 import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, clusterCellSize, groupScoutMarkers, type ScoutPoint } from './markers/scout';
-import { isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
+import { GLYPH_FONT, isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
+import { tooltipFor, type Tooltip } from './interaction/tooltip';
 import './map.css';
 
 export interface Place {
@@ -272,8 +273,31 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
 
   const onZoom = useCallback((pov: PointOfView) => setAltitude(pov.altitude), []);
 
+  // Hover: the tooltip sits 14 px right of and above the pointer.
+  const pointer = useRef({ x: 0, y: 0 });
+  const [hovered, setHovered] = useState<{ tip: Tooltip; x: number; y: number } | null>(null);
+  const onLineHover = useCallback(
+    (path: GlobePath | null) => {
+      const tip = path ? tooltipFor(path) : null;
+      setHovered(tip ? { tip, ...pointer.current } : null);
+      props.onLineHover?.(path);
+    },
+    [props.onLineHover],
+  );
+
   return (
-    <div className="map-view" data-view="globe" data-path-count={paths.length} data-ring-count={rings.length} data-marker-count={markers.length} data-altitude={altitude.toFixed(3)}>
+    <div
+      className="map-view"
+      data-view="globe"
+      data-path-count={paths.length}
+      data-ring-count={rings.length}
+      data-marker-count={markers.length}
+      data-altitude={altitude.toFixed(3)}
+      onMouseMove={(e) => {
+        const box = e.currentTarget.getBoundingClientRect();
+        pointer.current = { x: e.clientX - box.left, y: e.clientY - box.top };
+      }}
+    >
       <GlobeStage
         ref={setRefs}
         paths={paths}
@@ -284,11 +308,19 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
         onZoom={onZoom}
         onMarkerClick={onMarkerClick}
         {...(props.onLineClick ? { onLineClick: props.onLineClick } : {})}
-        {...(props.onLineHover ? { onLineHover: props.onLineHover } : {})}
+        onLineHover={onLineHover}
         {...(props.onSingleClick ? { onSingleClick: props.onSingleClick } : {})}
         {...(props.onContextMenu ? { onContextMenu: props.onContextMenu } : {})}
         {...(props.onMessage ? { onMessage: props.onMessage } : {})}
       />
+      {hovered && (
+        <div className="line-tooltip" role="tooltip" style={{ left: hovered.x + 14, top: hovered.y - 14 }}>
+          <span className="pill">
+            <span className="glyph" style={{ color: hovered.tip.color, fontFamily: GLYPH_FONT }}>{hovered.tip.glyph}</span> {hovered.tip.text}
+          </span>
+          {hovered.tip.pairedNode && <span className="pill paired">= {hovered.tip.pairedNode}</span>}
+        </div>
+      )}
       <div className="map-camera-controls">
         <button type="button" aria-label="Zoom in" onClick={() => globe.current?.zoomIn()}>+</button>
         <button type="button" aria-label="Zoom out" onClick={() => globe.current?.zoomOut()}>−</button>
