@@ -97,8 +97,51 @@ describe('place search state', () => {
     await act(async () => {});
     expect(result.current.ready).toBe(true);
     act(() => result.current.setValue('paris'));
-    act(() => vi.advanceTimersByTime(300));
+    await act(async () => void vi.advanceTimersByTime(300));
     expect(result.current.suggestions.status).toBe('ERROR');
+  });
+
+  it('loads a list that failed again on the next search, with the field usable meanwhile', async () => {
+    const list = [{ id: 4, n: 'Paris', a: 48.85, o: 2.35, p: 2_100_000, c: 'FR', z: 'Europe/Paris' }];
+    const fetchMock = vi
+      .fn()
+      .mockRejectedValueOnce(new Error('offline'))
+      .mockResolvedValueOnce({ ok: false, status: 503, statusText: 'Service Unavailable' })
+      .mockResolvedValueOnce({ ok: true, json: async () => list });
+    vi.stubGlobal('fetch', fetchMock);
+    vi.useFakeTimers();
+    const { result } = renderHook(() => usePlaceSearch());
+    await act(async () => {});
+    expect([result.current.ready, fetchMock.mock.calls.length]).toEqual([true, 1]);
+    act(() => result.current.setValue('paris'));
+    await act(async () => void vi.advanceTimersByTime(300));
+    expect([result.current.suggestions.status, result.current.ready, fetchMock.mock.calls.length]).toEqual(['ERROR', true, 2]);
+    act(() => result.current.setValue('pari'));
+    await act(async () => void vi.advanceTimersByTime(300));
+    expect([result.current.suggestions.status, result.current.ready, fetchMock.mock.calls.length]).toEqual(['OK', true, 3]);
+    expect(result.current.suggestions.data[0]!.description).toBe('Paris, France');
+    // loaded now: later searches do not fetch again
+    act(() => result.current.setValue('par'));
+    await act(async () => void vi.advanceTimersByTime(300));
+    expect(fetchMock).toHaveBeenCalledTimes(3);
+  });
+
+  it('drops the answer of a retry that a newer keystroke or a clear overtook', async () => {
+    let resolveLoad: (v: unknown) => void = () => {};
+    const fetchMock = vi
+      .fn()
+      .mockRejectedValueOnce(new Error('offline'))
+      .mockImplementationOnce(() => new Promise((r) => (resolveLoad = r)));
+    vi.stubGlobal('fetch', fetchMock);
+    vi.useFakeTimers();
+    const { result } = renderHook(() => usePlaceSearch());
+    await act(async () => {});
+    act(() => result.current.setValue('paris'));
+    await act(async () => void vi.advanceTimersByTime(300));
+    expect(result.current.suggestions.loading).toBe(true);
+    act(() => result.current.clearSuggestions());
+    await act(async () => resolveLoad({ ok: true, json: async () => [{ id: 4, n: 'Paris', a: 48.85, o: 2.35, p: 1, c: 'FR', z: 'Europe/Paris' }] }));
+    expect(result.current.suggestions).toEqual({ status: '', data: [], loading: false });
   });
 });
 

@@ -1,5 +1,6 @@
 // The place search behind every place field. Without the online autocomplete service it
-// searches the shipped city list; without the list it reports "ERROR".
+// searches the shipped city list; without the list it reports "ERROR", and the next search loads
+// the list again (a failed load is forgotten), so one failure never leaves the field dead.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { areCitiesLoaded, citiesSettled, getCities, loadCities, searchCities, type PlaceSuggestion } from './cities';
 
@@ -31,9 +32,12 @@ export function usePlaceSearch(options: PlaceSearchOptions = {}) {
   const [value, setText] = useState('');
   const [suggestions, setSuggestions] = useState<SearchState>(IDLE);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  // The latest search; an answer for an older one (or after unmounting) is dropped.
+  const latest = useRef(0);
 
   useEffect(() => {
     let live = true;
+    // ready once the first load settles, either way; a later retry never disables the field
     loadCities()
       .catch(() => undefined)
       .finally(() => live && setReady(true));
@@ -43,6 +47,7 @@ export function usePlaceSearch(options: PlaceSearchOptions = {}) {
   }, []);
 
   useEffect(() => () => {
+    latest.current = -1;
     if (timer.current) clearTimeout(timer.current);
   }, []);
 
@@ -52,20 +57,32 @@ export function usePlaceSearch(options: PlaceSearchOptions = {}) {
       if (!shouldSearch) return;
       if (timer.current) clearTimeout(timer.current);
       timer.current = null;
+      const id = ++latest.current;
       if (!text.trim()) {
         setSuggestions(IDLE);
         return;
       }
       timer.current = setTimeout(() => {
         timer.current = null;
+        if (areCitiesLoaded()) {
+          setSuggestions(localPlaceSearch(text, country));
+          return;
+        }
+        // No list (still loading, or an earlier load failed): load it now, then search.
         setSuggestions((s) => ({ ...s, loading: true }));
-        setSuggestions(localPlaceSearch(text, country));
+        const answer = () => {
+          if (latest.current !== id) return;
+          setReady(true);
+          setSuggestions(localPlaceSearch(text, country));
+        };
+        loadCities().then(answer, answer);
       }, delay);
     },
     [country, delay],
   );
 
   const clearSuggestions = useCallback(() => {
+    latest.current++;
     if (timer.current) clearTimeout(timer.current);
     timer.current = null;
     setSuggestions(IDLE);
