@@ -1,6 +1,8 @@
 // The selected place on the globe and what can be done there: relocate the chart, make it the
 // local space origin, keep it as a favourite, look for flights; without birth data, enter the
 // birth date and time for this place.
+import { useEscape } from '../../shared/escape';
+
 export interface SelectedPlace {
   lat: number;
   lng: number;
@@ -20,8 +22,9 @@ export interface CityCardProps {
 }
 
 export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOrigin, onFavorite, onFlights, onEnterBirthData, onClose }: CityCardProps) {
+  useEscape(onClose);
   return (
-    <section className="panel city-card" role="dialog" aria-label={place.name} onKeyDown={(e) => e.key === 'Escape' && onClose()}>
+    <section className="panel city-card" role="dialog" aria-label={place.name}>
       <div className="row">
         <h2>{place.name}</h2>
         <button type="button" className="ghost-button" aria-pressed={favorite} aria-label={favorite ? 'Remove from Favorites' : 'Add to Favorites'} onClick={onFavorite}>

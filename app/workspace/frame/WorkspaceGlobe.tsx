@@ -25,6 +25,7 @@ export interface WorkspaceGlobeProps {
   onVisibilityChange?: (v: LineVisibility) => void;
   localSpace?: LocalSpaceLine[] | null;
   focus?: MapFocus | null;
+  onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
 }
 
 export function WorkspaceGlobe({ result, person, avatar, favorites, pendingPoint, hasData, onDoubleTap, ...view }: WorkspaceGlobeProps) {

@@ -7,7 +7,6 @@ import { prefillFromAddress, type Prefill } from '../entry/birthForm';
 import { QuickEntryDialog } from '../entry/QuickEntryDialog';
 import { useQuickEntry } from '../entry/useQuickEntry';
 import { deleteChart, loadCharts, personFromChart, saveChart, updateChart, applyQuickEntry, type ChartFields } from '../store/charts';
-import { guestFavorites } from '../store/favorites';
 import { syncGuestChart } from '../store/guestChart';
 import { WELCOME_SHOWN_KEY } from '../store/localStore';
 import { notify } from '../store/notices';
@@ -21,10 +20,15 @@ import { MapSlot } from './mapSlot';
 import { Toasts } from './Toasts';
 import { relocatedRecord, useLocalSpace, useResolvedBirth } from './useBirthData';
 import { CityCard, type SelectedPlace } from './CityCard';
+import { ContextMenu } from './ContextMenu';
+import { ASK_AI_OFFLINE, COPIED, coordinateText, contextTitle, type ContextAction, type ContextPlace } from './contextMenu';
+import { areCitiesLoaded, getCities } from '../places/cities';
+import { nearestCity } from '../places/nearest';
 import { GlobeSearch } from './GlobeSearch';
 import { FlightPanel } from '../places/FlightPanel';
 import { loadVisibility, relocateTo, returnToStandard, saveVisibility, setLocalSpaceOrigin, STANDARD_VIEW, type LineVisibility, type ViewMode } from '../../map/layers/visibility';
 import { isFavorite } from '../store/favorites';
+import { useFavorites } from './useFavorites';
 import { useLines } from './useLines';
 import { usePersonAvatar } from './usePersonAvatar';
 import { WorkspaceGlobe } from './WorkspaceGlobe';
@@ -45,6 +49,9 @@ function welcomeOnce(hasData: boolean) {
     });
 }
 
+/** A right click names its place after a shipped city this close. */
+const CONTEXT_CITY_KM = 25;
+
 type Dialog = { kind: 'birth'; prefill: Prefill | null } | { kind: 'charts' } | null;
 
 export function WorkspaceScreen({ projectId }: { projectId: string }) {
@@ -56,6 +63,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const [dialog, setDialog] = useState<Dialog>(null);
   const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | null>(null);
   const [selected, setSelected] = useState<(SelectedPlace & { key: number }) | null>(null);
+  const [menu, setMenu] = useState<(ContextPlace & { x: number; y: number }) | null>(null);
   const [view, setView] = useState<ViewMode>(STANDARD_VIEW);
   const [visibility, setVisibilityState] = useState<LineVisibility>(() => loadVisibility());
   const setVisibility = useCallback((v: LineVisibility) => {
@@ -65,16 +73,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const [expanded, setExpanded] = useState(false);
   const [charts, setCharts] = useState<BirthChart[]>([]);
   const [selectedChartId, setSelectedChartId] = useState<string | null>(null);
-  const favoriteOps = useMemo(() => guestFavorites(notify), []);
-  const [favorites, setFavorites] = useState<FavoriteCity[]>([]);
+  const { favorites, ops: favoriteOps } = useFavorites(notify);
 
   useLayoutEffect(() => markAppReady(), []);
 
   useEffect(() => {
     store.load(projectId);
     setCharts(loadCharts());
-    setFavorites(favoriteOps.list());
-  }, [store, projectId, favoriteOps]);
+  }, [store, projectId]);
 
   // action=birth opens the dialog, on the place of lat, lng and place when the address has one.
   useEffect(() => {
@@ -141,6 +147,43 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     setView(next.view);
     setVisibility(next.visibility);
   }, [visibility, setVisibility]);
+
+  // The context menu at a point of the globe, titled by the shipped city there when one is near.
+  const openMenu = useCallback((lat: number, lng: number, x: number, y: number) => {
+    const city = areCitiesLoaded() ? nearestCity(getCities(), lat, lng, CONTEXT_CITY_KM) : null;
+    setMenu({ lat, lng, x, y, name: city?.name });
+  }, []);
+  const menuAction = (action: ContextAction, place: ContextPlace) => {
+    const named = { lat: place.lat, lng: place.lng, name: contextTitle(place) };
+    switch (action) {
+      case 'analyze':
+        setSelected({ ...named, key: Date.now() });
+        setPanel('city');
+        break;
+      case 'relocate':
+        setView(relocateTo(view, named));
+        break;
+      case 'localOrigin':
+        setView(setLocalSpaceOrigin(view, named));
+        break;
+      case 'enterBirth':
+        quick.openOnPlace(place.lat, place.lng, named.name);
+        break;
+      case 'askAi':
+        notify(ASK_AI_OFFLINE);
+        break;
+      case 'favorite':
+        if (isFavorite(favorites, place.lat, place.lng)) setPanel('favorites');
+        else favoriteOps.toggleFavorite(place.lat, place.lng, named.name);
+        break;
+      case 'copy':
+        void navigator.clipboard
+          .writeText(coordinateText(place))
+          .then(() => notify(COPIED, { kind: 'success' }))
+          .catch(() => notify(`Copy failed: ${coordinateText(place)}`, { kind: 'error' }));
+        break;
+    }
+  };
 
   const avatarSrc = usePersonAvatar(state.projectId, person ?? null);
   const hasPendingPoint = !!quick.pendingPoint;
@@ -242,6 +285,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               onVisibilityChange={setVisibility}
               localSpace={localSpace.lines}
               focus={selected}
+              onContextMenu={openMenu}
             />
           </div>
           <GlobeSearch onChoose={chooseCity} />
@@ -292,7 +336,6 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             onClose={() => setPanel(null)}
             onFavorite={() => {
               favoriteOps.toggleFavorite(selected.lat, selected.lng, selected.name);
-              setFavorites(favoriteOps.list());
             }}
             onRelocate={() => {
               setView(relocateTo(view, { lat: selected.lat, lng: selected.lng, name: selected.name }));
@@ -316,18 +359,18 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <FavoritesPanel
             favorites={favorites}
             onClose={() => setPanel(null)}
-            onChoose={(f) => notify(`${f.city_name}: ${f.latitude.toFixed(4)}, ${f.longitude.toFixed(4)}`)}
-            onNotes={(id, notes) => {
-              favoriteOps.updateFavoriteNotes(id, notes);
-              setFavorites(favoriteOps.list());
+            onChoose={(f) => {
+              // flies to the favourite and selects it (its city card)
+              setSelected({ lat: f.latitude, lng: f.longitude, name: f.city_name, key: performance.now() });
+              setPanel('city');
             }}
+            onNotes={(id, notes) => favoriteOps.updateFavoriteNotes(id, notes)}
             onDelete={(ids) => {
               if (!favoriteOps.removeMultipleFavorites(ids)) {
                 notify('Failed to delete favorites. Please try again.', { kind: 'error' });
                 return false;
               }
               notify(deletedMessage(ids.length), { kind: 'success' });
-              setFavorites(favoriteOps.list());
               return true;
             }}
           />
@@ -365,6 +408,17 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         />
       )}
       {quick.open && <QuickEntryDialog pin={quick.pendingPoint} city={quick.city} withLocation={!quick.placeOnly} onConfirm={applyEntry} onClose={quick.close} />}
+      {menu && (
+        <ContextMenu
+          place={menu}
+          x={menu.x}
+          y={menu.y}
+          hasBirthData={hasData}
+          isFavorite={isFavorite(favorites, menu.lat, menu.lng)}
+          onClose={() => setMenu(null)}
+          onAction={(a) => menuAction(a, menu)}
+        />
+      )}
       <Toasts />
     </div>
   );

@@ -2,6 +2,7 @@
 // city or name), the arrival airport nearest the place, and a date (tomorrow unless changed).
 // The booking page itself is online, so the search ends in a notice.
 import { useEffect, useId, useMemo, useState } from 'react';
+import { useEscape } from '../../shared/escape';
 import { findNearestAirport, loadAirports, searchAirports, type Airport } from './airports';
 import { airportLabel, FLIGHT_SEARCH_OFFLINE, tomorrow } from './flights';
 
@@ -19,6 +20,7 @@ export function FlightPanel({ destination, home, onClose, notify }: FlightPanelP
   const [query, setQuery] = useState('');
   const [date, setDate] = useState(tomorrow);
   const listId = useId();
+  useEscape(onClose);
 
   useEffect(() => {
     let live = true;
@@ -39,7 +41,7 @@ export function FlightPanel({ destination, home, onClose, notify }: FlightPanelP
   const matches = useMemo(() => (airports && query.trim() ? searchAirports(query, 30, airports) : []), [airports, query]);
 
   return (
-    <section className="panel flight-panel" role="dialog" aria-label="Flights" onKeyDown={(e) => e.key === 'Escape' && onClose()}>
+    <section className="panel flight-panel" role="dialog" aria-label="Flights">
       <div className="row">
         <h2>Flights to {destination.name}</h2>
         <button type="button" className="ghost-button" onClick={onClose}>Close</button>
