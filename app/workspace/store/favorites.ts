@@ -1,5 +1,7 @@
-// Favourite places. Adding one needs an online account; a guest's removals and note edits act
-// on the local list "guest_favorite_cities".
+// Favourite places of the local workspace, kept in "guest_favorite_cities": adding, removing and
+// note edits act on that list (there is no online account in this build), and every change is
+// announced to the views that show the list.
+import { newId } from './ids';
 import { KEYS, isRecord, readJSON, writeJSON } from './localStore';
 import type { Notify } from './notices';
 import type { FavoriteCity } from './types';
@@ -21,36 +23,69 @@ export function readGuestFavorites(): FavoriteCity[] {
   );
 }
 
+export function findFavorite(list: readonly FavoriteCity[], lat: number, lng: number): FavoriteCity | undefined {
+  return list.find((f) => samePlace(f.latitude, f.longitude, lat, lng));
+}
+
 export function isFavorite(list: readonly FavoriteCity[], lat: number, lng: number): boolean {
-  return list.some((f) => samePlace(f.latitude, f.longitude, lat, lng));
+  return findFavorite(list, lat, lng) !== undefined;
+}
+
+const listeners = new Set<() => void>();
+
+/** Called after every change of the stored list. */
+export function subscribeFavorites(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => void listeners.delete(listener);
 }
 
 export interface FavoriteOps {
   list(): FavoriteCity[];
-  toggleFavorite(latitude: number, longitude: number, cityName: string): boolean;
+  isFavorite(latitude: number, longitude: number): boolean;
+  /** Adds the place, or removes it when it is a favourite already. */
+  toggleFavorite(latitude: number, longitude: number, cityName: string, country?: string | null): boolean;
   removeFavorite(id: string): boolean;
   removeMultipleFavorites(ids: readonly string[]): boolean;
   updateFavoriteNotes(id: string, notes: string): boolean;
 }
 
-/** The guest's favourites. `signIn` is offered with the sign-in request of a guest. */
-export function guestFavorites(notify: Notify, signIn?: () => void): FavoriteOps {
-  const write = (list: FavoriteCity[]) => writeJSON(KEYS.guestFavorites, list);
-  const remove = (ids: ReadonlySet<string>) => {
-    const list = readGuestFavorites();
-    return write(list.filter((f) => !ids.has(f.id)));
+/** The local favourites; `now` is the clock of the stamps. */
+export function guestFavorites(notify: Notify, now: () => Date = () => new Date()): FavoriteOps {
+  const write = (list: FavoriteCity[]) => {
+    if (!writeJSON(KEYS.guestFavorites, list)) return false;
+    for (const l of [...listeners]) l();
+    return true;
   };
+  const remove = (ids: ReadonlySet<string>) => write(readGuestFavorites().filter((f) => !ids.has(f.id)));
   return {
     list: readGuestFavorites,
-    toggleFavorite(latitude, longitude, cityName) {
-      const existing = readGuestFavorites().find((f) => samePlace(f.latitude, f.longitude, latitude, longitude));
+    isFavorite: (latitude, longitude) => isFavorite(readGuestFavorites(), latitude, longitude),
+    toggleFavorite(latitude, longitude, cityName, country = null) {
+      const list = readGuestFavorites();
+      const existing = findFavorite(list, latitude, longitude);
       if (existing) {
         if (!remove(new Set([existing.id]))) return false;
         notify(`Removed ${existing.city_name || cityName} from favorites`, { kind: 'success' });
         return true;
       }
-      notify('Sign in to save favorite locations', signIn ? { action: { label: 'Sign In', run: signIn } } : {});
-      return false;
+      const stamp = now().toISOString();
+      const added: FavoriteCity = {
+        id: newId(),
+        user_id: 'guest',
+        latitude,
+        longitude,
+        city_name: cityName,
+        country: country ?? null,
+        notes: null,
+        created_at: stamp,
+        updated_at: stamp,
+      };
+      if (!Number.isFinite(latitude) || !Number.isFinite(longitude) || !write([...list, added])) {
+        notify('Failed to save favorite', { kind: 'error' });
+        return false;
+      }
+      notify(`Added ${cityName} to favorites`, { kind: 'success' });
+      return true;
     },
     removeFavorite(id) {
       const fav = readGuestFavorites().find((f) => f.id === id);
@@ -63,8 +98,9 @@ export function guestFavorites(notify: Notify, signIn?: () => void): FavoriteOps
     },
     updateFavoriteNotes(id, notes) {
       const list = readGuestFavorites();
-      const now = new Date().toISOString();
-      return write(list.map((f) => (f.id === id ? { ...f, notes, updated_at: now } : f)));
+      if (!list.some((f) => f.id === id)) return false;
+      const stamp = now().toISOString();
+      return write(list.map((f) => (f.id === id ? { ...f, notes, updated_at: stamp } : f)));
     },
   };
 }

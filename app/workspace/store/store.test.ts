@@ -5,7 +5,7 @@ import { upgradeStorage } from './migration';
 import { ProjectStore, guestBootstrap, listProjects, openableProjectId, readProject } from './projects';
 import { syncGuestChart, readGuestChart } from './guestChart';
 import { saveChart } from './charts';
-import { guestFavorites, isFavorite, samePlace } from './favorites';
+import { guestFavorites, isFavorite, samePlace, subscribeFavorites } from './favorites';
 import { storePendingBirth, takePendingBirth } from './pendingBirth';
 import { deriveAvatarSeed, getCachedAvatar, hairStyles, putCachedAvatar, shuffledSeed } from './avatar';
 import type { FavoriteCity, Person, QuickBirthEntry } from './types';
@@ -260,17 +260,43 @@ describe('favourites', () => {
     expect(isFavorite([fav('x', a, b)], c, d)).toBe(same);
   });
 
-  it('guest removal, notes and the sign-in request', () => {
+  it('adds, removes and edits notes locally, with their messages', () => {
     localStorage.setItem(KEYS.guestFavorites, JSON.stringify([fav('1', 1, 1), 'junk', fav('2', 2, 2), fav('3', 3, 3)]));
     const messages: string[] = [];
-    const ops = guestFavorites((t) => messages.push(t));
+    const changes = vi.fn();
+    const off = subscribeFavorites(changes);
+    const ops = guestFavorites((t) => messages.push(t), () => new Date(5000));
     expect(ops.list().map((f) => f.id)).toEqual(['1', '2', '3']);
-    ops.toggleFavorite(5, 5, 'Nowhere');
-    ops.toggleFavorite(1.00001, 1, 'One');
-    ops.updateFavoriteNotes('2', 'nice');
+    expect(ops.toggleFavorite(51.50001, 0.1, 'London', 'GB')).toBe(true);
+    expect(ops.isFavorite(51.50004, 0.1)).toBe(true);
+    expect(ops.toggleFavorite(1.00001, 1, 'One')).toBe(true);
+    expect(ops.updateFavoriteNotes('2', 'nice')).toBe(true);
+    expect(ops.updateFavoriteNotes('missing', 'x')).toBe(false);
     ops.removeMultipleFavorites(['3']);
-    expect(ops.list()).toMatchObject([{ id: '2', notes: 'nice' }]);
-    expect(messages).toEqual(['Sign in to save favorite locations', 'Removed City 1 from favorites']);
+    const stamp = new Date(5000).toISOString();
+    expect(ops.list()).toEqual([
+      { ...fav('2', 2, 2), notes: 'nice', updated_at: stamp },
+      { id: expect.stringMatching(/^[0-9a-f-]{36}$/), user_id: 'guest', latitude: 51.50001, longitude: 0.1, city_name: 'London', country: 'GB', notes: null, created_at: stamp, updated_at: stamp },
+    ]);
+    // the same place again (agreeing at 4 decimals) removes it
+    expect(ops.toggleFavorite(51.50004, 0.1, 'London')).toBe(true);
+    expect(ops.list().map((f) => f.id)).toEqual(['2']);
+    expect(messages).toEqual(['Added London to favorites', 'Removed City 1 from favorites', 'Removed London from favorites']);
+    expect(changes).toHaveBeenCalledTimes(5);
+    off();
+  });
+
+  it('reports a refused write and keeps the list', () => {
+    localStorage.setItem(KEYS.guestFavorites, JSON.stringify([fav('1', 1, 1)]));
+    const messages: string[] = [];
+    const ops = guestFavorites((t) => messages.push(t));
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    expect(ops.toggleFavorite(5, 5, 'Nowhere')).toBe(false);
+    expect(ops.toggleFavorite(Number.NaN, 5, 'Nowhere')).toBe(false);
+    expect(messages).toEqual(['Failed to save favorite', 'Failed to save favorite']);
+    expect(ops.list().map((f) => f.id)).toEqual(['1']);
   });
 });
 
