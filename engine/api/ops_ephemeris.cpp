@@ -1,4 +1,5 @@
-// Ephemeris and positions: the embedded kernels, the Chiron counters, body positions.
+// Ephemeris and positions: the embedded kernels and kernels added at run time, the source of
+// each body's position, the Chiron counters, body positions.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "api/operations.hpp"
 #include "astro/ephemeris.hpp"
 #include "astro/planets.hpp"
+#include "astro/position_pipeline.hpp"
 
 namespace lineatlas::api {
 
@@ -70,15 +72,37 @@ void register_ops_ephemeris(OperationRegistry& r) {
          }});
   r.add({"planet_from_string", {"name: str"}, "the body code of an exact name; any other text gives 0 (Sun)",
          [](const Args& a, const Progress&) { return to_text(Json(static_cast<int>(planet_from_string(a.str(0))))); }});
-  // The kernels are embedded in the engine: the two arrays (byte values) are checked and
-  // ignored, exactly as the interface's call with two empty arrays expects.
+  // Empty arrays: the embedded kernels only. A non-empty array is an SPK file put ahead of them;
+  // a file the engine refuses is an argument error, and nothing changes.
   r.add({"init_spk_bytes", {"planets: bytes as an array of 0-255", "chiron: bytes as an array of 0-255"},
-         "makes sure the embedded ephemeris kernels are loaded; true",
+         "makes sure the embedded ephemeris kernels are loaded and adds the SPK files given (non-empty "
+         "arrays) ahead of them; true",
          [](const Args& a, const Progress&) {
-           const std::vector<std::uint8_t> planets = bytes_arg(a, 0), chiron = bytes_arg(a, 1);
-           return to_text(init_spk_bytes(planets, chiron));
+           std::string why;
+           if (!init_spk_files(bytes_arg(a, 0), bytes_arg(a, 1), &why)) throw ArgumentError(why);
+           return to_text(true);
          }});
-  r.add({"is_spk_loaded", {}, "whether the ephemeris kernels are available (always true)",
+  r.add({"load_spk_kernel", {"bytes: an array of 0-255", "name: str"},
+         "adds an SPK file ahead of the kernels in use, reported as \"kernel:<name>\"; true",
+         [](const Args& a, const Progress&) {
+           std::vector<KernelFile> files;
+           files.push_back({a.str(1), bytes_arg(a, 0)});
+           if (auto refused = add_spk_kernels(std::move(files)))
+             throw ArgumentError(*refused + "; the kernels in use stay");
+           return to_text(true);
+         }});
+  r.add({"ephemeris_sources", {"jd_utc: f64"},
+         "where each body's position comes from at the instant: [{planet, source}] with source "
+         "\"kernel:<name>\", \"embedded\" or \"theory\"",
+         [](const Args& a, const Progress&) {
+           const double jd = a.f64(0);
+           Json out = Json::array();
+           for (int p = 0; p < kPlanetCount; ++p)
+             out.push_back(Json{{"planet", planet_to_string(static_cast<Planet>(p))},
+                                {"source", position_source(static_cast<Planet>(p), jd)}});
+           return to_text(out);
+         }});
+  r.add({"is_spk_loaded", {}, "whether the ephemeris kernels are available (always true: they are embedded)",
          [](const Args&, const Progress&) { return to_text(is_spk_loaded()); }});
   r.add({"chiron_telemetry_json", {}, "the six Chiron counters as a JSON text",
          [](const Args&, const Progress&) { return to_text(chiron_telemetry_json()); }});

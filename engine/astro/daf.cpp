@@ -61,9 +61,11 @@ std::optional<DafView> DafView::open(std::span<const std::uint8_t> bytes, std::s
   if (fward < 1) return fail(why, "FWARD is below 1"), std::nullopt;
 
   DafView view(bytes, le);
+  view.free_ = static_cast<std::int32_t>(load_u32(bytes.data() + 84, le));
   // Walk the summary chain; each record is visited at most once (a NEXT loop ends the walk).
   std::vector<bool> visited(bytes.size() / kRecord + 2, false);
   std::uint64_t rec = static_cast<std::uint64_t>(fward);
+  bool sound = true;  // every NSUM so far a whole number 0 … 25
   while (rec >= 1 && rec * kRecord <= bytes.size() && !visited[rec]) {
     visited[rec] = true;
     const std::uint8_t* r = bytes.data() + (rec - 1) * kRecord;
@@ -80,6 +82,12 @@ std::optional<DafView> DafView::open(std::span<const std::uint8_t> bytes, std::s
       sum.d[1] = load_f64(s + 8, le);
       for (int j = 0; j < 6; ++j) sum.i[j] = static_cast<std::int32_t>(load_u32(s + 16 + 4 * j, le));
       view.summaries_.push_back(sum);
+    }
+    if (!(nsum_d >= 0.0 && nsum_d <= static_cast<double>(kMaxSummariesPerRecord) && nsum_d == std::floor(nsum_d)))
+      sound = false;
+    if (next == 0.0) {
+      view.chain_complete_ = sound;
+      break;
     }
     if (!(std::isfinite(next) && next >= 1.0 && next < static_cast<double>(visited.size()))) break;
     rec = static_cast<std::uint64_t>(next);

@@ -26,7 +26,13 @@ class DafView {
 
   bool little_endian() const { return little_endian_; }
   const std::vector<DafSummary>& summaries() const { return summaries_; }
+  // Whether the summary chain ended properly (NEXT = 0), not at a pointer past the end of the
+  // file, a loop or a bad NEXT value.
+  bool chain_complete() const { return chain_complete_; }
+  // FREE: the address of the first word after the file's data (the file holds words 1 … FREE − 1).
+  std::int64_t free_address() const { return free_; }
   std::size_t size() const { return bytes_.size(); }
+  const std::uint8_t* data() const { return bytes_.data(); }
 
   // Word n (1-based double index of the file), if it lies inside the file.
   bool has_words(std::uint64_t first, std::uint64_t count) const;
@@ -38,6 +44,8 @@ class DafView {
   DafView(std::span<const std::uint8_t> b, bool le) : bytes_(b), little_endian_(le) {}
   std::span<const std::uint8_t> bytes_;
   bool little_endian_;
+  bool chain_complete_ = false;
+  std::int64_t free_ = 0;
   std::vector<DafSummary> summaries_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "astro/ephemeris.hpp"
 #include "astro/planets.hpp"
@@ -69,21 +70,28 @@ PlanetaryPosition analytic_path(Planet p, const RaDec& j2000, double jd_tt, doub
   return from_place(p, precess_and_compute_ecliptic(j2000.ra, j2000.dec, jd_tt, eps, nut, apply_light));
 }
 
-std::optional<Vec3> kernel_vector(Planet p, double jd_tt) {
+// The geocentric kernel vector of a body; *source, when given, receives the kernel that
+// answered for the body itself.
+std::optional<Vec3> kernel_vector(Planet p, double jd_tt, const SpkKernel** source = nullptr) {
+  const KernelSet kernels = engine_kernels(p == Planet::Chiron);
+  std::size_t which = 0;
+  std::optional<Vec3> v;
   switch (p) {
-    case Planet::Sun: return planet_position_km(jd_tt, kNaifSun);
-    case Planet::Moon: return moon_position_km(jd_tt);
-    case Planet::Mercury: return planet_position_km(jd_tt, 1);
-    case Planet::Venus: return planet_position_km(jd_tt, 2);
-    case Planet::Mars: return planet_position_km(jd_tt, 4);
-    case Planet::Jupiter: return planet_position_km(jd_tt, 5);
-    case Planet::Saturn: return planet_position_km(jd_tt, 6);
-    case Planet::Uranus: return planet_position_km(jd_tt, 7);
-    case Planet::Neptune: return planet_position_km(jd_tt, 8);
-    case Planet::Pluto: return planet_position_km(jd_tt, kNaifPlutoBary);
-    case Planet::Chiron: return chiron_position_km(jd_tt);
+    case Planet::Sun: v = spk_vectors::planet_position_km(kernels, jd_tt, kNaifSun, &which); break;
+    case Planet::Moon: v = spk_vectors::moon_position_km(kernels, jd_tt, &which); break;
+    case Planet::Mercury: v = spk_vectors::planet_position_km(kernels, jd_tt, 1, &which); break;
+    case Planet::Venus: v = spk_vectors::planet_position_km(kernels, jd_tt, 2, &which); break;
+    case Planet::Mars: v = spk_vectors::planet_position_km(kernels, jd_tt, 4, &which); break;
+    case Planet::Jupiter: v = spk_vectors::planet_position_km(kernels, jd_tt, 5, &which); break;
+    case Planet::Saturn: v = spk_vectors::planet_position_km(kernels, jd_tt, 6, &which); break;
+    case Planet::Uranus: v = spk_vectors::planet_position_km(kernels, jd_tt, 7, &which); break;
+    case Planet::Neptune: v = spk_vectors::planet_position_km(kernels, jd_tt, 8, &which); break;
+    case Planet::Pluto: v = spk_vectors::planet_position_km(kernels, jd_tt, kNaifPlutoBary, &which); break;
+    case Planet::Chiron: v = spk_vectors::chiron_position_km(kernels, jd_tt, chiron_counters(), &which); break;
     default: return std::nullopt;
   }
+  if (v && source) *source = &kernels[which];
+  return v;
 }
 
 }  // namespace
@@ -133,9 +141,38 @@ PlanetaryPosition calculate_planetary_position_tt(Planet planet, double jd_tt, d
   return calculate_planetary_position_analytic_tt(planet, jd_tt, eps, nut);
 }
 
-PlanetaryPosition calculate_planetary_position(Planet planet, double jd_utc) {
+namespace {
+
+double jd_tt_of_utc(double jd_utc) {
   const CalendarDate cal = jd_to_calendar(jd_utc);
-  const double jd_tt = utc_to_ut1(jd_utc) + calculate_delta_t(cal.year, cal.month) / 86400.0;
+  return utc_to_ut1(jd_utc) + calculate_delta_t(cal.year, cal.month) / 86400.0;
+}
+
+}  // namespace
+
+std::string position_source_tt(Planet planet, double jd_tt) {
+  const SpkKernel* source = nullptr;
+  if (planet == Planet::NorthNode || planet == Planet::SouthNode) {
+    // The osculating node comes from the Moon's state vector; without it, the analytic node.
+    const KernelSet kernels = engine_kernels(false);
+    std::size_t which = 0;
+    if (spk_vectors::moon_earth_state_vector_j2000_km(kernels, jd_tt, &which)) source = &kernels[which];
+  } else if (planet == Planet::Chiron) {
+    // Asked without touching the Chiron counters.
+    ChironCounters scratch;
+    const KernelSet kernels = engine_kernels(true);
+    std::size_t which = 0;
+    if (spk_vectors::chiron_position_km(kernels, jd_tt, scratch, &which)) source = &kernels[which];
+  } else {
+    (void)kernel_vector(planet, jd_tt, &source);
+  }
+  return source ? kernel_source_name(*source) : "theory";
+}
+
+std::string position_source(Planet planet, double jd_utc) { return position_source_tt(planet, jd_tt_of_utc(jd_utc)); }
+
+PlanetaryPosition calculate_planetary_position(Planet planet, double jd_utc) {
+  const double jd_tt = jd_tt_of_utc(jd_utc);
   const Nutation nut = calculate_nutation(jd_tt);
   const double eps = calculate_obliquity(jd_tt) + nut.delta_epsilon;
   return calculate_planetary_position_tt(planet, jd_tt, eps, nut);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace lineatlas {
 
@@ -39,16 +40,47 @@ std::optional<SpkKernel> SpkKernel::parse_static(std::span<const std::uint8_t> b
   return build(std::move(k), why);
 }
 
-std::optional<SpkKernel> SpkKernel::build(SpkKernel k, std::string*) {
+std::optional<SpkKernel> SpkKernel::parse_checked(std::vector<std::uint8_t> bytes, std::string* why) {
+  SpkKernel k;
+  k.owned_ = std::move(bytes);
+  auto view = DafView::open(std::span<const std::uint8_t>(k.owned_), why);
+  if (!view) return std::nullopt;
+  const auto refuse = [&](const std::string& text) -> std::optional<SpkKernel> {
+    if (why) *why = text;
+    return std::nullopt;
+  };
+  const std::uint64_t words = k.owned_.size() / 8;
+  if (view->free_address() < 1 || static_cast<std::uint64_t>(view->free_address() - 1) > words)
+    return refuse("the file ends before its last word (" + std::to_string(k.owned_.size()) + " bytes; truncated?)");
+  if (!view->chain_complete()) return refuse("the summary records do not form a complete chain (truncated or damaged?)");
+  k.daf_ = std::move(view);
+  return build(std::move(k), why, true);
+}
+
+std::optional<SpkKernel> SpkKernel::build(SpkKernel k, std::string* why, bool strict) {
   const DafView& daf = *k.daf_;
   k.little_endian_ = daf.little_endian();
   const double file_words = static_cast<double>(daf.size() / 8);
+  std::size_t index = 0;
   for (const DafSummary& sum : daf.summaries()) {
+    ++index;
     const std::int32_t type = sum.i[kTypeIdx];
-    if (type != 2 && type != 21) continue;  // other types are not understood: skipped
+    if (type != 2 && type != 3 && type != 21) continue;  // other types are not understood: skipped
+    const auto bad = [&](const char* what) {
+      if (strict && why)
+        *why = "segment " + std::to_string(index) + " (type " + std::to_string(type) + ", body " +
+               std::to_string(sum.i[kTargetIdx]) + " relative to " + std::to_string(sum.i[kCentreIdx]) + "): " + what;
+      return strict;
+    };
     const std::int64_t first = sum.i[kFirstIdx], last = sum.i[kLastIdx];
-    if (last < 4 || first < 1 || first > last) continue;
-    if (!(sum.d[0] <= sum.d[1])) continue;  // also rejects NaN bounds
+    if (last < 4 || first < 1 || first > last) {
+      if (bad("bad data addresses")) return std::nullopt;
+      continue;
+    }
+    if (!(sum.d[0] <= sum.d[1])) {  // also rejects NaN bounds
+      if (bad("bad time bounds")) return std::nullopt;
+      continue;
+    }
     SpkSegment s;
     s.type = type;
     s.start_et = sum.d[0];
@@ -57,34 +89,90 @@ std::optional<SpkKernel> SpkKernel::build(SpkKernel k, std::string*) {
     s.centre = sum.i[kCentreIdx];
     s.first_byte = static_cast<std::size_t>(first - 1) * 8;
     const auto w = [&](std::int64_t n) { return daf.word(static_cast<std::uint64_t>(n)); };
-    if (type == 2) {
+    if (type != 21) {
+      // Chebyshev records: MID, RADIUS, n coefficients per position axis (type 3: then n per
+      // velocity axis).
+      const std::uint64_t per_axis_sets = type == 2 ? 3 : 6;
       const auto init = w(last - 3), intlen = w(last - 2);
-      const auto rsize = as_count(w(last - 1), 5, file_words);
+      const auto rsize = as_count(w(last - 1), 2 + per_axis_sets, file_words);
       const auto n = as_count(w(last), 1, file_words);
-      if (!init || !intlen || !rsize || !n || !std::isfinite(*init) || !std::isfinite(*intlen) || !(*intlen > 0))
+      if (!init || !intlen || !rsize || !n || !std::isfinite(*init) || !std::isfinite(*intlen) || !(*intlen > 0)) {
+        if (bad("bad directory (INIT, INTLEN, RSIZE, N) or data past the end of the file")) return std::nullopt;
         continue;
-      if ((*rsize - 2) % 3 != 0) continue;
-      if (*n > static_cast<std::uint64_t>(file_words) / *rsize) continue;  // records × size overflow
-      if (!daf.has_words(static_cast<std::uint64_t>(first), *rsize * *n)) continue;
+      }
+      if ((*rsize - 2) % per_axis_sets != 0) {
+        if (bad("record size does not fit the type")) return std::nullopt;
+        continue;
+      }
+      if (*n > static_cast<std::uint64_t>(file_words) / *rsize ||  // records × size overflow
+          !daf.has_words(static_cast<std::uint64_t>(first), *rsize * *n)) {
+        if (bad("records run past the end of the file")) return std::nullopt;
+        continue;
+      }
       s.init = *init;
       s.intlen = *intlen;
       s.rsize = static_cast<std::uint32_t>(*rsize);
-      s.ncoef = static_cast<std::uint32_t>((*rsize - 2) / 3);
+      s.ncoef = static_cast<std::uint32_t>((*rsize - 2) / per_axis_sets);
       s.records = *n;
     } else {
       const auto n = as_count(w(last), 1, file_words);
       const auto maxdim = as_count(w(last - 1), 1, file_words);
-      if (!n || !maxdim) continue;
+      if (!n || !maxdim) {
+        if (bad("bad directory (MAXDIM, N) or data past the end of the file")) return std::nullopt;
+        continue;
+      }
       const std::uint64_t rs = 4 * *maxdim + 11;
-      if (*n > static_cast<std::uint64_t>(file_words) / (rs + 1)) continue;
-      if (!daf.has_words(static_cast<std::uint64_t>(first), rs * *n + *n)) continue;
+      if (*n > static_cast<std::uint64_t>(file_words) / (rs + 1) ||
+          !daf.has_words(static_cast<std::uint64_t>(first), rs * *n + *n)) {
+        if (bad("records run past the end of the file")) return std::nullopt;
+        continue;
+      }
       s.maxdim = static_cast<std::uint32_t>(*maxdim);
       s.records = *n;
       s.epochs_byte = s.first_byte + static_cast<std::size_t>(rs * *n) * 8;
     }
+    if (strict) {
+      std::string fault;
+      if (!k.records_in_place(s, &fault)) {
+        bad(fault.c_str());
+        return std::nullopt;
+      }
+    }
     k.segments_.push_back(s);
   }
+  if (strict && k.segments_.empty()) {
+    if (why) *why = "no segment of type 2, 3 or 21 (the types read here)";
+    return std::nullopt;
+  }
   return k;
+}
+
+// Cheap soundness checks of a segment's records (two words per record): what a damaged copy
+// usually breaks. The coefficients themselves are not read.
+bool SpkKernel::records_in_place(const SpkSegment& s, std::string* why) const {
+  const auto fail = [&](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
+  if (s.type == 21) {
+    double prev = -std::numeric_limits<double>::infinity();
+    for (std::uint64_t i = 0; i < s.records; ++i) {
+      const double e = read(s.epochs_byte + static_cast<std::size_t>(i) * 8);
+      if (!std::isfinite(e) || e < prev) return fail("epoch " + std::to_string(i + 1) + " out of order");
+      prev = e;
+    }
+    return true;
+  }
+  const double tolerance = 1e-6 * s.intlen + 1e-3;
+  for (std::uint64_t i = 0; i < s.records; ++i) {
+    const std::size_t rec = s.first_byte + static_cast<std::size_t>(i * s.rsize) * 8;
+    const double mid = read(rec), radius = read(rec + 8);
+    const double want = s.init + (static_cast<double>(i) + 0.5) * s.intlen;
+    if (!std::isfinite(mid) || !std::isfinite(radius) || !(radius > 0.0) || std::fabs(mid - want) > tolerance ||
+        std::fabs(radius - s.intlen / 2.0) > tolerance)
+      return fail("record " + std::to_string(i + 1) + " is not where the segment's directory puts it");
+  }
+  return true;
 }
 
 double SpkKernel::read(std::size_t byte_offset) const {
@@ -111,13 +199,18 @@ std::optional<Vec3> SpkKernel::evaluate(std::int32_t target, std::int32_t centre
 std::optional<Vec3> SpkKernel::evaluate_et(std::int32_t target, std::int32_t centre, double et) const {
   for (const SpkSegment& s : segments_) {
     if (s.target != target || s.centre != centre || !(s.start_et <= et && et <= s.end_et)) continue;
-    auto v = s.type == 2 ? eval_type2(s, et) : eval_type21(s, et);
+    auto v = s.type == 21 ? eval_type21(s, et) : eval_chebyshev(s, et);
     if (v) return v;
   }
   return std::nullopt;
 }
 
-std::optional<Vec3> SpkKernel::eval_type2(const SpkSegment& s, double et) const {
+std::optional<Vec3> SpkKernel::evaluate_segment(std::size_t index, double et) const {
+  const SpkSegment& s = segments_[index];
+  return s.type == 21 ? eval_type21(s, et) : eval_chebyshev(s, et);
+}
+
+std::optional<Vec3> SpkKernel::eval_chebyshev(const SpkSegment& s, double et) const {
   double q = std::trunc((et - s.init) / s.intlen);
   if (!(q >= 0.0)) q = 0.0;  // an ET before INIT (inside the segment bounds) uses record 0
   const std::uint64_t i = q >= static_cast<double>(s.records - 1) ? s.records - 1 : static_cast<std::uint64_t>(q);

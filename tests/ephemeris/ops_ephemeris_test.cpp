@@ -31,8 +31,23 @@ TEST(EphemerisOps, BadArgumentsAreArgumentErrors) {
 
 TEST(EphemerisOps, KernelOperations) {
   EXPECT_EQ(call("init_spk_bytes", "[[], []]"), "true");
-  EXPECT_EQ(call("init_spk_bytes", "[[68, 65, 70], [0]]"), "true");
+  // Bytes that are no SPK file are refused with the reason; the embedded kernels stay.
+  try {
+    call("init_spk_bytes", "[[68, 65, 70], [0]]");
+    ADD_FAILURE() << "a three-byte kernel was accepted";
+  } catch (const ArgumentError& e) {
+    EXPECT_NE(std::string(e.what()).find("planets: not a usable SPK kernel: file shorter than one 1024-byte record"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_THROW(call("load_spk_kernel", "[[0, 1, 2], \"x.bsp\"]"), ArgumentError);
   EXPECT_EQ(call("is_spk_loaded", "[]"), "true");
+  const Json sources = Json::parse(call("ephemeris_sources", "[2451545.0]"));
+  ASSERT_EQ(sources.size(), 13u);
+  EXPECT_EQ(sources[0], (Json{{"planet", "Sun"}, {"source", "embedded"}}));
+  EXPECT_EQ(sources[12]["planet"], "SouthNode");
+  // Outside the embedded kernels (1850–2150) the theories answer.
+  EXPECT_EQ(Json::parse(call("ephemeris_sources", "[2524594.0]"))[1]["source"], "theory");
   EXPECT_EQ(call("chiron_telemetry_reset", "[]"), "null");
   (void)call("calculate_planetary_position", "[\"Chiron\", 2458225.85]");
   const Json counters = Json::parse(Json::parse(call("chiron_telemetry_json", "[]")).get<std::string>());

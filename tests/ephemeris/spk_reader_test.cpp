@@ -151,8 +151,11 @@ TEST(SpkReader, RejectsBadContainers) {
 TEST(SpkReader, SkipsUnknownTypesAndBadSegments) {
   DafWriter w;
   DafSegmentOut t3 = simple_type2(7);
-  t3.type = 3;  // Chebyshev position and velocity: not understood
+  t3.type = 3;  // a type 3 record holds 2 + 6n words: 11 does not fit
   w.add(t3);
+  DafSegmentOut t13 = simple_type2(6);
+  t13.type = 13;  // Hermite records: not read
+  w.add(t13);
   DafSegmentOut bad_rsize = simple_type2(8);
   bad_rsize.words[bad_rsize.words.size() - 2] = 12;  // (RSIZE − 2) not divisible by 3
   w.add(bad_rsize);
@@ -165,6 +168,84 @@ TEST(SpkReader, SkipsUnknownTypesAndBadSegments) {
   EXPECT_EQ(k.segments()[0].target, 5);
   EXPECT_TRUE(k.evaluate(5, 0, jd_of_et(kDay)));
   EXPECT_FALSE(k.evaluate(7, 0, jd_of_et(kDay)));
+  // A user's file is read strictly: the same file is refused, naming the first bad segment.
+  std::string why;
+  EXPECT_FALSE(SpkKernel::parse_checked(w.bytes(), &why));
+  EXPECT_NE(why.find("segment 1 (type 3, body 7 relative to 0): record size does not fit the type"), std::string::npos)
+      << why;
+}
+
+// Type 3: the position coefficients of simple_type2, then velocity coefficients that must not
+// be read as positions.
+DafSegmentOut simple_type3() {
+  const DafSegmentOut t2 = simple_type2();
+  DafSegmentOut s = t2;
+  s.type = 3;
+  s.words.clear();
+  for (int r = 0; r < 2; ++r) {
+    const auto rec = t2.words.begin() + r * 11;
+    s.words.insert(s.words.end(), rec, rec + 11);                   // MID, RADIUS, x, y, z
+    s.words.insert(s.words.end(), {9e9, 9e9, 9e9, -9e9, -9e9, -9e9, 7e7, 7e7, 7e7});  // vx, vy, vz
+  }
+  s.words.insert(s.words.end(), {0.0, 10 * kDay, 20.0, 2.0});  // INIT, INTLEN, RSIZE, N
+  return s;
+}
+
+TEST(SpkReader, Type3PositionsInBothByteOrders) {
+  for (bool le : {true, false}) {
+    DafWriter w(le);
+    w.add(simple_type3());
+    const SpkKernel k = parse_ok(w.bytes());
+    ASSERT_EQ(k.segments().size(), 1u);
+    EXPECT_EQ(k.segments()[0].ncoef, 3u);
+    for (double et : {0.0, 2.5 * kDay, 10 * kDay, 20 * kDay}) {
+      const int record = et < 10 * kDay ? 0 : 1;
+      const double s = (et - (record * 10 + 5) * kDay) / (5 * kDay);
+      const auto v = k.evaluate_et(5, 0, et);
+      ASSERT_TRUE(v) << et;
+      EXPECT_NEAR(v->x, expect_x(record, s), 1e-9) << et;
+      EXPECT_NEAR(v->y, 10 + s * s, 1e-9) << et;
+      EXPECT_NEAR(v->z, -s, 1e-9) << et;
+    }
+    EXPECT_TRUE(SpkKernel::parse_checked(w.bytes()));
+  }
+}
+
+TEST(SpkReader, CheckedParseRefusesWhatTheLenientParseWouldHalfRead) {
+  DafWriter w;
+  w.add(simple_type2(5));
+  std::vector<double> big(3 * 3 * 200, 1.0);
+  w.add(type2_segment("BIG", 6, 0, 0.0, kDay, 3, big));
+  const std::vector<std::uint8_t> good = w.bytes();
+  std::string why;
+  ASSERT_TRUE(SpkKernel::parse_checked(good, &why)) << why;
+  const auto with_word = [&](std::size_t word, double v) {
+    std::vector<std::uint8_t> b = good;
+    std::memcpy(b.data() + (word - 1) * 8, &v, 8);
+    return b;
+  };
+  const std::size_t data = 3 * 128 + 1;  // first data word: after the file, summary and name records
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* says;
+  } cases[] = {
+      {"cut inside the second segment", std::vector<std::uint8_t>(good.begin(), good.end() - 4096), "truncated"},
+      {"record 2 of the first segment moved", with_word(data + 11, 123.0), "record 2 is not where"},
+      {"zero radius", with_word(data + 1, 0.0), "record 1 is not where"},
+      {"N larger than the data", with_word(data + 2 * 11 + 3, 1.0e6), "past the end of the file"},
+      {"no segment of a type read here",
+       [] { DafWriter v; DafSegmentOut s = simple_type2(); s.type = 1; v.add(s); return v.bytes(); }(),
+       "no segment of type 2, 3 or 21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    why.clear();
+    EXPECT_FALSE(SpkKernel::parse_checked(c.bytes, &why));
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+  }
+  // The embedded kernels' lenient reading keeps what fits of the cut file.
+  EXPECT_TRUE(SpkKernel::parse(cases[0].bytes));
 }
 
 TEST(SpkReader, TruncatedFileKeepsTheSegmentsThatFit) {
@@ -279,6 +360,95 @@ TEST(KernelVectors, MoonStateAndCoverageEdges) {
   ASSERT_TRUE(moon);
   const double tau = 384000.0 / kAuKm / kLightAuPerDay;
   EXPECT_NEAR(moon->y, -2.5e6 * tau, 1e-3);
+}
+
+// One sky written three ways: as a JPL planetary kernel (bodies about the barycentre, the Earth
+// and the Moon about theirs), as a Horizons-style file (the Earth about the Sun, the Moon about
+// the Earth, a planet about the Sun in a type 3 segment, no Earth–Moon barycentre), and with the
+// Moon alone about the Earth–Moon barycentre. Every vector the pipeline asks for is the same.
+TEST(KernelVectors, CentreChainsGiveTheSameSkyWhateverTheLayout) {
+  const Vec3 sun{500, 0, 0}, emb{1.0e8, 0, 0}, planet{7.0e8, 1.0e8, 0}, moon_earth{384000, 1000, 0};
+  const double r = kEarthMoonMassRatio;
+  const Vec3 earth_emb{-moon_earth.x / (1 + r), -moon_earth.y / (1 + r), 0};
+  const Vec3 moon_emb{moon_earth.x * r / (1 + r), moon_earth.y * r / (1 + r), 0};
+  const Vec3 earth{emb.x + earth_emb.x, emb.y + earth_emb.y, 0};
+  const Vec3 still{0, 0, 0};
+  const auto minus = [](Vec3 a, Vec3 b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; };
+
+  DafWriter jpl;
+  jpl.add(linear(3, 0, emb, {0, 2.5e6, 0}));
+  jpl.add(linear(399, 3, earth_emb, still));
+  jpl.add(linear(301, 3, moon_emb, still));
+  jpl.add(linear(10, 0, sun, still));
+  jpl.add(linear(5, 0, planet, {0, 1.1e6, 0}));
+
+  DafWriter horizons;
+  horizons.add(linear(10, 0, sun, still));
+  horizons.add(linear(399, 10, minus(earth, sun), {0, 2.5e6, 0}));
+  horizons.add(linear(301, 399, moon_earth, still));
+  DafSegmentOut p3 = linear(5, 10, minus(planet, sun), {0, 1.1e6, 0});  // as type 3: velocity blocks
+  p3.type = 3;
+  std::vector<double> words(p3.words.begin(), p3.words.begin() + 11);
+  words.insert(words.end(), {1e12, 0, 0, 1e12, 0, 0, 1e12, 0, 0});
+  words.insert(words.end(), {p3.words[11], p3.words[12], 20.0, 1.0});
+  p3.words = words;
+  horizons.add(p3);
+
+  DafWriter moon_only;
+  moon_only.add(linear(3, 0, emb, {0, 2.5e6, 0}));
+  moon_only.add(linear(301, 3, moon_emb, still));
+  moon_only.add(linear(10, 0, sun, still));
+  moon_only.add(linear(5, 0, planet, {0, 1.1e6, 0}));
+
+  const SpkKernel a = parse_ok(jpl.bytes()), b = parse_ok(horizons.bytes()), c = parse_ok(moon_only.bytes());
+  const double t = 2451545.0 + 3.0;
+  const auto near = [](const std::optional<Vec3>& x, const std::optional<Vec3>& y, double tol) {
+    ASSERT_TRUE(x);
+    ASSERT_TRUE(y);
+    EXPECT_NEAR(x->x, y->x, tol);
+    EXPECT_NEAR(x->y, y->y, tol);
+    EXPECT_NEAR(x->z, y->z, tol);
+  };
+  for (const SpkKernel* k : {&b, &c}) {
+    SCOPED_TRACE(k == &b ? "Horizons layout" : "Moon only");
+    const KernelSet set{k}, ref{&a};
+    near(set.vector(399, 3, t), ref.vector(399, 3, t), 1e-6);
+    near(set.vector(301, 3, t), ref.vector(301, 3, t), 1e-6);
+    near(set.vector(3, 0, t), ref.vector(3, 0, t), 1e-6);
+    near(spk_vectors::planet_position_km(set, t, 5), spk_vectors::planet_position_km(ref, t, 5), 1e-5);
+    near(spk_vectors::planet_position_km(set, t, 10), spk_vectors::planet_position_km(ref, t, 10), 1e-5);
+    near(spk_vectors::moon_position_km(set, t), spk_vectors::moon_position_km(ref, t), 1e-6);
+    const auto st = spk_vectors::moon_earth_state_vector_j2000_km(set, t);
+    ASSERT_TRUE(st);
+    EXPECT_NEAR(st->position.x, moon_earth.x, 1e-6);
+  }
+  // A chain with a missing link (the Sun, centre of the planet) gives nothing.
+  DafWriter broken;
+  broken.add(linear(5, 10, planet, still));
+  broken.add(linear(399, 0, earth, still));
+  const SpkKernel d = parse_ok(broken.bytes());
+  EXPECT_FALSE(KernelSet{&d}.vector(5, 0, t));
+}
+
+TEST(KernelVectors, TheFirstKernelCoveringABodyAnswersForIt) {
+  // `late` covers only the planet and only for ten days; the full kernel answers the rest.
+  const MiniEphemeris m = mini();
+  DafWriter w;
+  w.add(type2_segment("P", 5, 0, 0.0, 10 * kDay, 3, {1, 0, 0, 2, 0, 0, 3, 0, 0}));
+  const SpkKernel late = parse_ok(w.bytes());
+  const KernelSet set{&late, &m.planets};
+  std::size_t which = 9;
+  const auto inside = set.vector(5, 0, jd_of_et(5 * kDay), &which);
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->x, 1.0);
+  EXPECT_EQ(which, 0u);
+  ASSERT_TRUE(set.vector(5, 0, jd_of_et(20 * kDay), &which));
+  EXPECT_EQ(which, 1u);
+  ASSERT_TRUE(set.vector(10, 0, jd_of_et(5 * kDay), &which));
+  EXPECT_EQ(which, 1u);
+  std::size_t body_from = 9;
+  ASSERT_TRUE(spk_vectors::planet_position_km(set, jd_of_et(5 * kDay), 5, &body_from));
+  EXPECT_EQ(body_from, 0u);
 }
 
 TEST(KernelVectors, ChironCountersAndFailureReason) {
