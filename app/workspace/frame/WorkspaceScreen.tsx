@@ -63,6 +63,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const [dialog, setDialog] = useState<Dialog>(null);
   const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | null>(null);
   const [selected, setSelected] = useState<(SelectedPlace & { key: number }) | null>(null);
+  // the globe flies to the selected city and marks it with its name
+  const focus = useMemo(() => (selected ? { lat: selected.lat, lng: selected.lng, label: selected.name, key: selected.key } : null), [selected]);
   const [menu, setMenu] = useState<(ContextPlace & { x: number; y: number }) | null>(null);
   const [view, setView] = useState<ViewMode>(STANDARD_VIEW);
   const [visibility, setVisibilityState] = useState<LineVisibility>(() => loadVisibility());
@@ -284,7 +286,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               visibility={visibility}
               onVisibilityChange={setVisibility}
               localSpace={localSpace.lines}
-              focus={selected}
+              focus={focus}
               onContextMenu={openMenu}
             />
           </div>
