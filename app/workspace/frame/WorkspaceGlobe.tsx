@@ -26,6 +26,7 @@ export interface WorkspaceGlobeProps {
   localSpace?: LocalSpaceLine[] | null;
   focus?: MapFocus | null;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
+  onFavoriteClick?: (lat: number, lng: number, name: string) => void;
 }
 
 export function WorkspaceGlobe({ result, person, avatar, favorites, pendingPoint, hasData, onDoubleTap, ...view }: WorkspaceGlobeProps) {

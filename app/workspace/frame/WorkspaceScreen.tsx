@@ -144,6 +144,11 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     },
     [quick.handleCitySearchSelect],
   );
+  // A favourite chosen in the panel or on the globe: fly there and select it (its city card).
+  const chooseFavorite = useCallback((lat: number, lng: number, name: string) => {
+    setSelected({ lat, lng, name, key: performance.now() });
+    setPanel('city');
+  }, []);
   const standardView = useCallback(() => {
     const next = returnToStandard(visibility);
     setView(next.view);
@@ -288,6 +293,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               localSpace={localSpace.lines}
               focus={focus}
               onContextMenu={openMenu}
+              onFavoriteClick={chooseFavorite}
             />
           </div>
           <GlobeSearch onChoose={chooseCity} />
@@ -361,11 +367,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <FavoritesPanel
             favorites={favorites}
             onClose={() => setPanel(null)}
-            onChoose={(f) => {
-              // flies to the favourite and selects it (its city card)
-              setSelected({ lat: f.latitude, lng: f.longitude, name: f.city_name, key: performance.now() });
-              setPanel('city');
-            }}
+            onChoose={(f) => chooseFavorite(f.latitude, f.longitude, f.city_name)}
             onNotes={(id, notes) => favoriteOps.updateFavoriteNotes(id, notes)}
             onDelete={(ids) => {
               if (!favoriteOps.removeMultipleFavorites(ids)) {

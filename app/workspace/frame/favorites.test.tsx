@@ -43,7 +43,7 @@ async function openPanel() {
 const stored = () => JSON.parse(localStorage.getItem(KEYS.guestFavorites)!) as FavoriteCity[];
 
 describe('favourites panel in the workspace', () => {
-  it('choosing a favourite flies the globe there and selects it; choosing it again flies again', async () => {
+  it('choosing a favourite (in the panel or its globe marker) flies the globe there and selects it; choosing it again flies again', async () => {
     const panel = await openPanel();
     await vi.waitFor(() => expect(globeProps.at(-1)?.favorites).toHaveLength(2));
     fireEvent.click(within(panel).getByRole('button', { name: 'Kyoto' }));
@@ -54,6 +54,11 @@ describe('favourites panel in the workspace', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Favorites' }));
     fireEvent.click(within(screen.getByRole('region', { name: 'Favorite Cities' })).getByRole('button', { name: 'Kyoto' }));
     expect(globeProps.at(-1)!.focus!.key).not.toBe(focus.key);
+
+    // a favourite's marker on the globe is chosen the same way
+    act(() => globeProps.at(-1)!.onFavoriteClick!(38.7223, -9.1393, 'Lisbon'));
+    expect(globeProps.at(-1)!.focus).toMatchObject({ lat: 38.7223, lng: -9.1393, label: 'Lisbon' });
+    expect(screen.getByRole('dialog', { name: 'Lisbon' })).toBeTruthy();
   });
 
   it('keeps edited notes and deletes the selected favourites, the globe following the list', async () => {
