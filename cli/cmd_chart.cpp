@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "astro/charts.hpp"
-#include "astro/time_scales.hpp"
-#include "astro/timezone.hpp"
-#include "astro/tzdb.hpp"
 #include "cli/commands.hpp"
+#include "cli/moment.hpp"
 
 namespace lineatlas::cli {
 
@@ -16,57 +14,32 @@ namespace {
 const char* const kHouseSystems = "placidus, koch, regiomontanus, campanus, porphyry, morinus, equal, whole_sign";
 const char* const kAyanamsas = "lahiri, fagan_bradley, raman, krishnamurti (kp), yukteswar";
 
-const char* const kCommonHelp =
-    "  --date YYYY-MM-DD      birth date (proleptic Gregorian)\n"
-    "  --time HH:MM[:SS]      birth time, local wall-clock time at the birth place (its\n"
-    "                         IANA zone found from --lat/--lng; a repeated hour resolves to\n"
-    "                         the earlier moment, a skipped one to the longitude offset)\n"
-    "  --zone NAME            take the local time in this IANA zone (e.g. Europe/Paris)\n"
-    "  --utc                  the birth time is UTC instead\n"
-    "  --lat DEG              birth latitude, -90 to 90, north positive\n"
-    "  --lng DEG              birth longitude, -180 to 180, east positive\n"
+const std::string kCommonHelp = moment_help("birth", true) +
     "  --house-system NAME    placidus (default), koch, regiomontanus, campanus, porphyry,\n"
     "                         morinus, equal, whole_sign; any letter case\n"
     "  --sidereal             sidereal zodiac (Lahiri unless --ayanamsa says otherwise)\n"
     "  --ayanamsa NAME        lahiri, fagan_bradley, raman, krishnamurti (kp), yukteswar;\n"
-    "                         implies --sidereal\n";
+    "                         implies --sidereal\n" + kEngineHelp;
 
 // What both commands read: the birth moment and place and the chart settings.
 struct ChartRequest {
+  Moment moment;
   double lat, lng;
-  Date date;
-  Time time;
-  bool utc;
-  std::string zone;  // empty: found from the coordinates
   std::string house_system;
   bool sidereal;
   std::string ayanamsa;
 
-  double jd_utc() const {
-    if (utc) return to_julian_date(date.year, date.month, date.day, time.hour, time.minute, time.second);
-    if (!zone.empty())
-      return wallclock_to_julian_date_utc_with_tzid(zone, date.year, date.month, date.day, time.hour, time.minute,
-                                                    time.second, lng);
-    return local_to_utc_julian_date(lat, lng, date.year, date.month, date.day, time.hour, time.minute, time.second);
-  }
+  double jd_utc() const { return moment.jd_utc; }
 };
 
-const std::vector<std::string> kValued = {"date", "time", "zone", "lat", "lng", "house-system", "ayanamsa"};
-const std::vector<std::string> kFlags = {"utc", "sidereal"};
+const std::vector<std::string> kValued = {"house-system", "ayanamsa"};
+const std::vector<std::string> kFlags = {"sidereal"};
 
 ChartRequest read_request(const Options& o) {
-  if (!o.positional().empty()) throw UsageError("unexpected argument '" + o.positional()[0] + "' (see --help)");
   ChartRequest r{};
-  r.date = parse_date(o.require("date"));
-  r.time = parse_time(o.require("time"));
-  r.lat = o.number("lat", -90, 90);
-  r.lng = o.number("lng", -180, 180);
-  r.utc = o.has("utc");
-  if (auto z = o.get("zone")) {
-    if (r.utc) throw UsageError("give either --utc or --zone, not both");
-    if (!TzDatabase::builtin().contains(*z)) throw UsageError("unknown time-zone name '" + *z + "'");
-    r.zone = *z;
-  }
+  r.moment = read_moment(o, true);
+  r.lat = r.moment.lat;
+  r.lng = r.moment.lng;
   r.house_system = o.get("house-system").value_or("placidus");
   if (!is_house_system_name(r.house_system))
     throw UsageError("unknown house system '" + r.house_system + "' (one of: " + kHouseSystems + ")");
@@ -74,11 +47,13 @@ ChartRequest read_request(const Options& o) {
   r.ayanamsa = o.get("ayanamsa").value_or("lahiri");
   if (!is_ayanamsa_name(r.ayanamsa))
     throw UsageError("unknown ayanamsa '" + r.ayanamsa + "' (one of: " + kAyanamsas + ")");
+  apply_kernel_options(o);
+  report_verbose(o, r.moment);
   return r;
 }
 
 int run_chart(const std::vector<std::string>& args) {
-  const Options o(args, kValued, kFlags);
+  const Options o(args, {kMomentValued, kEngineValued, kValued}, {kMomentFlags, kEngineFlags, kFlags});
   const ChartRequest r = read_request(o);
   std::cout << chart_to_json(calculate_natal_chart_utc(r.lat, r.lng, r.jd_utc(), r.house_system, r.sidereal,
                                                        r.ayanamsa))
@@ -87,11 +62,10 @@ int run_chart(const std::vector<std::string>& args) {
 }
 
 int run_relocate(const std::vector<std::string>& args) {
-  std::vector<std::string> valued = kValued;
-  valued.insert(valued.end(), {"to-lat", "to-lng"});
-  const Options o(args, valued, kFlags);
-  const ChartRequest r = read_request(o);
+  const Options o(args, {kMomentValued, kEngineValued, kValued, {"to-lat", "to-lng"}},
+                  {kMomentFlags, kEngineFlags, kFlags});
   const double to_lat = o.number("to-lat", -90, 90), to_lng = o.number("to-lng", -180, 180);
+  const ChartRequest r = read_request(o);
   std::cout << chart_to_json(calculate_relocation_chart_utc(r.lat, r.lng, to_lat, to_lng, r.jd_utc(),
                                                             r.house_system, r.sidereal, r.ayanamsa))
             << "\n";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
+#include "cli/moment.hpp"
 #ifdef LINEATLAS_SCOUT_CHARTS
 #include "lines/all_lines.hpp"
 #endif
@@ -21,8 +22,9 @@ namespace {
 
 namespace sc = lineatlas::scout;
 
-const char* kHelp =
-    "usage: lineatlas scout (--lines FILE | --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG)\n"
+const std::string kHelp = std::string(
+    "usage: lineatlas scout (--lines FILE | --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
+    "                       [--zone NAME | --utc] [--kernel FILE]... [--verbose])\n"
     "                       [--cities FILE] [--category NAME|all] [--sort benefit|intensity|balanced]\n"
     "                       [--min-population N] [--limit N] [--format json|csv|geojson]\n"
     "                       [--config balanced|relaxed|high_precision|FILE] [--zenith FILE] [--fast]\n"
@@ -31,9 +33,8 @@ const char* kHelp =
     "\n"
     "  --lines FILE       a JSON list of lines: {planet, angle, rating (1-5), aspect (or null),\n"
     "                     points: [[lat, lon], ...]}\n"
-    "  --date, --time, --lat, --lng\n"
-    "                     a birth moment (local wall time at the place) and place: the chart's\n"
-    "                     planetary and aspect lines are computed and rated as the studio does\n"
+    "or a birth moment and place, whose chart's planetary and aspect lines are computed and rated\n"
+    "as the studio does:\n") + moment_help("birth", true) + kEngineHelp + "\n" +
     "  --cities FILE      a JSON list of {name, country, lat, lon, admin1?} or the shipped city list\n"
     "                     format; default: the shipped list (build/data/geonames-cities.json)\n"
     "  --category NAME    career, love, health, home, wellbeing, wealth or all (default all)\n"
@@ -127,10 +128,9 @@ std::string num(double d) {
 
 int run(const std::vector<std::string>& args) {
   Options o(args,
-            {"lines", "date", "time", "lat", "lng", "cities", "category", "sort", "min-population", "limit", "format",
-             "config", "zenith"},
-            {"fast"});
-  if (!o.positional().empty()) throw UsageError("scout takes no positional arguments, got '" + o.positional()[0] + "'");
+            {kMomentValued, kEngineValued,
+             {"lines", "cities", "category", "sort", "min-population", "limit", "format", "config", "zenith"}},
+            {kMomentFlags, kEngineFlags, {"fast"}});
 
   // Categories, sort mode, format.
   std::vector<int> cats;
@@ -154,20 +154,19 @@ int run(const std::vector<std::string>& args) {
   std::vector<sc::LineData> lines;
   std::vector<sc::ZenithData> zenith;
   if (o.has("lines")) {
-    if (o.has("date") || o.has("time")) throw UsageError("give either --lines or --date/--time/--lat/--lng, not both");
+    for (const char* other : {"date", "time", "lat", "lng", "zone", "tz", "utc", "kernel", "verbose"})
+      if (o.has(other))
+        throw UsageError(std::string("--") + other + " belongs to a chart computed from --date; with --lines FILE the lines are given");
     sc::Value v = read_json_file(*o.get("lines"), "Failed to parse lines: ");
     lines = sc::parse_lines_arg(v);
   } else if (o.has("date")) {
-    Date d = parse_date(o.require("date"));
-    Time t = parse_time(o.require("time"));
-    double lat = o.number("lat", -90, 90), lng = o.number("lng", -180, 180);
+    const Moment m = read_moment(o, true);
+    apply_kernel_options(o);
+    report_verbose(o, m);
 #ifndef LINEATLAS_SCOUT_CHARTS
-    (void)d, (void)t, (void)lat, (void)lng;
     throw UsageError("this build has no planetary position pipeline to compute a chart; give the lines with --lines FILE");
 #else
-    AstroResultLocal chart = calculate_all_lines_local(lat, lng, d.year, static_cast<int>(d.month), static_cast<int>(d.day),
-                                                       static_cast<int>(t.hour), static_cast<int>(t.minute),
-                                                       static_cast<int>(t.second), 1.0);
+    AstroResultLocal chart = calculate_all_lines_utc(m.lat, m.lng, m.jd_utc, 1.0);
     lines = sc::scout_lines_from(chart);
     zenith = sc::scout_zenith_from(chart);
 #endif

@@ -47,7 +47,6 @@ std::string iso_date(std::int64_t y, unsigned m, unsigned d) {
 
 int run(const std::vector<std::string>& args) {
   Options o(args, {"lat", "lng", "date", "time", "zone"}, {});
-  if (!o.positional().empty()) throw UsageError("tz takes no positional arguments, got '" + o.positional()[0] + "'");
   const double lat = o.number("lat", -90, 90);
   const double lng = o.number("lng", -180, 180);
   Date date{};

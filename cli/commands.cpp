@@ -14,10 +14,7 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a.rfind("--", 0) != 0 || a == "--") {
-      positional_.push_back(a);
-      continue;
-    }
+    if (a.rfind("--", 0) != 0 || a == "--") throw UsageError("unexpected argument '" + a + "' (see --help)");
     std::string name = a.substr(2), value;
     bool inline_value = false;
     if (auto eq = name.find('='); eq != std::string::npos) {
@@ -27,23 +24,38 @@ Options::Options(const std::vector<std::string>& args, const std::vector<std::st
     }
     if (is_in(flags, name)) {
       if (inline_value) throw UsageError("option --" + name + " takes no value");
-      values_[name] = "";
+      values_[name].push_back("");
     } else if (is_in(valued, name)) {
       if (!inline_value) {
         if (i + 1 >= args.size()) throw UsageError("option --" + name + " needs a value");
         value = args[++i];
       }
-      values_[name] = value;
+      values_[name].push_back(value);
     } else {
       throw UsageError("unknown option --" + name);
     }
   }
 }
 
+static std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> groups) {
+  std::vector<std::string> out;
+  for (const auto& g : groups) out.insert(out.end(), g.begin(), g.end());
+  return out;
+}
+
+Options::Options(const std::vector<std::string>& args, std::initializer_list<std::vector<std::string>> valued,
+                 std::initializer_list<std::vector<std::string>> flags)
+    : Options(args, joined(valued), joined(flags)) {}
+
 std::optional<std::string> Options::get(const std::string& name) const {
   auto it = values_.find(name);
   if (it == values_.end()) return std::nullopt;
-  return it->second;
+  return it->second.back();
+}
+
+std::vector<std::string> Options::all(const std::string& name) const {
+  auto it = values_.find(name);
+  return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::string Options::require(const std::string& name) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -38,22 +39,24 @@ class CommandTable {
 
 void register_cmd_all(CommandTable& t);  // generated from cmd_*.cpp
 
-// "--name value" / "--name=value" options and "--flag" switches; anything else is positional.
-// Unknown options are usage errors.
+// "--name value" / "--name=value" options and "--flag" switches. Unknown options and any other
+// argument are usage errors. An option given twice keeps its last value; all() has every one.
 class Options {
  public:
   Options(const std::vector<std::string>& args, const std::vector<std::string>& valued,
           const std::vector<std::string>& flags);
+  // The same with more option names (shared option groups).
+  Options(const std::vector<std::string>& args, std::initializer_list<std::vector<std::string>> valued,
+          std::initializer_list<std::vector<std::string>> flags);
   bool has(const std::string& name) const { return values_.count(name) > 0; }
   std::optional<std::string> get(const std::string& name) const;
+  std::vector<std::string> all(const std::string& name) const;
   std::string require(const std::string& name) const;
   double number(const std::string& name, double lo, double hi) const;            // required
   double number_or(const std::string& name, double fallback, double lo, double hi) const;
-  const std::vector<std::string>& positional() const { return positional_; }
 
  private:
-  std::map<std::string, std::string> values_;
-  std::vector<std::string> positional_;
+  std::map<std::string, std::vector<std::string>> values_;
 };
 
 // Parses a finite number in [lo, hi]; `what` names it in the error.

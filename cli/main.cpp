@@ -2,6 +2,7 @@
 //   lineatlas call OPERATION 'JSON-ARRAY'   any exported engine operation by name
 //   lineatlas call --list                   the operations and their arguments
 //   lineatlas call --batch                  one ["OPERATION", args...] per input line
+//   lineatlas call --kernel FILE ...        the same with a JPL kernel added (repeatable)
 //   lineatlas COMMAND ...                   user-facing commands (see --help)
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "api/operations.hpp"
 #include "cli/commands.hpp"
+#include "cli/moment.hpp"
 
 using lineatlas::api::ArgumentError;
 using lineatlas::api::Json;
@@ -30,7 +32,8 @@ void print_help() {
                "usage:\n"
                "  lineatlas call OPERATION 'JSON-ARRAY'  call an engine operation with positional arguments\n"
                "  lineatlas call --list                  list the operations and their arguments\n"
-               "  lineatlas call --batch                 read [\"OPERATION\", arg, ...] per line from stdin\n";
+               "  lineatlas call --batch                 read [\"OPERATION\", arg, ...] per line from stdin\n"
+               "  lineatlas call --kernel FILE ...       the same with a JPL SPK kernel (repeatable)\n";
   for (const auto& c : commands().all())
     std::cout << "  lineatlas " << c.name << std::string(c.name.size() < 28 ? 28 - c.name.size() : 1, ' ')
               << " " << c.summary << "\n";
@@ -73,19 +76,53 @@ int run_batch() {
   return 0;
 }
 
+const char* const kCallHelp =
+    "usage: lineatlas call [--kernel FILE]... OPERATION 'JSON-ARRAY'\n"
+    "       lineatlas call [--kernel FILE]... --batch\n"
+    "       lineatlas call --list\n\n"
+    "  --kernel FILE   a JPL SPK ephemeris file to take positions from for the bodies and dates it\n"
+    "                  covers (repeatable; the file given last is asked first); the operation\n"
+    "                  ephemeris_sources(jd_utc) tells which source answers each body\n"
+    "  --batch         read [\"OPERATION\", arg, ...] per line from standard input, one result\n"
+    "                  (or {\"error\": ...}) per line\n"
+    "  --list          the operations and their arguments\n";
+
 int run_call(const std::vector<std::string>& args) {
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    std::cout << "usage: lineatlas call OPERATION 'JSON-ARRAY' | --list | --batch\n";
-    return args.empty() ? 2 : 0;
+  if (args.empty()) {
+    std::cout << kCallHelp;
+    return 2;
   }
-  if (args[0] == "--list") {
+  std::vector<std::string> kernels, positional;
+  bool list = false, batch = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kCallHelp;
+      return 0;
+    }
+    if (a == "--list") list = true;
+    else if (a == "--batch") batch = true;
+    else if (a == "--kernel") {
+      if (i + 1 >= args.size()) throw cli::UsageError("option --kernel needs a value");
+      kernels.push_back(args[++i]);
+    } else if (a.rfind("--kernel=", 0) == 0) kernels.push_back(a.substr(9));
+    else if (a.rfind("--", 0) == 0) throw cli::UsageError("unknown option " + a.substr(0, a.find('=')) + " (see call --help)");
+    else positional.push_back(a);
+  }
+  if (list) {
+    if (batch || !kernels.empty() || !positional.empty())
+      throw cli::UsageError("call --list takes no other argument");
     print_list();
     return 0;
   }
-  if (args[0] == "--batch") return run_batch();
-  if (args.size() > 2) throw ArgumentError("give the arguments as one JSON array, e.g. '[2000,1,1,12,0,0]'");
-  std::string json = args.size() == 2 ? args[1] : "[]";
-  std::cout << lineatlas::api::call_operation_text(args[0], json, progress_to_stderr) << "\n";
+  if (batch && !positional.empty())
+    throw cli::UsageError("call --batch reads its operations from standard input, got '" + positional[0] + "'");
+  if (!batch && positional.empty()) throw cli::UsageError("give an operation name (see call --list)");
+  if (positional.size() > 2) throw ArgumentError("give the arguments as one JSON array, e.g. '[2000,1,1,12,0,0]'");
+  cli::load_kernel_files(kernels);
+  if (batch) return run_batch();
+  std::string json = positional.size() == 2 ? positional[1] : "[]";
+  std::cout << lineatlas::api::call_operation_text(positional[0], json, progress_to_stderr) << "\n";
   return 0;
 }
 

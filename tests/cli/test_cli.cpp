@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "run.hpp"
@@ -76,4 +81,85 @@ TEST(Cli, ListAndHelpNameTheOperations) {
   auto help = run_cli("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("call --batch"), std::string::npos);
+}
+
+TEST(Cli, EveryCommandRefusesAnOptionItDoesNotKnow) {
+  const char* commands[] = {
+      "call --batch --foo bar",
+      "call --foo bar",
+      "call --list --foo",
+      "call to_julian_date '[2000,1,1,12,0,0]' --foo",
+      "chart --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --foo bar",
+      "relocate --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --to-lat 2 --to-lng 2 --foo bar",
+      "lines --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --foo bar",
+      "transit --jd 2451545 --foo bar",
+      "localspace --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --foo bar",
+      "scout --lines none.json --foo bar",
+      "tz --lat 1 --lng 1 --foo bar",
+  };
+  for (const char* c : commands) expect_refused(c, "unknown option --foo");
+  // Options that belong to another use are refused too, never silently dropped.
+  expect_refused("call --list --kernel x.bsp", "takes no other argument");
+  expect_refused("call --batch to_julian_date", "reads its operations from standard input");
+  expect_refused("call --kernel", "needs a value");
+  expect_refused("call --batch --kernel /no/such/file.bsp", "cannot read kernel file '/no/such/file.bsp'");
+  expect_refused("tz --lat 1 --lng 1 --kernel x.bsp", "unknown option --kernel");
+}
+
+// The DE430 excerpt of the ephemeris tests, around 2015-03-02.
+const std::string kJpl = std::string(LINEATLAS_TEST_DATA) + "/de430-2015-03-02.bsp";
+
+std::string sources_line(const std::string& err) {
+  std::istringstream in(err);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("sources ", 0) == 0) return line.substr(8);
+  return "";
+}
+
+TEST(Cli, KernelFilesAnswerForEveryPositionCommand) {
+  const std::string moment = " --date 2015-03-04 --time 12:00 --utc --lat 48.85 --lng 2.35";
+  const std::string commands[] = {
+      "chart" + moment, "relocate" + moment + " --to-lat 0 --to-lng 0", "lines --step 10" + moment,
+      "transit --step 10 --date 2015-03-04 --time 12:00 --utc", "localspace --max-km 100" + moment,
+      "scout --limit 1 --category love --cities " + std::string(LINEATLAS_CLI_DATA) + "/one_city.json" + moment,
+  };
+  for (const std::string& c : commands) {
+    SCOPED_TRACE(c);
+    const auto own = run_cli(c + " --verbose");
+    const auto jpl = run_cli(c + " --verbose --kernel " + kJpl);
+    ASSERT_EQ(own.status, 0) << own.err;
+    ASSERT_EQ(jpl.status, 0) << jpl.err;
+    const auto own_sources = nlohmann::json::parse(sources_line(own.err));
+    const auto jpl_sources = nlohmann::json::parse(sources_line(jpl.err));
+    EXPECT_EQ(own_sources["Sun"], "embedded");
+    EXPECT_EQ(jpl_sources["Sun"], "kernel:" + kJpl);
+    EXPECT_EQ(jpl_sources["Moon"], "kernel:" + kJpl);
+    EXPECT_EQ(jpl_sources["Chiron"], "embedded");  // not in the file
+    EXPECT_NE(own.out, jpl.out);                    // the file's positions were used
+  }
+  // A date outside the file: the embedded kernels answer, the same as without it.
+  const std::string later = "chart --date 2016-01-01 --time 12:00 --utc --lat 48.85 --lng 2.35";
+  const auto a = run_cli(later), b = run_cli(later + " --kernel " + kJpl);
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(nlohmann::json::parse(a.out)["planets"], nlohmann::json::parse(b.out)["planets"]);
+
+  // lineatlas call: the operation that lists the sources, and batch mode.
+  const auto call = run_cli("call --kernel " + kJpl + " ephemeris_sources '[2457086.0]'");
+  ASSERT_EQ(call.status, 0) << call.err;
+  EXPECT_EQ(nlohmann::json::parse(call.out)[4], (nlohmann::json{{"planet", "Mars"}, {"source", "kernel:" + kJpl}}));
+  const std::string line = "[\"calculate_planetary_position\",\"Venus\",2457086.0]\n";
+  const auto own_batch = run_cli("call --batch", line), jpl_batch = run_cli("call --batch --kernel " + kJpl, line);
+  ASSERT_EQ(jpl_batch.status, 0) << jpl_batch.err;
+  EXPECT_NE(own_batch.out, jpl_batch.out);
+  EXPECT_EQ(own_batch.out.substr(0, 17), jpl_batch.out.substr(0, 17));  // {"planet":"Venus"
+
+  // A truncated or damaged copy: refused, one line naming the file and the fault.
+  std::ifstream in(kJpl, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cut = ::testing::TempDir() + "lineatlas_cut_" + std::to_string(::getpid()) + ".bsp";
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, 9000);
+  for (const std::string& c : commands) expect_refused(c + " --kernel " + cut, cut + ": not a usable SPK kernel");
+  expect_refused("call --kernel " + cut + " ephemeris_sources '[2457086.0]'", "truncated");
+  std::remove(cut.c_str());
 }

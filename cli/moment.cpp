@@ -1,0 +1,135 @@
+#include "cli/moment.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "astro/ephemeris.hpp"
+#include "astro/planets.hpp"
+#include "astro/position_pipeline.hpp"
+#include "astro/time_scales.hpp"
+#include "astro/timezone.hpp"
+#include "astro/tzdb.hpp"
+
+namespace lineatlas::cli {
+
+const std::vector<std::string> kMomentValued = {"date", "time", "lat", "lng", "zone", "tz"};
+const std::vector<std::string> kMomentFlags = {"utc"};
+
+std::string moment_help(const std::string& what, bool place_required) {
+  std::string h =
+      "  --date YYYY-MM-DD      " + what + " date (proleptic Gregorian)\n"
+      "  --time HH:MM[:SS]      " + what + " time on the local wall clock: in --zone, else in the\n"
+      "                         IANA zone found at --lat/--lng (a repeated hour resolves to the\n"
+      "                         earlier moment, a skipped one to the longitude offset)\n"
+      "  --lat DEG --lng DEG    " + (place_required ? what + " place" : std::string("a place whose zone reads the clock")) +
+      ", -90 to 90 and -180 to 180, north and east\n"
+      "                         positive\n"
+      "  --zone NAME            read the time in this IANA zone (e.g. America/New_York)\n"
+      "  --utc                  the time is UTC\n";
+  if (!place_required) h += "                         (one of --lat/--lng, --zone or --utc is needed)\n";
+  return h;
+}
+
+namespace {
+
+// The zone option under the name the user typed, for messages.
+std::string zone_option(const Options& o) { return o.has("zone") ? "--zone" : "--tz"; }
+
+}  // namespace
+
+Moment read_moment(const Options& o, bool place_required) {
+  const Date d = parse_date(o.require("date"));
+  const Time t = parse_time(o.require("time"));
+  Moment m;
+  if (o.has("zone") && o.has("tz")) throw UsageError("give the zone once, with --zone");
+  if (place_required || o.has("lat") || o.has("lng")) {
+    m.lat = o.number("lat", -90, 90);
+    m.lng = o.number("lng", -180, 180);
+    m.has_place = true;
+  }
+  const auto zone = o.has("zone") ? o.get("zone") : o.get("tz");
+  if (o.has("utc")) {
+    if (zone) throw UsageError("give either --utc or " + zone_option(o) + ", not both");
+    m.utc = true;
+    m.jd_utc = to_julian_date(d.year, d.month, d.day, t.hour, t.minute, t.second);
+    return m;
+  }
+  if (zone) {
+    // The engine falls back to the longitude for an unknown zone; a typing error on the command
+    // line deserves a message instead.
+    if (!TzDatabase::builtin().contains(*zone)) throw UsageError("unknown time-zone name '" + *zone + "'");
+    // Without a place there is no longitude for a skipped local time to fall back on.
+    if (!m.has_place && !resolve_wallclock(*zone, d.year, d.month, d.day, t.hour, t.minute, t.second))
+      throw UsageError("the local time " + o.require("time") + " does not exist in " + *zone + " on " +
+                       o.require("date") + " (the clocks skipped it); give --lat and --lng or another time");
+    m.zone = *zone;
+  } else if (!m.has_place) {
+    throw UsageError("say how to read --time: --lat and --lng (the zone at that place), --zone NAME or --utc");
+  } else {
+    m.zone = get_timezone_from_coords(m.lat, m.lng);
+  }
+  // The engine's one conversion from a wall clock to UTC (the zone by name, else the zone at
+  // the place, else the longitude offset).
+  m.jd_utc = local_wallclock_to_julian_date_utc(m.lat, m.lng, d.year, d.month, d.day, t.hour, t.minute, t.second,
+                                                zone ? *zone : std::string());
+  return m;
+}
+
+const std::vector<std::string> kEngineValued = {"kernel"};
+const std::vector<std::string> kEngineFlags = {"verbose"};
+const char* const kEngineHelp =
+    "  --kernel FILE          a JPL SPK ephemeris file (e.g. de440.bsp) to take positions from\n"
+    "                         for the bodies and dates it covers; repeatable, the file given\n"
+    "                         last is asked first; the engine's own kernels, then its theories,\n"
+    "                         answer the rest\n"
+    "  --verbose              print on standard error the moment as read and the source of each\n"
+    "                         body's position (kernel:FILE, embedded or theory)\n";
+
+void load_kernel_files(const std::vector<std::string>& paths) {
+  std::vector<KernelFile> files;
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw UsageError("cannot read kernel file '" + path + "'");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw UsageError("cannot read kernel file '" + path + "'");
+    files.push_back({path, std::move(bytes)});
+  }
+  if (files.empty()) return;
+  if (auto refused = add_spk_kernels(std::move(files))) throw UsageError(*refused);
+}
+
+void apply_kernel_options(const Options& o) { load_kernel_files(o.all("kernel")); }
+
+std::string sources_json(double jd_utc) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (int p = 0; p < kPlanetCount; ++p)
+    out[planet_to_string(static_cast<Planet>(p))] = position_source(static_cast<Planet>(p), jd_utc);
+  return out.dump();
+}
+
+void report_verbose(const Options& o, const Moment& m) {
+  if (!o.has("verbose")) return;
+  const auto utc_seconds = static_cast<std::int64_t>(std::llround((m.jd_utc - 2440587.5) * 86400.0));
+  const CivilTime u = civil_from_seconds(utc_seconds);
+  char iso[48];
+  std::snprintf(iso, sizeof iso, "%04lld-%02u-%02uT%02u:%02u:%02uZ", static_cast<long long>(u.year), u.month, u.day,
+                u.hour, u.minute, u.second);
+  nlohmann::ordered_json moment;
+  moment["jd_utc"] = m.jd_utc;
+  moment["utc"] = iso;
+  moment["zone"] = m.utc ? "UTC" : m.zone;
+  if (o.has("date") && o.has("time")) {
+    const Date d = parse_date(*o.get("date"));
+    const Time t = parse_time(*o.get("time"));
+    const double local = to_julian_date(d.year, d.month, d.day, t.hour, t.minute, t.second);
+    moment["offset_hours"] = std::round((local - m.jd_utc) * 86400.0) / 3600.0;
+  }
+  std::cerr << "moment " << moment.dump() << "\n" << "sources " << sources_json(m.jd_utc) << "\n";
+}
+
+}  // namespace lineatlas::cli

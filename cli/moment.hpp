@@ -1,0 +1,53 @@
+// The birth moment as every command that computes a chart reads it (chart, relocate, lines,
+// transit, localspace, scout): a local date and time, read on the wall clock of a named zone
+// (--zone), of the zone found at the place (--lat/--lng), or as UTC (--utc), and turned into a
+// UTC Julian date by the engine's own conversion. Also --kernel and --verbose, which every such
+// command takes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/commands.hpp"
+
+namespace lineatlas::cli {
+
+struct Moment {
+  double jd_utc = 0;
+  bool has_place = false;
+  double lat = 0, lng = 0;  // the place, when given
+  std::string zone;         // the zone the clock was read in; "" for UTC or the longitude offset
+  bool utc = false;         // --utc (or --jd): the clock is UTC
+};
+
+// Options read by read_moment. --tz is the older name of --zone, kept for scripts.
+extern const std::vector<std::string> kMomentValued;
+extern const std::vector<std::string> kMomentFlags;
+// Their --help lines; `what` names the moment ("birth" or "transit").
+std::string moment_help(const std::string& what, bool place_required);
+
+// Reads --date, --time, --lat, --lng, --zone (or --tz), --utc. Without a place (allowed when
+// place_required is false) the clock must be named by --zone or --utc.
+Moment read_moment(const Options& o, bool place_required);
+
+// --kernel FILE (repeatable) and --verbose.
+extern const std::vector<std::string> kEngineValued;
+extern const std::vector<std::string> kEngineFlags;
+extern const char* const kEngineHelp;
+
+// Adds the kernel files to the engine, all or none; an unreadable or refused file is a usage
+// error naming it.
+void load_kernel_files(const std::vector<std::string>& paths);
+// Loads the --kernel files of the options.
+void apply_kernel_options(const Options& o);
+
+// With --verbose: the moment (when there is one) and the source of each body's position at
+// jd_utc, as two lines on standard error:
+//   moment {"jd_utc":…,"utc":"YYYY-MM-DDTHH:MM:SSZ","zone":"…","offset_hours":…}
+//   sources {"Sun":"kernel:FILE"|"embedded"|"theory",…}
+void report_verbose(const Options& o, const Moment& m);
+
+// The source of each body at a UTC instant, as {"Sun": source, …} in body order.
+std::string sources_json(double jd_utc);
+
+}  // namespace lineatlas::cli
