@@ -17,10 +17,11 @@
 
 #include "astro/houses.hpp"
 #include "astro/planets.hpp"
+#include "core/record.hpp"
 
 namespace lineatlas {
 
-// Field order is the serialised key order.
+// Each record's describe() gives its serialised keys in order (core/record.hpp).
 struct NatalPlanetPosition {
   std::string planet;                        // "Sun" … "SouthNode"
   double longitude;                          // tropical apparent ecliptic longitude, [0, 360)
@@ -31,6 +32,13 @@ struct NatalPlanetPosition {
   bool retrograde;        // always false: apparent motion is not evaluated
   std::uint8_t house;     // 1 … 12
 };
+constexpr auto describe(RecordTag<NatalPlanetPosition>) {
+  using R = NatalPlanetPosition;
+  return record("NatalPlanetPosition", field("planet", &R::planet), field("longitude", &R::longitude),
+                field("longitude_sidereal", &R::longitude_sidereal), field("sign_index", &R::sign_index),
+                field("sign_name", &R::sign_name), field("degree_in_sign", &R::degree_in_sign),
+                field("retrograde", &R::retrograde), field("house", &R::house));
+}
 
 struct NatalChartResult {
   double ascendant;
@@ -47,6 +55,15 @@ struct NatalChartResult {
   double obliquity;            // true obliquity, degrees
   double calculation_time;     // milliseconds
 };
+constexpr auto describe(RecordTag<NatalChartResult>) {
+  using R = NatalChartResult;
+  return record("NatalChartResult", field("ascendant", &R::ascendant), field("midheaven", &R::midheaven),
+                field("descendant", &R::descendant), field("imum_coeli", &R::imum_coeli),
+                field("house_cusps", &R::house_cusps), field("house_system", &R::house_system),
+                field("planets", &R::planets), field("zodiac_type", &R::zodiac_type), field("ayanamsa", &R::ayanamsa),
+                field("julian_date", &R::julian_date), field("local_sidereal_time", &R::local_sidereal_time),
+                field("obliquity", &R::obliquity), field("calculation_time", &R::calculation_time));
+}
 
 struct RelocationPlanetPosition {
   std::string planet;
@@ -57,6 +74,13 @@ struct RelocationPlanetPosition {
   std::uint8_t relocated_house;
   bool house_changed;
 };
+constexpr auto describe(RecordTag<RelocationPlanetPosition>) {
+  using R = RelocationPlanetPosition;
+  return record("RelocationPlanetPosition", field("planet", &R::planet), field("longitude", &R::longitude),
+                field("sign_name", &R::sign_name), field("degree_in_sign", &R::degree_in_sign),
+                field("original_house", &R::original_house), field("relocated_house", &R::relocated_house),
+                field("house_changed", &R::house_changed));
+}
 
 struct RelocationChartResult {
   double original_lat;
@@ -82,6 +106,23 @@ struct RelocationChartResult {
   double julian_date;
   double calculation_time;
 };
+constexpr auto describe(RecordTag<RelocationChartResult>) {
+  using R = RelocationChartResult;
+  return record("RelocationChartResult", field("original_lat", &R::original_lat),
+                field("original_lng", &R::original_lng), field("relocated_lat", &R::relocated_lat),
+                field("relocated_lng", &R::relocated_lng), field("original_ascendant", &R::original_ascendant),
+                field("original_midheaven", &R::original_midheaven),
+                field("original_descendant", &R::original_descendant), field("original_ic", &R::original_ic),
+                field("original_house_cusps", &R::original_house_cusps),
+                field("relocated_ascendant", &R::relocated_ascendant),
+                field("relocated_midheaven", &R::relocated_midheaven),
+                field("relocated_descendant", &R::relocated_descendant), field("relocated_ic", &R::relocated_ic),
+                field("relocated_house_cusps", &R::relocated_house_cusps),
+                field("ascendant_shift", &R::ascendant_shift), field("midheaven_shift", &R::midheaven_shift),
+                field("planets", &R::planets), field("house_system", &R::house_system),
+                field("zodiac_type", &R::zodiac_type), field("ayanamsa", &R::ayanamsa),
+                field("julian_date", &R::julian_date), field("calculation_time", &R::calculation_time));
+}
 
 // ---- Entry points -------------------------------------------------------------------------
 

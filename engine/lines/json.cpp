@@ -1,6 +1,7 @@
 #include "lines/json.hpp"
 
 #include "core/json_writer.hpp"
+#include "core/record_json.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -179,33 +180,6 @@ void append_points(std::string& out, const std::vector<GlobePoint>& pts) {
   out += ']';
 }
 
-void append_optional(std::string& out, const std::optional<double>& v) {
-  if (v) append_json_number(out, *v);
-  else out += "null";
-}
-
-const char* bool_text(bool b) { return b ? "true" : "false"; }
-
-// The fields shared by AstroResult and AstroResultLocal after the time-zone fields.
-template <class R>
-void append_line_lists(std::string& out, const R& r) {
-  out += ",\"planetary_positions\":";
-  append_json(out, r.planetary_positions);
-  out += ",\"planetary_lines\":";
-  append_json(out, r.planetary_lines);
-  out += ",\"aspect_lines\":";
-  append_json(out, r.aspect_lines);
-  out += ",\"paran_lines\":";
-  append_json(out, r.paran_lines);
-  out += ",\"zenith_points\":";
-  append_json(out, r.zenith_points);
-  out += ",\"calculation_time\":";
-  append_json_number(out, r.calculation_time);
-  out += ",\"backend\":";
-  json_append_string(out, r.backend);
-  out += '}';
-}
-
 template <class R>
 void reserve_for(std::string& out, const R& r) {
   out.reserve(out.size() + 4096 + 300 * (r.aspect_lines.size() + r.planetary_lines.size() + r.paran_lines.size()) +
@@ -213,7 +187,6 @@ void reserve_for(std::string& out, const R& r) {
 }
 
 }  // namespace
-
 
 void append_json_number(std::string& out, double v) { append_number(out, v, false); }
 
@@ -225,140 +198,39 @@ std::string json_number_text_portable(double v) {
 }
 }  // namespace lines_detail
 
+namespace {
 
-void append_json(std::string& out, const GlobePoint& p) {
-  out += "{\"lat\":";
-  append_json_number(out, p.lat);
-  out += ",\"lng\":";
-  append_json_number(out, p.lng);
-  out += '}';
-}
+// The line records' JSON convention: the numbers above, null for an absent optional, points
+// through the packed writer.
+struct LineJson {
+  static void number(std::string& out, double v) { append_number(out, v, false); }
+  static constexpr bool kOmitAbsent = false;
+  static void write(std::string& out, const std::vector<GlobePoint>& pts) { append_points(out, pts); }
+};
 
-void append_json(std::string& out, const PlanetaryPositionResult& r) {
-  out += "{\"planet\":";
-  json_append_string(out, r.planet);
-  out += ",\"right_ascension\":";
-  append_json_number(out, r.right_ascension);
-  out += ",\"declination\":";
-  append_json_number(out, r.declination);
-  out += ",\"ecliptic_longitude\":";
-  append_json_number(out, r.ecliptic_longitude);
-  out += '}';
-}
+}  // namespace
 
-void append_json(std::string& out, const PlanetaryLineResult& r) {
-  out += "{\"planet\":";
-  json_append_string(out, r.planet);
-  out += ",\"line_type\":";
-  json_append_string(out, r.line_type);
-  out += ",\"points\":";
-  append_points(out, r.points);
-  out += ",\"color\":";
-  json_append_string(out, r.color);
-  out += ",\"longitude\":";
-  append_optional(out, r.longitude);
-  out += '}';
-}
-
-void append_json(std::string& out, const AspectLineResult& r) {
-  out += "{\"planet\":";
-  json_append_string(out, r.planet);
-  out += ",\"angle\":";
-  json_append_string(out, r.angle);
-  out += ",\"aspect_type\":";
-  json_append_string(out, r.aspect_type);
-  out += ",\"is_harmonious\":";
-  out += bool_text(r.is_harmonious);
-  out += ",\"points\":";
-  append_points(out, r.points);
-  out += ",\"color\":";
-  json_append_string(out, r.color);
-  out += '}';
-}
-
-void append_json(std::string& out, const ParanLineResult& r) {
-  out += "{\"planet1\":";
-  json_append_string(out, r.planet1);
-  out += ",\"angle1\":";
-  json_append_string(out, r.angle1);
-  out += ",\"planet2\":";
-  json_append_string(out, r.planet2);
-  out += ",\"angle2\":";
-  json_append_string(out, r.angle2);
-  out += ",\"latitude\":";
-  append_json_number(out, r.latitude);
-  out += ",\"longitude\":";
-  append_optional(out, r.longitude);
-  out += ",\"is_latitude_circle\":";
-  out += bool_text(r.is_latitude_circle);
-  out += '}';
-}
-
-void append_json(std::string& out, const ZenithPointResult& r) {
-  out += "{\"planet\":";
-  json_append_string(out, r.planet);
-  out += ",\"latitude\":";
-  append_json_number(out, r.latitude);
-  out += ",\"longitude\":";
-  append_json_number(out, r.longitude);
-  out += ",\"declination\":";
-  append_json_number(out, r.declination);
-  out += ",\"max_altitude\":";
-  append_json_number(out, r.max_altitude);
-  out += '}';
-}
+void append_json(std::string& out, const GlobePoint& p) { append_record_json<LineJson>(out, p); }
+void append_json(std::string& out, const PlanetaryPositionResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const PlanetaryLineResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const AspectLineResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const ParanLineResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const ZenithPointResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const LocalSpaceLineResult& r) { append_record_json<LineJson>(out, r); }
 
 void append_json(std::string& out, const AstroResult& r) {
   reserve_for(out, r);
-  out += "{\"julian_date\":";
-  append_json_number(out, r.julian_date);
-  out += ",\"gmst\":";
-  append_json_number(out, r.gmst);
-  append_line_lists(out, r);
+  append_record_json<LineJson>(out, r);
 }
 
 void append_json(std::string& out, const AstroResultLocal& r) {
   reserve_for(out, r);
-  out += "{\"julian_date\":";
-  append_json_number(out, r.julian_date);
-  out += ",\"gmst\":";
-  append_json_number(out, r.gmst);
-  out += ",\"timezone\":";
-  json_append_string(out, r.timezone);
-  out += ",\"timezone_offset_hours\":";
-  append_json_number(out, r.timezone_offset_hours);
-  append_line_lists(out, r);
-}
-
-void append_json(std::string& out, const LocalSpaceLineResult& r) {
-  out += "{\"planet\":";
-  json_append_string(out, r.planet);
-  out += ",\"azimuth\":";
-  append_json_number(out, r.azimuth);
-  out += ",\"altitude\":";
-  append_json_number(out, r.altitude);
-  out += ",\"points\":";
-  append_points(out, r.points);
-  out += ",\"direction\":";
-  json_append_string(out, r.direction);
-  out += ",\"color\":";
-  json_append_string(out, r.color);
-  out += '}';
+  append_record_json<LineJson>(out, r);
 }
 
 void append_json(std::string& out, const LocalSpaceResultData& r) {
   out.reserve(out.size() + 1024 + kBytesPerPoint * count_points(r.lines));
-  out += "{\"birth_latitude\":";
-  append_json_number(out, r.birth_latitude);
-  out += ",\"birth_longitude\":";
-  append_json_number(out, r.birth_longitude);
-  out += ",\"lines\":";
-  append_json(out, r.lines);
-  out += ",\"julian_date\":";
-  append_json_number(out, r.julian_date);
-  out += ",\"calculation_time\":";
-  append_json_number(out, r.calculation_time);
-  out += '}';
+  append_record_json<LineJson>(out, r);
 }
 
 }  // namespace lineatlas

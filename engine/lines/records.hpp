@@ -1,8 +1,8 @@
-// Line result records: the contract between the line engine and its callers. Fields are in
-// encoding order, which is also the key order of both encodings (host object and JSON text).
+// Line result records: the contract between the line engine and its callers. Each struct's
+// describe() lists its keys once, in encoding order (core/record.hpp): the JSON text, the
+// WebAssembly tape and the interface's generated record types all follow it.
 // Angles are degrees unless a field says radians; latitudes north-positive, longitudes
-// east-positive in −180..180. Plain structs on purpose: the WebAssembly layer copies them
-// field by field into JavaScript objects.
+// east-positive in −180..180.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/record.hpp"
 
 namespace lineatlas {
 
@@ -28,6 +30,9 @@ struct GlobePoint {
   GlobePoint(double lat_deg, double lng_deg) : lat(lat_deg), lng(lng_deg) {}
   bool operator==(const GlobePoint&) const = default;
 };
+constexpr auto describe(RecordTag<GlobePoint>) {
+  return point_record("GlobePoint", field("lat", &GlobePoint::lat), field("lng", &GlobePoint::lng));
+}
 
 struct PlanetaryPositionResult {
   std::string planet;
@@ -36,6 +41,11 @@ struct PlanetaryPositionResult {
   double ecliptic_longitude = 0.0;  // degrees, [0, 360)
   bool operator==(const PlanetaryPositionResult&) const = default;
 };
+constexpr auto describe(RecordTag<PlanetaryPositionResult>) {
+  using R = PlanetaryPositionResult;
+  return record("PlanetaryPositionResult", field("planet", &R::planet), field("right_ascension", &R::right_ascension),
+                field("declination", &R::declination), field("ecliptic_longitude", &R::ecliptic_longitude));
+}
 
 struct PlanetaryLineResult {
   std::string planet;
@@ -45,6 +55,11 @@ struct PlanetaryLineResult {
   std::optional<double> longitude;  // the meridian for MC and IC; absent for ASC and DSC
   bool operator==(const PlanetaryLineResult&) const = default;
 };
+constexpr auto describe(RecordTag<PlanetaryLineResult>) {
+  using R = PlanetaryLineResult;
+  return record("PlanetaryLineResult", field("planet", &R::planet), field("line_type", &R::line_type),
+                field("points", &R::points), field("color", &R::color), field("longitude", &R::longitude));
+}
 
 struct AspectLineResult {
   std::string planet;
@@ -55,6 +70,12 @@ struct AspectLineResult {
   std::string color;  // body colour + "80" (harmonious) or "50"
   bool operator==(const AspectLineResult&) const = default;
 };
+constexpr auto describe(RecordTag<AspectLineResult>) {
+  using R = AspectLineResult;
+  return record("AspectLineResult", field("planet", &R::planet), field("angle", &R::angle),
+                field("aspect_type", &R::aspect_type), field("is_harmonious", &R::is_harmonious),
+                field("points", &R::points), field("color", &R::color));
+}
 
 struct ParanLineResult {
   std::string planet1;
@@ -66,6 +87,12 @@ struct ParanLineResult {
   bool is_latitude_circle = true;
   bool operator==(const ParanLineResult&) const = default;
 };
+constexpr auto describe(RecordTag<ParanLineResult>) {
+  using R = ParanLineResult;
+  return record("ParanLineResult", field("planet1", &R::planet1), field("angle1", &R::angle1),
+                field("planet2", &R::planet2), field("angle2", &R::angle2), field("latitude", &R::latitude),
+                field("longitude", &R::longitude), field("is_latitude_circle", &R::is_latitude_circle));
+}
 
 struct ZenithPointResult {
   std::string planet;
@@ -75,6 +102,12 @@ struct ZenithPointResult {
   double max_altitude = 90.0;
   bool operator==(const ZenithPointResult&) const = default;
 };
+constexpr auto describe(RecordTag<ZenithPointResult>) {
+  using R = ZenithPointResult;
+  return record("ZenithPointResult", field("planet", &R::planet), field("latitude", &R::latitude),
+                field("longitude", &R::longitude), field("declination", &R::declination),
+                field("max_altitude", &R::max_altitude));
+}
 
 struct AstroResult {
   double julian_date = 0.0;  // UTC
@@ -87,6 +120,14 @@ struct AstroResult {
   double calculation_time = 0.0;  // ms
   std::string backend;
 };
+constexpr auto describe(RecordTag<AstroResult>) {
+  using R = AstroResult;
+  return record("AstroResult", field("julian_date", &R::julian_date), field("gmst", &R::gmst),
+                field("planetary_positions", &R::planetary_positions), field("planetary_lines", &R::planetary_lines),
+                field("aspect_lines", &R::aspect_lines), field("paran_lines", &R::paran_lines),
+                field("zenith_points", &R::zenith_points), field("calculation_time", &R::calculation_time),
+                field("backend", &R::backend));
+}
 
 struct AstroResultLocal {
   double julian_date = 0.0;
@@ -101,6 +142,15 @@ struct AstroResultLocal {
   double calculation_time = 0.0;
   std::string backend;
 };
+constexpr auto describe(RecordTag<AstroResultLocal>) {
+  using R = AstroResultLocal;
+  return record("AstroResultLocal", field("julian_date", &R::julian_date), field("gmst", &R::gmst),
+                field("timezone", &R::timezone), field("timezone_offset_hours", &R::timezone_offset_hours),
+                field("planetary_positions", &R::planetary_positions), field("planetary_lines", &R::planetary_lines),
+                field("aspect_lines", &R::aspect_lines), field("paran_lines", &R::paran_lines),
+                field("zenith_points", &R::zenith_points), field("calculation_time", &R::calculation_time),
+                field("backend", &R::backend));
+}
 
 struct LocalSpaceLineResult {
   std::string planet;
@@ -111,6 +161,12 @@ struct LocalSpaceLineResult {
   std::string color;
   bool operator==(const LocalSpaceLineResult&) const = default;
 };
+constexpr auto describe(RecordTag<LocalSpaceLineResult>) {
+  using R = LocalSpaceLineResult;
+  return record("LocalSpaceLineResult", field("planet", &R::planet), field("azimuth", &R::azimuth),
+                field("altitude", &R::altitude), field("points", &R::points), field("direction", &R::direction),
+                field("color", &R::color));
+}
 
 struct LocalSpaceResultData {
   double birth_latitude = 0.0;
@@ -119,6 +175,12 @@ struct LocalSpaceResultData {
   double julian_date = 0.0;
   double calculation_time = 0.0;
 };
+constexpr auto describe(RecordTag<LocalSpaceResultData>) {
+  using R = LocalSpaceResultData;
+  return record("LocalSpaceResultData", field("birth_latitude", &R::birth_latitude),
+                field("birth_longitude", &R::birth_longitude), field("lines", &R::lines),
+                field("julian_date", &R::julian_date), field("calculation_time", &R::calculation_time));
+}
 
 // Backend names.
 inline constexpr const char* kBackendParallel = "engine-parallel";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/thread_pool.hpp"
+#include "scout/record_value.hpp"
 #include "scout/segment_index.hpp"
 
 namespace lineatlas::scout {
@@ -491,45 +492,8 @@ std::vector<CityRanking> scout_cities_for_category_with_progress(const Value& c,
   return scout_value_call(c, l, cat, sort, cfg, z, LineMeasure::Box, false, &progress);
 }
 
-Value to_value(const CityScore& s) {
-  Value o = Value::object();
-  o.set("city_name", Value::string(s.city_name));
-  o.set("country", Value::string(s.country));
-  o.set("latitude", Value::number(s.latitude));
-  o.set("longitude", Value::number(s.longitude));
-  o.set("benefit_score", Value::number(s.benefit_score));
-  o.set("intensity_score", Value::number(s.intensity_score));
-  o.set("volatility_score", Value::number(s.volatility_score));
-  o.set("mixed_flag", Value::boolean(s.mixed_flag));
-  o.set("influence_count", Value::integer(s.influence_count));
-  o.set("min_distance_km", Value::number(s.min_distance_km));
-  if (s.admin1) o.set("admin1", Value::string(*s.admin1));
-  return o;
-}
-
-Value to_value(const CityRanking& r) {
-  Value o = Value::object();
-  o.set("city_name", Value::string(r.city_name));
-  o.set("country", Value::string(r.country));
-  o.set("latitude", Value::number(r.latitude));
-  o.set("longitude", Value::number(r.longitude));
-  o.set("benefit_score", Value::number(r.benefit_score));
-  o.set("intensity_score", Value::number(r.intensity_score));
-  o.set("volatility_score", Value::number(r.volatility_score));
-  o.set("mixed_flag", Value::boolean(r.mixed_flag));
-  Value top = Value::array();
-  for (const TopInfluence& t : r.top_influences) {
-    Value triple = Value::array();
-    triple.push(Value::string(t.planet));
-    triple.push(Value::string(t.angle));
-    triple.push(Value::number(t.distance_km));
-    top.push(std::move(triple));
-  }
-  o.set("top_influences", std::move(top));
-  o.set("nature", Value::string(r.nature));
-  if (r.admin1) o.set("admin1", Value::string(*r.admin1));
-  return o;
-}
+Value to_value(const CityScore& s) { return record_value(s); }
+Value to_value(const CityRanking& r) { return record_value(r); }
 
 Value to_value(const std::vector<CityRanking>& list) {
   Value a = Value::array();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record.hpp"
 #include "scout/geometry.hpp"
 #include "scout/ratings.hpp"
 #include "scout/records.hpp"
@@ -36,12 +37,26 @@ struct CityScore {
   double min_distance_km = kInfinity;
   std::optional<std::string> admin1;
 };
+constexpr auto describe(RecordTag<CityScore>) {
+  using R = CityScore;
+  return host_record("CityScore", field("city_name", &R::city_name), field("country", &R::country),
+                     field("latitude", &R::latitude), field("longitude", &R::longitude),
+                     field("benefit_score", &R::benefit_score), field("intensity_score", &R::intensity_score),
+                     field("volatility_score", &R::volatility_score), field("mixed_flag", &R::mixed_flag),
+                     field("influence_count", &R::influence_count), field("min_distance_km", &R::min_distance_km),
+                     field("admin1", &R::admin1));
+}
 
 struct TopInfluence {
   std::string planet;
   std::string angle;
   double distance_km = 0.0;
 };
+constexpr auto describe(RecordTag<TopInfluence>) {
+  using R = TopInfluence;
+  return host_tuple("TopInfluence", field("planet", &R::planet), field("angle", &R::angle),
+                    field("distance_km", &R::distance_km));
+}
 
 struct CityRanking {
   std::string city_name;
@@ -56,6 +71,15 @@ struct CityRanking {
   std::string nature;                        // "beneficial", "challenging" or "mixed"
   std::optional<std::string> admin1;
 };
+constexpr auto describe(RecordTag<CityRanking>) {
+  using R = CityRanking;
+  return host_record("CityRanking", field("city_name", &R::city_name), field("country", &R::country),
+                     field("latitude", &R::latitude), field("longitude", &R::longitude),
+                     field("benefit_score", &R::benefit_score), field("intensity_score", &R::intensity_score),
+                     field("volatility_score", &R::volatility_score), field("mixed_flag", &R::mixed_flag),
+                     field("top_influences", &R::top_influences), field("nature", &R::nature),
+                     field("admin1", &R::admin1));
+}
 
 // Scores of one place from its influences (aggregation over the seven strongest
 // contributions). With a category, the influences must have passed the category filter.

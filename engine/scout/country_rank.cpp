@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "scout/record_value.hpp"
+
 namespace lineatlas::scout {
 
 namespace {
@@ -118,14 +120,7 @@ std::vector<RankedCountry> rank_countries_from_cities(const Value& rankings_json
 
 Value to_value(const std::vector<RankedCountry>& countries) {
   Value a = Value::array();
-  for (const RankedCountry& g : countries) {
-    Value o = Value::object();
-    o.set("country", Value::string(g.country));
-    o.set("cities", to_value(g.cities));
-    o.set("beneficial_count", Value::integer(g.beneficial_count));
-    o.set("challenging_count", Value::integer(g.challenging_count));
-    a.push(std::move(o));
-  }
+  for (const RankedCountry& g : countries) a.push(record_value(g));
   return a;
 }
 

@@ -17,6 +17,12 @@ struct RankedCountry {
   std::uint32_t beneficial_count = 0;
   std::uint32_t challenging_count = 0;
 };
+constexpr auto describe(RecordTag<RankedCountry>) {
+  using R = RankedCountry;
+  return host_record("RankedCountry", field("country", &R::country), field("cities", &R::cities),
+                     field("beneficial_count", &R::beneficial_count),
+                     field("challenging_count", &R::challenging_count));
+}
 
 std::vector<RankedCountry> rank_countries(std::vector<CityRanking> rankings);
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/thread_pool.hpp"
+#include "scout/record_value.hpp"
 #include "scout/city_scout.hpp"
 #include "scout/ratings.hpp"
 #include "scout/segment_index.hpp"
@@ -190,28 +191,6 @@ GridResult scout_grid_optimized(const Value& lines_json, std::uint32_t category,
   return scout_grid(lines, cat, read_config(config_json));
 }
 
-Value to_value(const GridResult& g) {
-  Value o = Value::object();
-  Value pts = Value::array();
-  for (const GridPoint& p : g.points) {
-    Value q = Value::object();
-    q.set("lat", Value::number(p.lat));
-    q.set("lon", Value::number(p.lon));
-    q.set("score", Value::number(p.score));
-    q.set("influence_count", Value::integer(p.influence_count));
-    pts.push(std::move(q));
-  }
-  o.set("points", std::move(pts));
-  Value zones = Value::array();
-  for (const HotZone& z : g.hot_zones) {
-    Value t = Value::array();
-    t.push(Value::number(z.lat));
-    t.push(Value::number(z.lon));
-    t.push(Value::number(z.radius));
-    zones.push(std::move(t));
-  }
-  o.set("hot_zones", std::move(zones));
-  return o;
-}
+Value to_value(const GridResult& g) { return record_value(g); }
 
 }  // namespace lineatlas::scout

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/record.hpp"
 #include "scout/geometry.hpp"
 #include "scout/records.hpp"
 #include "scout/value.hpp"
@@ -18,15 +19,28 @@ struct GridPoint {
   double score = 50.0;
   std::uint32_t influence_count = 0;
 };
+constexpr auto describe(RecordTag<GridPoint>) {
+  using R = GridPoint;
+  return host_record("GridPoint", field("lat", &R::lat), field("lon", &R::lon), field("score", &R::score),
+                     field("influence_count", &R::influence_count));
+}
 
 struct HotZone {
   double lat = 0.0, lon = 0.0, radius = 5.0;  // degrees
 };
+constexpr auto describe(RecordTag<HotZone>) {
+  using R = HotZone;
+  return host_tuple("HotZone", field("lat", &R::lat), field("lon", &R::lon), field("radius", &R::radius));
+}
 
 struct GridResult {
   std::vector<GridPoint> points;
   std::vector<HotZone> hot_zones;
 };
+constexpr auto describe(RecordTag<GridResult>) {
+  using R = GridResult;
+  return host_record("GridResult", field("points", &R::points), field("hot_zones", &R::hot_zones));
+}
 
 inline constexpr double kHotZoneRadiusDeg = 5.0;
 

@@ -29,8 +29,11 @@ void append_quoted(std::string& out, std::string_view s) {
 }  // namespace
 
 int define_schema(Schema schema) {
-  registry().push_back(std::move(schema));
-  return static_cast<int>(registry().size()) - 1;
+  auto& schemas = registry();
+  for (std::size_t i = 0; i < schemas.size(); ++i)
+    if (schemas[i].name == schema.name) return static_cast<int>(i);
+  schemas.push_back(std::move(schema));
+  return static_cast<int>(schemas.size()) - 1;
 }
 
 std::string schemas_json() {

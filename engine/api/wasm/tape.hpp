@@ -4,7 +4,8 @@
 // per value. Instead a binding writes the record into a tape (one array of doubles plus a
 // table of distinct strings) and hands it over once; the loader's decoder (engine_post.js)
 // turns it into plain objects with the record keys in record order. Record layouts are
-// declared once here as schemas, which the decoder reads from the module on first use.
+// schemas (tape_schema.hpp), made from the records' descriptions and registered at static
+// initialisation; the decoder reads them from the module on first use.
 #pragma once
 
 #include <cstdint>
@@ -17,18 +18,13 @@
 
 #include <emscripten/val.h>
 
+#include "core/record.hpp"
+#include "tape_schema.hpp"
+
 namespace lineatlas::api::wasm {
 
-// A record layout: its name and its fields in key order. Field kinds:
-//   "n" number, "s" string, "b" boolean, "o" optional number (absent → undefined),
-//   "p" list of {lat, lng} points, "N" list of numbers, "S" list of strings,
-//   "[Name" list of records of schema Name, "{Name" one record of schema Name.
-struct Schema {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> fields;
-};
-
-// Registers a schema (at static initialisation) and returns its id.
+// Registers a schema (at static initialisation) and returns its id; a name already
+// registered keeps its first schema and id.
 int define_schema(Schema schema);
 
 // The schemas as JSON text: [[name, [[key, kind], ...]], ...] in id order.
@@ -84,6 +80,47 @@ class Tape {
   std::vector<std::string> strings_;
   std::unordered_map<std::string, std::uint32_t> string_ids_;
 };
+
+// Registers the schema of a described record and those of the records it holds; returns the
+// record's schema id. Call it at static initialisation, before any tape is decoded.
+template <DescribedRecord R>
+int define_record_schema() {
+  std::vector<Schema> schemas;
+  append_record_schemas<R>(schemas);
+  int id = -1;
+  for (Schema& s : schemas) id = define_schema(std::move(s));
+  return id;  // the record's own schema comes last
+}
+
+// Writes a described record in its schema's order.
+template <DescribedRecord R>
+void put_record(Tape& t, const R& r);
+
+template <class T>
+void put_field(Tape& t, const T& v) {
+  constexpr FieldKind kind = kFieldKind<T>;
+  if constexpr (kind == FieldKind::Number || kind == FieldKind::Integer) t.num(static_cast<double>(v));
+  else if constexpr (kind == FieldKind::Boolean) t.boolean(v);
+  else if constexpr (kind == FieldKind::String) t.str(v);
+  else if constexpr (kind == FieldKind::OptionalNumber) t.opt(v);
+  else if constexpr (kind == FieldKind::Numbers) t.numbers(v);
+  else if constexpr (kind == FieldKind::Points) t.points(v);
+  else if constexpr (kind == FieldKind::Records) t.list(v, [](Tape& tape, const auto& item) { put_record(tape, item); });
+  else static_assert(kind != FieldKind::OptionalString, "the tape has no optional string");
+}
+
+template <DescribedRecord R>
+void put_record(Tape& t, const R& r) {
+  for_each_field<R>([&](const auto& f) { put_field(t, r.*f.member); });
+}
+
+// The whole record decoded into a JavaScript value; `schema` is the id of R's schema.
+template <DescribedRecord R>
+emscripten::val encode_record(const R& r, int schema) {
+  Tape t;
+  put_record(t, r);
+  return t.finish(schema);
+}
 
 // Calls a JavaScript callback with no receiver; whatever it throws is ignored.
 void call_ignoring_errors(const emscripten::val& callback, double percent, std::string_view stage);
