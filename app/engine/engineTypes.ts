@@ -1,149 +1,32 @@
 // The WebAssembly engine as the interface sees it: the operations it calls, with their
 // engine names and argument orders, and the records they return (snake_case keys in record
-// order; an absent optional value is undefined).
+// order; an absent optional value is undefined). The record types are generated at build time
+// from the engine's own record descriptions (generated/engineRecords.ts).
 
-export interface GlobePointRecord {
-  lat: number;
-  lng: number;
-}
+import type {
+  AstroResult,
+  AstroResultLocal,
+  LocalSpaceResultData,
+  NatalChartResult,
+  RelocationChartResult,
+} from './generated/engineRecords';
 
-export interface PlanetaryPositionResult {
-  planet: string;
-  right_ascension: number;
-  declination: number;
-  ecliptic_longitude: number;
-}
-
-export interface PlanetaryLineResult {
-  planet: string;
-  line_type: string;
-  points: GlobePointRecord[];
-  color: string;
-  longitude: number | undefined;
-}
-
-export interface AspectLineResult {
-  planet: string;
-  angle: string;
-  aspect_type: string;
-  is_harmonious: boolean;
-  points: GlobePointRecord[];
-  color: string;
-}
-
-export interface ParanLineResult {
-  planet1: string;
-  angle1: string;
-  planet2: string;
-  angle2: string;
-  latitude: number;
-  longitude: number | undefined;
-  is_latitude_circle: boolean;
-}
-
-export interface ZenithPointResult {
-  planet: string;
-  latitude: number;
-  longitude: number;
-  declination: number;
-  max_altitude: number;
-}
-
-export interface AstroResult {
-  julian_date: number;
-  gmst: number;
-  planetary_positions: PlanetaryPositionResult[];
-  planetary_lines: PlanetaryLineResult[];
-  aspect_lines: AspectLineResult[];
-  paran_lines: ParanLineResult[];
-  zenith_points: ZenithPointResult[];
-  calculation_time: number;
-  backend: string;
-}
-
-export interface AstroResultLocal extends AstroResult {
-  timezone: string;
-  timezone_offset_hours: number;
-}
-
-export interface LocalSpaceLineResult {
-  planet: string;
-  azimuth: number;
-  altitude: number;
-  points: GlobePointRecord[];
-  direction: string;
-  color: string;
-}
-
-export interface LocalSpaceResultData {
-  birth_latitude: number;
-  birth_longitude: number;
-  lines: LocalSpaceLineResult[];
-  julian_date: number;
-  calculation_time: number;
-}
-
-export interface NatalPlanetPosition {
-  planet: string;
-  longitude: number;
-  longitude_sidereal: number | undefined;
-  sign_index: number;
-  sign_name: string;
-  degree_in_sign: number;
-  retrograde: boolean;
-  house: number;
-}
-
-export interface NatalChartResult {
-  ascendant: number;
-  midheaven: number;
-  descendant: number;
-  imum_coeli: number;
-  house_cusps: number[];
-  house_system: string;
-  planets: NatalPlanetPosition[];
-  zodiac_type: string;
-  ayanamsa: number | undefined;
-  julian_date: number;
-  local_sidereal_time: number;
-  obliquity: number;
-  calculation_time: number;
-}
-
-export interface RelocationPlanetPosition {
-  planet: string;
-  longitude: number;
-  sign_name: string;
-  degree_in_sign: number;
-  original_house: number;
-  relocated_house: number;
-  house_changed: boolean;
-}
-
-export interface RelocationChartResult {
-  original_lat: number;
-  original_lng: number;
-  relocated_lat: number;
-  relocated_lng: number;
-  original_ascendant: number;
-  original_midheaven: number;
-  original_descendant: number;
-  original_ic: number;
-  original_house_cusps: number[];
-  relocated_ascendant: number;
-  relocated_midheaven: number;
-  relocated_descendant: number;
-  relocated_ic: number;
-  relocated_house_cusps: number[];
-  ascendant_shift: number;
-  midheaven_shift: number;
-  planets: RelocationPlanetPosition[];
-  house_system: string;
-  zodiac_type: string;
-  ayanamsa: number | undefined;
-  julian_date: number;
-  calculation_time: number;
-}
+export type {
+  AspectLineResult,
+  AstroResult,
+  AstroResultLocal,
+  GlobePoint as GlobePointRecord,
+  LocalSpaceLineResult,
+  LocalSpaceResultData,
+  NatalChartResult,
+  NatalPlanetPosition,
+  ParanLineResult,
+  PlanetaryLineResult,
+  PlanetaryPositionResult,
+  RelocationChartResult,
+  RelocationPlanetPosition,
+  ZenithPointResult,
+} from './generated/engineRecords';
 
 export type ProgressCallback = (percent: number, stage: string) => void;
 
