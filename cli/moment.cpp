@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -93,10 +93,14 @@ const char* const kEngineHelp =
 void load_kernel_files(const std::vector<std::string>& paths) {
   std::vector<KernelFile> files;
   for (const std::string& path : paths) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read kernel file '" + path + "'");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw UsageError("cannot read kernel file '" + path + "'");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw UsageError("cannot read kernel file '" + path + "'");
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) throw UsageError("cannot read kernel file '" + path + "'");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw UsageError("cannot read kernel file '" + path + "'");
     files.push_back({path, std::move(bytes)});
   }
   if (files.empty()) return;

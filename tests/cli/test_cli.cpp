@@ -103,6 +103,7 @@ TEST(Cli, EveryCommandRefusesAnOptionItDoesNotKnow) {
   expect_refused("call --batch to_julian_date", "reads its operations from standard input");
   expect_refused("call --kernel", "needs a value");
   expect_refused("call --batch --kernel /no/such/file.bsp", "cannot read kernel file '/no/such/file.bsp'");
+  expect_refused("lines --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --kernel /", "cannot read kernel file '/'");
   expect_refused("tz --lat 1 --lng 1 --kernel x.bsp", "unknown option --kernel");
 }
 
