@@ -103,6 +103,10 @@ describe('avatar pictures', () => {
     const redrawn = await personAvatarImage('proj', { ...p, avatarSeed: 'seed-2' });
     expect(redrawn).not.toBe('data:image/png;base64,iVBORw==');
     expect(redrawn).not.toBe(first);
+    // a person replaced by another (a chart chosen) leaves no picture behind
+    projects.savePerson({ ...p, id: 'guest-1', avatarSeed: 'seed-2' });
+    await personAvatarImage('proj', { ...p, id: 'guest-1', avatarSeed: 'seed-2' });
+    expect((await db.getAllKeys('avatars')).filter((k) => (k as string[])[0] === 'proj')).toEqual([['proj', 'guest-1']]);
     // an own picture address is shown as it is
     expect(await personAvatarImage('proj', { ...p, avatarUrl: 'https://example.org/me.png' })).toBe('https://example.org/me.png');
     db.close();

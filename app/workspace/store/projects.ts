@@ -275,8 +275,13 @@ export class ProjectStore {
     const isNew = !person.id;
     const next: Person = isNew ? { ...person, id: `person_${Date.now()}`, locations: [] } : person;
     const previous = this.state.person;
-    // A changed seed, style or picture makes the cached picture stale (dropped before anyone redraws).
-    if (this.state.projectId && avatarIdentity(previous) !== avatarIdentity(next)) void forgetCachedAvatar(this.state.projectId, next.id);
+    // A changed seed, style or picture makes the cached picture stale (dropped before anyone
+    // redraws); a person replaced by another (a chart chosen) leaves no picture behind.
+    const projectId = this.state.projectId;
+    if (projectId && avatarIdentity(previous) !== avatarIdentity(next)) {
+      void forgetCachedAvatar(projectId, next.id);
+      if (previous && previous.id !== next.id) void forgetCachedAvatar(projectId, previous.id);
+    }
     this.set({ person: next });
     if (!this.state.isPermanent && !this.saveProject(null)) {
       this.set({ person: previous });
