@@ -13,7 +13,8 @@ const threaded = engineDir.includes('threads');
 // The operations the interface calls, by family.
 const EXPORTED = {
   time: ['to_julian_date', 'calculate_delta_t', 'ut_to_tt', 'calculate_gmst', 'calculate_lst', 'calculate_planetary_position'],
-  ephemeris: ['init_spk_bytes', 'is_spk_loaded', 'chiron_telemetry_json', 'chiron_telemetry_reset'],
+  ephemeris: ['init_spk_bytes', 'load_spk_kernel', 'ephemeris_sources', 'is_spk_loaded', 'chiron_telemetry_json',
+    'chiron_telemetry_reset'],
   charts: ['calculate_natal_chart', 'calculate_relocation_chart', 'calculate_natal_chart_utc', 'calculate_relocation_chart_utc'],
   zones: ['get_timezone_from_coords', 'get_timezone_offset_hours', 'local_to_utc_julian_date',
     'wallclock_to_julian_date_utc_with_tzid', 'wallclock_to_julian_date_utc_from_coords', 'local_wallclock_to_julian_date_utc'],

@@ -1,4 +1,5 @@
-// Ephemeris: the embedded kernels, the position pipeline and Chiron's diagnostic counters.
+// Ephemeris: the embedded kernels and kernels given at run time, the source of each body's
+// position, the position pipeline and Chiron's diagnostic counters.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "astro/ephemeris.hpp"
 #include "astro/planets.hpp"
+#include "astro/position_pipeline.hpp"
 #include "tape.hpp"
 
 namespace lineatlas::api::wasm {
@@ -19,15 +21,39 @@ const int kPosition = define_schema({"PlanetaryPosition",
                                      {{"planet", "s"}, {"right_ascension", "n"}, {"declination", "n"},
                                       {"ecliptic_longitude", "n"}}});
 
-// Bytes of a Uint8Array, an ArrayBuffer view or a plain array of numbers.
+// Bytes of a Uint8Array, an ArrayBuffer view or a plain array of numbers, copied once into the
+// module's memory (a typed array is copied in one block); the kernel then owns that copy.
 std::vector<std::uint8_t> bytes_of(const val& v) {
   if (v.isUndefined() || v.isNull()) return {};
   return emscripten::convertJSArrayToNumberVector<std::uint8_t>(v);
 }
 
+// Empty arrays: true (the embedded kernels). A kernel the engine refuses raises its reason as
+// the error message; nothing changes then.
 bool init_spk(const val& planets, const val& chiron) {
-  const std::vector<std::uint8_t> p = bytes_of(planets), c = bytes_of(chiron);
-  return init_spk_bytes(p, c);
+  std::string why;
+  if (!init_spk_files(bytes_of(planets), bytes_of(chiron), &why)) throw_message(why);
+  return true;
+}
+
+// One kernel file with the name its source is reported under ("kernel:<name>").
+bool load_spk_kernel(const val& bytes, const std::string& name) {
+  std::vector<KernelFile> files;
+  files.push_back({name, bytes_of(bytes)});
+  if (auto refused = add_spk_kernels(std::move(files))) throw_message(*refused + "; the kernels in use stay");
+  return true;
+}
+
+// [{planet, source}] in body order at a UTC instant.
+val ephemeris_sources(double jd_utc) {
+  val out = val::array();
+  for (int p = 0; p < kPlanetCount; ++p) {
+    val entry = val::object();
+    entry.set("planet", std::string(planet_to_string(static_cast<Planet>(p))));
+    entry.set("source", position_source(static_cast<Planet>(p), jd_utc));
+    out.call<void>("push", entry);
+  }
+  return out;
 }
 
 // A body by its code (0 … 12) or its name; anything else is the Sun.
@@ -55,6 +81,8 @@ val planetary_position(const val& planet, double jd_utc) {
 EMSCRIPTEN_BINDINGS(lineatlas_ephemeris) {
   using namespace emscripten;
   function("init_spk_bytes", &init_spk);
+  function("load_spk_kernel", &load_spk_kernel);
+  function("ephemeris_sources", &ephemeris_sources);
   function("is_spk_loaded", &is_spk_loaded);
   function("chiron_telemetry_json", &chiron_telemetry_json);
   function("chiron_telemetry_reset", &chiron_telemetry_reset);
