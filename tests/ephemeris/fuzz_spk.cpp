@@ -1,6 +1,6 @@
 // libFuzzer target for the DAF container and the SPK segment reader: any byte string is
-// parsed; a file that parses is evaluated at the bounds, the middle and just outside each
-// segment. Built and run outside the CMake build (see README, developer notes):
+// parsed, leniently (the embedded kernels' reading) and strictly (a user's file); a file that
+// parses is evaluated at the bounds, the middle and just outside each segment. Built and run outside the CMake build (see README, developer notes):
 //   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Iengine -Itools/ephemeris \
 //     tests/ephemeris/fuzz_spk.cpp engine/astro/daf.cpp engine/astro/spk.cpp -o build/fuzz_spk
 // With -DFUZZ_SPK_SEEDS instead of the fuzzer flags it builds a program that writes a seed
@@ -15,6 +15,8 @@
 #ifndef FUZZ_SPK_SEEDS
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> bytes(data, data + size);
+  std::string why;
+  (void)lineatlas::SpkKernel::parse_checked(bytes, &why);
   auto k = lineatlas::SpkKernel::parse(std::move(bytes));
   if (!k) return 0;
   for (const lineatlas::SpkSegment& s : k->segments()) {
