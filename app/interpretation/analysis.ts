@@ -3,7 +3,7 @@ import type { AspectLine, LatLng, ParanLine, PlanetaryLine, ZenithPoint } from '
 import { lineSegments } from '../map/layers/paths';
 import { planetColor } from '../shared/bodies';
 import { haversineKm, wrapLng } from '../shared/sphere';
-import { aspectInfluenceText, influenceAt, planetDisplayName, placeLineText, planetTheme, roundHalfUp, type InfluenceLevel } from './catalogue';
+import { aspectInfluenceText, influenceAt, MAX_INFLUENCE_KM, planetDisplayName, placeLineText, planetTheme, roundHalfUp, type InfluenceLevel } from './catalogue';
 import { lineDistance } from './lineCard';
 
 export interface LineInfluence {
@@ -80,7 +80,7 @@ export function analyzeLocation(lat: number, lng: number, lines: AnalysisLines):
   const found: LineInfluence[] = [];
   for (const l of lines.planetary) {
     if (l.points.length < 2) continue;
-    const d = lineDistance(l.points, l.lineType)(place);
+    const d = lineDistance(l.points, l.lineType, MAX_INFLUENCE_KM)(place);
     const z = l.lineType === 'MC' ? lines.zenith?.find((p) => p.planet === l.planet) : undefined;
     const dz = z ? haversineKm(lat, lng, z.latitude, z.longitude) : null;
     const inf = influenceAt(d, dz);
@@ -99,7 +99,7 @@ export function analyzeLocation(lat: number, lng: number, lines: AnalysisLines):
   }
   for (const l of lines.aspects ?? []) {
     if (l.points.length < 2) continue;
-    const d = lineDistance(l.points, l.angle)(place);
+    const d = lineDistance(l.points, l.angle, MAX_INFLUENCE_KM)(place);
     const inf = influenceAt(d);
     if (!inf) continue;
     found.push({

@@ -409,9 +409,9 @@ export const ALONG_LINE_MIN_POPULATION = 100_000;
 /** 500 km in degrees of latitude, rounded up: the margin of the bounding box around a line. */
 const MARGIN_DEG = 4.5;
 
-/** Distance in km from a point to the nearest of a line's drawn pieces. */
-export function lineDistance(points: readonly LatLng[], lineType = 'MC'): (p: LatLng) => number {
-  const pieces = lineSegments(lineType, points).map((piece) => polylineDistance(piece));
+/** Distance in km from a point to the nearest of a line's drawn pieces; Infinity beyond maxKm. */
+export function lineDistance(points: readonly LatLng[], lineType = 'MC', maxKm = Infinity): (p: LatLng) => number {
+  const pieces = lineSegments(lineType, points).map((piece) => polylineDistance(piece, maxKm));
   return (p) => {
     let best = Infinity;
     for (const d of pieces) best = Math.min(best, d(p));
@@ -449,7 +449,7 @@ export function citiesAlongLine(points: readonly LatLng[], cities: readonly List
   if (points.length < 2) return [];
   const limit = o.limit ?? ALONG_LINE_LIMIT;
   const minPopulation = o.minPopulation ?? ALONG_LINE_MIN_POPULATION;
-  const distance = lineDistance(points, o.lineType);
+  const distance = lineDistance(points, o.lineType, MAX_INFLUENCE_KM);
   const near = nearBox(points);
   const zenith = o.zenith ?? null;
   const found: (CityAlongLine & { population: number })[] = [];

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { destination, distanceKm, EARTH_RADIUS_KM, polylineDistanceKm, segmentDistanceKm, type LatLng } from './sphere';
+import { destination, distanceKm, EARTH_RADIUS_KM, polylineDistance, polylineDistanceKm, segmentDistanceKm, type LatLng } from './sphere';
 
 const KM_PER_DEG = (EARTH_RADIUS_KM * Math.PI) / 180;
 
@@ -50,5 +50,26 @@ describe('polylineDistanceKm', () => {
     expect(polylineDistanceKm([5, 12], line)).toBeCloseTo(segmentDistanceKm([5, 12], [0, 10], [10, 10]), 9);
     expect(polylineDistanceKm([1, 1], [[0, 0]])).toBeCloseTo(distanceKm([1, 1], [0, 0]), 9);
     expect(polylineDistanceKm([1, 1], [])).toBe(Infinity);
+  });
+
+  it('skips far parts of a long line without changing any distance within the limit', () => {
+    // a winding line of 200 points (13 groups of segments), queried near and far
+    let seed = 11;
+    const rnd = () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
+    const line: LatLng[] = [[-50, 100]];
+    for (let i = 1; i < 200; i++) {
+      const [lat, lng] = line[i - 1]!;
+      line.push(destination(lat, lng, 40 + rnd() * 60, 50 + rnd() * 150));
+    }
+    const within = polylineDistance(line, 500);
+    for (let k = 0; k < 300; k++) {
+      const [lat, lng] = line[Math.floor(rnd() * line.length)]!;
+      const p = k % 2 ? destination(lat, lng, rnd() * 360, rnd() * 800) : ([rnd() * 170 - 85, rnd() * 360 - 180] as LatLng);
+      let exact = Infinity;
+      for (let i = 1; i < line.length; i++) exact = Math.min(exact, segmentDistanceKm(p, line[i - 1]!, line[i]!));
+      expect(polylineDistanceKm(p, line)).toBeCloseTo(exact, 6);
+      if (exact <= 500) expect(within(p)).toBeCloseTo(exact, 6);
+      else expect(within(p)).toBe(Infinity);
+    }
   });
 });

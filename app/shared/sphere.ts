@@ -33,73 +33,112 @@ export function haversineKm(lat1: number, lng1: number, lat2: number, lng2: numb
 /** Haversine distance in km between two [lat, lng] pairs. */
 export const distanceKm = (a: LatLng, b: LatLng): number => haversineKm(a[0], a[1], b[0], b[1]);
 
-type Vec3 = [number, number, number];
-const unit = (lat: number, lng: number): Vec3 => {
-  const φ = rad(lat);
-  const λ = rad(lng);
-  return [Math.cos(φ) * Math.cos(λ), Math.cos(φ) * Math.sin(λ), Math.sin(φ)];
-};
-const dot = (a: Vec3, b: Vec3) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-const cross = (a: Vec3, b: Vec3): Vec3 => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
-
-/** One great-circle segment ready for repeated distance queries (ends as unit vectors, unit normal). */
-interface PreparedSegment {
-  a: LatLng;
-  b: LatLng;
-  va: Vec3;
-  vb: Vec3;
-  /** unit normal of the segment's plane; null when the ends coincide */
-  n: Vec3 | null;
-}
-
-function prepareSegment(a: LatLng, b: LatLng): PreparedSegment {
-  const va = unit(a[0], a[1]);
-  const vb = unit(b[0], b[1]);
-  const c = cross(va, vb);
-  const len = Math.hypot(c[0], c[1], c[2]);
-  // Below ~1 m the plane is numerically meaningless: treat the segment as its first end.
-  return { a, b, va, vb, n: len < 1.5e-7 ? null : [c[0] / len, c[1] / len, c[2] / len] };
-}
-
-function preparedDistanceKm(p: LatLng, vp: Vec3, s: PreparedSegment): number {
-  if (!s.n) return haversineKm(p[0], p[1], s.a[0], s.a[1]);
-  const h = dot(vp, s.n);
-  // The foot of the perpendicular lies on the minor arc when it is on the inner side of both ends.
-  const foot: Vec3 = [vp[0] - h * s.n[0], vp[1] - h * s.n[1], vp[2] - h * s.n[2]];
-  if (dot(cross(s.va, foot), s.n) >= 0 && dot(cross(foot, s.vb), s.n) >= 0) {
-    return Math.abs(Math.asin(Math.max(-1, Math.min(1, h)))) * EARTH_RADIUS_KM;
-  }
-  return Math.min(haversineKm(p[0], p[1], s.a[0], s.a[1]), haversineKm(p[0], p[1], s.b[0], s.b[1]));
-}
-
 /**
  * Great-circle distance in km from p to the segment a–b (the minor arc between them).
  * The arc is taken on the sphere, so a segment from 179° to −179° is the 2° arc across the
  * antimeridian, not a detour round the globe.
  */
 export function segmentDistanceKm(p: LatLng, a: LatLng, b: LatLng): number {
-  return preparedDistanceKm(p, unit(p[0], p[1]), prepareSegment(a, b));
+  return polylineDistance([a, b])(p);
 }
+
+/** Segments per group: a query far from a group's cap skips all of its segments. */
+const GROUP_SIZE = 16;
+/** Per segment, flat: the unit normal n, n × a and b × n (9 numbers); n = 0 when the ends coincide. */
+const SEG = 9;
 
 /**
  * A distance function to a polyline (its consecutive points joined by minor arcs), prepared
- * once for many queries. A single point is a polyline of one point; no points give Infinity.
+ * once for many queries. With `maxKm`, distances beyond it come back as Infinity, which lets
+ * far parts of the line be skipped cheaply. A single point is a polyline of one point; no
+ * points give Infinity.
  */
-export function polylineDistance(points: readonly LatLng[]): (p: LatLng) => number {
-  if (points.length === 0) return () => Infinity;
-  if (points.length === 1) {
-    const only = points[0]!;
-    return (p) => haversineKm(p[0], p[1], only[0], only[1]);
+export function polylineDistance(points: readonly LatLng[], maxKm = Infinity): (p: LatLng) => number {
+  const count = points.length;
+  if (count === 0) return () => Infinity;
+  // Points as unit vectors, flat: x, y, z.
+  const v = new Float64Array(3 * count);
+  for (let i = 0; i < count; i++) {
+    const φ = rad(points[i]![0]);
+    const λ = rad(points[i]![1]);
+    v[3 * i] = Math.cos(φ) * Math.cos(λ);
+    v[3 * i + 1] = Math.cos(φ) * Math.sin(λ);
+    v[3 * i + 2] = Math.sin(φ);
   }
-  const segments: PreparedSegment[] = [];
-  for (let i = 1; i < points.length; i++) segments.push(prepareSegment(points[i - 1]!, points[i]!));
+  const nSeg = count - 1;
+  const seg = new Float64Array(SEG * nSeg);
+  for (let i = 0; i < nSeg; i++) {
+    const a = 3 * i;
+    const b = a + 3;
+    const cx = v[a + 1]! * v[b + 2]! - v[a + 2]! * v[b + 1]!;
+    const cy = v[a + 2]! * v[b]! - v[a]! * v[b + 2]!;
+    const cz = v[a]! * v[b + 1]! - v[a + 1]! * v[b]!;
+    const len = Math.sqrt(cx * cx + cy * cy + cz * cz);
+    // Below ~1 m the plane is numerically meaningless: the segment counts as its ends.
+    if (len < 1.5e-7) continue;
+    const [nx, ny, nz] = [cx / len, cy / len, cz / len];
+    const o = SEG * i;
+    seg[o] = nx;
+    seg[o + 1] = ny;
+    seg[o + 2] = nz;
+    // n × a
+    seg[o + 3] = ny * v[a + 2]! - nz * v[a + 1]!;
+    seg[o + 4] = nz * v[a]! - nx * v[a + 2]!;
+    seg[o + 5] = nx * v[a + 1]! - ny * v[a]!;
+    // b × n
+    seg[o + 6] = v[b + 1]! * nz - v[b + 2]! * ny;
+    seg[o + 7] = v[b + 2]! * nx - v[b]! * nz;
+    seg[o + 8] = v[b]! * ny - v[b + 1]! * nx;
+  }
+  // Groups of consecutive segments under one spherical cap (centre x, y, z, radius). A cap
+  // under 90° is convex, so every arc between its points stays inside; a wider one is never skipped.
+  const nGroups = Math.ceil(Math.max(nSeg, 1) / GROUP_SIZE);
+  const caps = new Float64Array(4 * nGroups);
+  for (let g = 0; g < nGroups; g++) {
+    const from = g * GROUP_SIZE;
+    const to = Math.min(from + GROUP_SIZE, nSeg);
+    const sum = [0, 0, 0];
+    for (let i = from; i <= to; i++) for (let k = 0; k < 3; k++) sum[k]! += v[3 * i + k]!;
+    const len = Math.hypot(sum[0]!, sum[1]!, sum[2]!);
+    // points summing to nothing (spread round the globe) get a cap that is never skipped
+    const [sx, sy, sz] = len > 1e-9 ? [sum[0]! / len, sum[1]! / len, sum[2]! / len] : [v[3 * from]!, v[3 * from + 1]!, v[3 * from + 2]!];
+    let radius = 0;
+    for (let i = from; i <= to; i++) radius = Math.max(radius, chordBetween(v, i, sx, sy, sz));
+    caps.set([sx, sy, sz, len > 1e-9 && radius < Math.PI / 2 ? radius : Infinity], 4 * g);
+  }
+  const limit = maxKm / EARTH_RADIUS_KM;
   return (p) => {
-    const vp = unit(p[0], p[1]);
-    let best = Infinity;
-    for (const s of segments) best = Math.min(best, preparedDistanceKm(p, vp, s));
-    return best;
+    const φ = rad(p[0]);
+    const λ = rad(p[1]);
+    const px = Math.cos(φ) * Math.cos(λ);
+    const py = Math.cos(φ) * Math.sin(λ);
+    const pz = Math.sin(φ);
+    let best = nSeg === 0 ? chordBetween(v, 0, px, py, pz) : Infinity;
+    for (let g = 0; g < nGroups && nSeg > 0; g++) {
+      const c = 4 * g;
+      const bound = chordAngleXYZ(px - caps[c]!, py - caps[c + 1]!, pz - caps[c + 2]!) - caps[c + 3]!;
+      if (bound > best || bound > limit) continue;
+      const to = Math.min((g + 1) * GROUP_SIZE, nSeg);
+      for (let i = g * GROUP_SIZE; i < to; i++) {
+        const o = SEG * i;
+        const nx = seg[o]!, ny = seg[o + 1]!, nz = seg[o + 2]!;
+        let angle: number;
+        if ((nx !== 0 || ny !== 0 || nz !== 0) && px * seg[o + 3]! + py * seg[o + 4]! + pz * seg[o + 5]! >= 0 && px * seg[o + 6]! + py * seg[o + 7]! + pz * seg[o + 8]! >= 0) {
+          angle = Math.asin(Math.min(1, Math.abs(px * nx + py * ny + pz * nz)));
+        } else {
+          angle = Math.min(chordBetween(v, i, px, py, pz), chordBetween(v, i + 1, px, py, pz));
+        }
+        if (angle < best) best = angle;
+      }
+    }
+    const km = best * EARTH_RADIUS_KM;
+    return km <= maxKm ? km : Infinity;
   };
 }
+
+const chordAngleXYZ = (dx: number, dy: number, dz: number) => 2 * Math.asin(Math.min(1, Math.sqrt(dx * dx + dy * dy + dz * dz) / 2));
+/** Central angle between point i of a flat vector list and (x, y, z). */
+const chordBetween = (v: Float64Array, i: number, x: number, y: number, z: number) => chordAngleXYZ(v[3 * i]! - x, v[3 * i + 1]! - y, v[3 * i + 2]! - z);
 
 /** Distance in km from p to a polyline (see `polylineDistance`). */
 export const polylineDistanceKm = (p: LatLng, points: readonly LatLng[]): number => polylineDistance(points)(p);
