@@ -1,6 +1,7 @@
 // The interface's addresses.
 import { lazy, Suspense, type ReactNode } from 'react';
 import type { RouteObject } from 'react-router';
+import { diagnosticsEnabled } from './diagnostics';
 import { RootRoute } from './RootRoute';
 import { loadWorkspace } from './workspaceModule';
 
@@ -12,6 +13,11 @@ const GlobeSampleRoute = lazy(() => import('../map/GlobeFixtureRoute'));
 
 const suspended = (node: ReactNode) => <Suspense fallback={null}>{node}</Suspense>;
 
+/** A development aid: shown with the diagnostics switch, else the address is an unknown one. */
+function DiagnosticsOnly({ children }: { children: ReactNode }) {
+  return diagnosticsEnabled() ? children : <RootRoute />;
+}
+
 export const routes: RouteObject[] = [
   { path: '/', element: <RootRoute /> },
   { path: '/guest', element: suspended(<GuestRoute />) },
@@ -19,6 +25,6 @@ export const routes: RouteObject[] = [
   { path: '/project/:projectId/map', element: suspended(<ProjectMapRoute />) },
   { path: '/project/:projectId/settings', element: suspended(<ProjectSettingsRoute />) },
   // the globe with sample lines (development and browser tests; not a computed chart)
-  { path: '/dev/globe-sample', element: suspended(<GlobeSampleRoute />) },
+  { path: '/dev/globe-sample', element: <DiagnosticsOnly>{suspended(<GlobeSampleRoute />)}</DiagnosticsOnly> },
   { path: '*', element: <RootRoute /> },
 ];

@@ -20,7 +20,7 @@ try {
     const page = await context.newPage();
     const all = { planets: {}, showAspects: true, showParans: true, showZenithPoints: true };
     await page.addInitScript((v) => localStorage.setItem('astro-store', JSON.stringify({ state: { visibility: v }, version: 0 })), all);
-    await page.goto(`${origin}/dev/globe-sample`);
+    await page.goto(`${origin}/dev/globe-sample?diagnostics=1`);
     await page.locator('.globe-host[data-globe-ready="true"]').waitFor({ timeout: 30000 });
     const paths = Number(await page.locator('[data-view="globe"]').getAttribute('data-path-count'));
     await page.locator(`.globe-host[data-paths-drawn="${paths}"]`).waitFor();

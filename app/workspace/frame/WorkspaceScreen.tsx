@@ -2,6 +2,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
 import { markAppReady } from '../../shell/appReady';
+import { diagnosticsEnabled } from '../../shell/diagnostics';
 import { BirthDataDialog } from '../entry/BirthDataDialog';
 import { prefillFromAddress, type Prefill } from '../entry/birthForm';
 import { QuickEntryDialog } from '../entry/QuickEntryDialog';
@@ -312,7 +313,9 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
                 {view.mode === 'localSpace' && localSpace.error && <p className="error">{localSpace.error}</p>}
                 {lines.result ? (
                   <p data-view="lines-summary">
-                    {lines.result.planetaryLines.length} planetary lines ({lines.result.calculationBackend}, {Math.round(lines.result.calculationTime)} ms)
+                    {lines.result.planetaryLines.length} planetary lines
+                    {/* the backend and its time are development aids */}
+                    {diagnosticsEnabled() && ` (${lines.result.calculationBackend}, ${Math.round(lines.result.calculationTime)} ms)`}
                   </p>
                 ) : lines.error ? (
                   <p className="error">{lines.error}</p>
