@@ -409,14 +409,25 @@ export const ALONG_LINE_MIN_POPULATION = 100_000;
 /** 500 km in degrees of latitude, rounded up: the margin of the bounding box around a line. */
 const MARGIN_DEG = 4.5;
 
+/** Prepared distance functions by line points (a result's lines are kept as they are, so a
+ *  second analysis or card of the same line reuses the first one's preparation). */
+const prepared = new WeakMap<readonly LatLng[], Map<string, (p: LatLng) => number>>();
+
 /** Distance in km from a point to the nearest of a line's drawn pieces; Infinity beyond maxKm. */
 export function lineDistance(points: readonly LatLng[], lineType = 'MC', maxKm = Infinity): (p: LatLng) => number {
+  const key = `${lineType}|${maxKm}`;
+  let byKey = prepared.get(points);
+  const known = byKey?.get(key);
+  if (known) return known;
   const pieces = lineSegments(lineType, points).map((piece) => polylineDistance(piece, maxKm));
-  return (p) => {
+  const distance = (p: LatLng) => {
     let best = Infinity;
     for (const d of pieces) best = Math.min(best, d(p));
     return best;
   };
+  if (!byKey) prepared.set(points, (byKey = new Map()));
+  byKey.set(key, distance);
+  return distance;
 }
 
 /** A cheap test that rules out cities that cannot be within 500 km of the points. The longitude

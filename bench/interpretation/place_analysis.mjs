@@ -46,10 +46,17 @@ const time = (fn) => {
 // cities along every planetary line, as the report asks for them (15 each)
 const along = [];
 for (let r = 0; r < runs; r++) along.push(time(() => planetary.forEach((l) => m.citiesAlongLine(l.points, cities, { lineType: l.lineType }))));
-// one place analysis over the whole chart (52 planetary and every aspect line)
+// one place analysis over the whole chart (52 planetary and every aspect line): the first one
+// of a result prepares every line, later ones reuse that
 const places = Array.from({ length: 50 }, (_, i) => [-60 + (i * 120) / 49, -180 + ((i * 137) % 360)]);
-const analysis = [];
-for (let r = 0; r < runs; r++) analysis.push(time(() => places.forEach(([lat, lng]) => m.analyzeLocation(lat, lng, { planetary, aspects, zenith }))) / places.length);
+const fresh = () => ({ planetary: planetary.map((l) => ({ ...l, points: [...l.points] })), aspects: aspects.map((l) => ({ ...l, points: [...l.points] })), zenith });
+const first = [];
+const later = [];
+for (let r = 0; r < runs; r++) {
+  const lines = fresh();
+  first.push(time(() => m.analyzeLocation(places[r % 50][0], places[r % 50][1], lines)));
+  later.push(time(() => places.forEach(([lat, lng]) => m.analyzeLocation(lat, lng, lines))) / places.length);
+}
 
 // what the every-tenth-point rule misses on this chart
 let found = 0;
@@ -68,6 +75,6 @@ for (const l of planetary) {
 
 console.log(`chart: ${planetary.length} planetary lines, ${aspects.length} aspect lines; ${cities.length} cities`);
 console.log(`cities along all ${planetary.length} lines: median ${median(along).toFixed(1)} ms (${runs} runs)`);
-console.log(`place analysis: median ${median(analysis).toFixed(2)} ms per place`);
+console.log(`place analysis: first of a result median ${median(first).toFixed(1)} ms, later ones ${median(later).toFixed(2)} ms per place`);
 console.log(`cities within 500 km of a line: ${found}; missed by every tenth point: ${missed} (farthest from a sampled point: ${worstKm.toFixed(0)} km)`);
 fs.rmSync(outDir, { recursive: true, force: true });
