@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LatLng } from '../engine/records';
+import { aspectPaths, localSpacePaths, planetaryPaths } from '../map/layers/paths';
 import { destination, distanceKm } from '../shared/sphere';
 import { citiesAlongLine, groupCities, lineCard, nearbyCities, type ListedCity, type SelectedLine } from './lineCard';
 
@@ -27,6 +28,17 @@ describe('lineCard', () => {
     const sq = lineCard({ type: 'aspect', planet: 'Saturn', lineType: 'IC', aspectType: 'square', isHarmonious: false });
     expect(sq).toMatchObject({ kind: 'aspect', aspect: { name: 'Square (90°)', badge: 'Challenging' }, interpretation: 'Saturn IC line: structure meets imum themes. Creates sense of structured belonging.', cities: null });
     expect(lineCard({ type: 'aspect', planet: 'Mars', lineType: 'MC', aspectType: 'conjunction', isHarmonious: true })).toMatchObject({ aspect: null });
+  });
+
+  it('reads the globe\'s drawn paths as they are', () => {
+    const [venus] = planetaryPaths([{ planet: 'Venus', lineType: 'DSC', points: [[0, 0], [2, 1]], color: '#F4A0B5' }]);
+    const [trine] = aspectPaths([{ planet: 'Moon', angle: 'ASC', aspectType: 'trine', direction: '+', isHarmonious: true, points: [[0, 0], [2, 1]], color: '#F0EDE6' }]);
+    const [local] = localSpacePaths([{ planet: 'Mars', azimuth: 90, altitude: 0, points: [[0, 0], [0, 2]], direction: 'E', color: '#C0392B' }]);
+    expect([venus, trine, local].map((p) => lineCard(p!)).map((c) => [c.kind, c.header.panelTitle])).toEqual([
+      ['planetary', 'Venus DSC'],
+      ['aspect', 'Moon ASC'],
+      ['localSpace', 'Mars E'],
+    ]);
   });
 
   it('leaves out blocks whose catalogue entry is missing', () => {

@@ -303,7 +303,7 @@ function localSpaceCard(l: SelectedLine, layout: CardLayout, header: CardHeader)
   };
 }
 
-const DEG_MIN = (x: number) => {
+const degreesMinutes = (x: number) => {
   const totalMinutes = Math.round(x * 60);
   return `${Math.floor(totalMinutes / 60)}°${String(totalMinutes % 60).padStart(2, '0')}′`;
 };
@@ -315,7 +315,7 @@ function mansionCard(l: SelectedLine, header: CardHeader): MansionCard {
   let span: string | null = null;
   if (m) {
     const [from, width] = quarter ? [m.start + ((quarter - 1) * m.span) / 4, m.span / 4] : [m.start, m.span];
-    span = `${DEG_MIN(from)}–${DEG_MIN(from + width)} sidereal`;
+    span = `${degreesMinutes(from)}–${degreesMinutes(from + width)} sidereal`;
   }
   return { kind: 'mansion', header, name: m?.name ?? l.mansion ?? '', quarter, span, ruler: ruler ? planetBlock(ruler) : null };
 }
