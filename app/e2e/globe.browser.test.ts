@@ -1,10 +1,10 @@
-// The globe in headless Chromium with software WebGL, on the sample-lines route: lines are
-// drawn, the layer switches change what is drawn, zooming moves the camera, and the graphics
-// check falls back to its notice when WebGL is missing.
+// The globe in headless Chromium with software WebGL, on the sample-lines route (a diagnostics
+// page): lines are drawn, the layer switches change what is drawn, zooming moves the camera,
+// and the graphics check falls back to its notice when WebGL is missing.
 import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite } from './harness';
+import { browserSuite, recordShown } from './harness';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
 // Software WebGL draws a frame in tens to hundreds of milliseconds, more on a loaded machine.
@@ -13,6 +13,7 @@ mkdirSync(SHOTS, { recursive: true });
 
 const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, actionTimeoutMs: 120_000 });
 
+const SAMPLE = '/dev/globe-sample?diagnostics=1';
 const view = (p: Page) => p.locator('[data-view="globe"]');
 const pathCount = async (p: Page) => Number(await view(p).getAttribute('data-path-count'));
 
@@ -42,7 +43,7 @@ function countColor(p: Page, hex: string): Promise<number> {
 }
 
 async function openSample(p: Page) {
-  await p.goto(`${t.origin}/dev/globe-sample`);
+  await p.goto(`${t.origin}${SAMPLE}`);
   await p.locator('.globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
   await drawn(p, await pathCount(p));
 }
@@ -82,6 +83,14 @@ describe('globe with the sample lines', () => {
     await t.page.getByText('Angular Crosses').waitFor();
     await t.page.screenshot({ path: `${SHOTS}/globe-aspects-parans.png` });
 
+    // The lunar mansions: 27 × 4 boundaries more, drawn promptly with their bands.
+    const beforeMansions = await pathCount(t.page);
+    await t.page.getByRole('switch', { name: 'Nakshatras' }).check();
+    await drawn(t.page, beforeMansions + 108);
+    await t.page.screenshot({ path: `${SHOTS}/globe-nakshatras.png` });
+    await t.page.getByRole('switch', { name: 'Nakshatras' }).uncheck();
+    await drawn(t.page, beforeMansions);
+
     // The switches persist in "astro-store".
     const stored = await t.page.evaluate(() => JSON.parse(localStorage.getItem('astro-store') ?? 'null'));
     expect(stored).toMatchObject({ version: 0, state: { visibility: { showAspects: true, showParans: true, planets: { Sun: true } } } });
@@ -107,20 +116,44 @@ describe('globe with the sample lines', () => {
   }, SLOW);
 
   it('without WebGL: retries with captions, then the notice; a retry checks again', async () => {
+    // The captions come and go with the attempts: they are recorded and checked once the notice,
+    // the state the user is left with, has shown.
     await t.page.addInitScript(() => {
+      const w = window as unknown as { webglAttempts: number };
+      w.webglAttempts = 0;
       const original = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, type: string, ...rest: unknown[]) {
-        if (type.startsWith('webgl')) return null;
+        if (type.startsWith('webgl')) {
+          w.webglAttempts++;
+          return null;
+        }
         return (original as (...a: unknown[]) => RenderingContext | null).call(this, type, ...rest);
       } as typeof original;
     });
-    await t.page.goto(`${t.origin}/dev/globe-sample`);
-    await t.page.getByText('Initializing (1/5)').waitFor();
-    await t.page.getByText('3D Globe Not Available').waitFor({ timeout: 60000 });
+    const record = await recordShown(t.page);
+    const attempts = () => t.page.evaluate(() => (window as unknown as { webglAttempts: number }).webglAttempts);
+    const notice = t.page.getByText('3D Globe Not Available');
+    await t.page.goto(`${t.origin}${SAMPLE}`);
+    await notice.waitFor({ timeout: 120000 });
     expect(await t.page.getByText('WebGL is not available. Try closing other tabs or restarting the browser.').isVisible()).toBe(true);
     expect(await t.page.getByText('Tip: Close other browser tabs or restart the app').isVisible()).toBe(true);
+    const captions = (await record.shown()).filter((text) => text.startsWith('Initializing'));
+    expect(captions.slice(0, 2)).toEqual(['Initializing (1/5)', 'Initializing (2/5)']);
     await t.page.screenshot({ path: `${SHOTS}/globe-unavailable.png` });
+
+    // A retry checks again from the first attempt and ends in the same notice.
+    const before = await attempts();
+    expect(before).toBeGreaterThanOrEqual(5);
     await t.page.getByRole('button', { name: 'Try Loading Globe Again' }).click();
-    await t.page.getByText('Initializing (1/5)').waitFor();
+    await expect.poll(attempts, { timeout: 120000 }).toBeGreaterThanOrEqual(before + 5);
+    await notice.waitFor({ timeout: 120000 });
+    const again = (await record.shown()).filter((text) => text.startsWith('Initializing'));
+    expect(again.length).toBeGreaterThan(captions.length);
   }, SLOW);
+
+  it('the sample route is a diagnostics page: without the switch the address shows the start page', async () => {
+    await t.page.goto(`${t.origin}/dev/globe-sample`);
+    await t.page.locator('[data-view="landing"]').waitFor();
+    expect(await t.page.locator('[data-view="globe-sample"]').count()).toBe(0);
+  });
 });

@@ -1,53 +1,11 @@
-// Starts lineatlas-serve and headless Chromium for the browser tests.
-import { spawn, type ChildProcess } from 'node:child_process';
+// The browser tests' suite helper: the run's lineatlas-serve and Chromium (started once by
+// e2e/globalSetup.ts), a fresh context and page for each test, and a record of what a page
+// showed, so that tests wait for final states and check passing ones afterwards.
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, inject } from 'vitest';
+import { chromiumOptions, startServe, type Served } from './serve';
 
-export const SERVE_BINARY =
-  process.env.LINEATLAS_SERVE ?? new URL('../../build/bin/lineatlas-serve', import.meta.url).pathname;
-
-export interface Served {
-  origin: string;
-  process: ChildProcess;
-}
-
-export function startServe(binary = SERVE_BINARY): Promise<Served> {
-  return new Promise((resolve, reject) => {
-    const child = spawn(binary, ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    const timer = setTimeout(() => reject(new Error(`no address from ${binary}: ${out}`)), 10000);
-    child.on('error', reject);
-    child.stdout!.on('data', (d: Buffer) => {
-      out += d.toString();
-      const m = /http:\/\/127\.0\.0\.1:\d+/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ origin: m[0], process: child });
-      }
-    });
-  });
-}
-
-/** `webgl`: software WebGL (SwiftShader), for the globe. */
-export async function launchChromium(options: { webgl?: boolean } = {}): Promise<{ browser: Browser; close: () => Promise<void> }> {
-  // Playwright gives every launch a fresh temporary profile of its own.
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--no-first-run',
-      ...(options.webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] : []),
-    ],
-  });
-  return {
-    browser,
-    close: () => browser.close(),
-  };
-}
+export { SERVE_BINARY, startServe } from './serve';
 
 export interface SuiteOptions {
   /** software WebGL for the globe */
@@ -59,29 +17,38 @@ export interface SuiteOptions {
 
 export interface Suite {
   readonly origin: string;
-  readonly served: Served;
   readonly browser: Browser;
   readonly context: BrowserContext;
   readonly page: Page;
 }
 
 /**
- * One lineatlas-serve and one Chromium for the file's tests, and a fresh context and page for
- * each test (so stored data never leaks from one test into the next).
+ * Connects the file to the run's server and browser (a file run on its own, without the global
+ * setup, starts its own), and gives each test a fresh context and page, so stored data never
+ * leaks from one test into the next.
  */
 export function browserSuite(options: SuiteOptions = {}): Suite {
-  let served: Served | undefined;
+  const webgl = options.webgl ?? false;
+  let origin: string | undefined;
   let browser: Browser | undefined;
-  let close: (() => Promise<void>) | undefined;
+  let own: Served | undefined;
   let context: BrowserContext | undefined;
   let page: Page | undefined;
   beforeAll(async () => {
-    served = await startServe();
-    ({ browser, close } = await launchChromium({ webgl: options.webgl ?? false }));
+    const endpoint = inject(webgl ? 'chromiumWebglEndpoint' : 'chromiumEndpoint');
+    if (endpoint) {
+      origin = inject('lineatlasOrigin');
+      browser = await chromium.connect(endpoint);
+    } else {
+      own = await startServe();
+      origin = own.origin;
+      browser = await chromium.launch(chromiumOptions(webgl));
+    }
   });
   afterAll(async () => {
-    await close?.();
-    served?.process.kill();
+    // For a connected browser this only disconnects; the run's browser stays up.
+    await browser?.close();
+    own?.process.kill();
   });
   beforeEach(async () => {
     context = await browser!.newContext({ viewport: options.viewport ?? { width: 1440, height: 900 } });
@@ -93,10 +60,7 @@ export function browserSuite(options: SuiteOptions = {}): Suite {
   });
   return {
     get origin() {
-      return served!.origin;
-    },
-    get served() {
-      return served!;
+      return origin!;
     },
     get browser() {
       return browser!;
@@ -108,4 +72,36 @@ export function browserSuite(options: SuiteOptions = {}): Suite {
       return page!;
     },
   };
+}
+
+/**
+ * Records every text the page shows, however briefly (notices, captions), and every progress
+ * value (as "progress N"), from its next navigation on; `shown()` returns them in order. Call
+ * before `goto`.
+ */
+export async function recordShown(p: Page): Promise<{ shown: () => Promise<string[]> }> {
+  await p.addInitScript(() => {
+    const w = window as unknown as { __shown: string[] };
+    w.__shown = [];
+    const note = (text: string | null | undefined) => {
+      const t = text?.trim();
+      if (t && w.__shown[w.__shown.length - 1] !== t) w.__shown.push(t);
+    };
+    const progress = (el: Element) => note(`progress ${el.getAttribute('aria-valuenow')}`);
+    new MutationObserver((records) => {
+      for (const r of records) {
+        if (r.type === 'characterData') note(r.target.textContent);
+        if (r.type === 'attributes' && r.target instanceof Element) progress(r.target);
+        for (const n of r.addedNodes) {
+          if (n.nodeType === Node.TEXT_NODE) note(n.textContent);
+          else if (n instanceof HTMLElement) {
+            const walker = document.createTreeWalker(n, NodeFilter.SHOW_TEXT);
+            for (let t = walker.nextNode(); t; t = walker.nextNode()) note(t.textContent);
+            for (const el of [n, ...n.querySelectorAll('[aria-valuenow]')]) if (el.hasAttribute('aria-valuenow')) progress(el);
+          }
+        }
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['aria-valuenow'] });
+  });
+  return { shown: () => p.evaluate(() => (window as unknown as { __shown?: string[] }).__shown ?? []) };
 }

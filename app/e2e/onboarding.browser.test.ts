@@ -47,6 +47,15 @@ describe('desktop onboarding', () => {
   });
 
   it('walks the three steps with keys, buttons and dots', async () => {
+    // The step animations last 0.25 s: their starts are recorded rather than caught in flight.
+    await t.page.addInitScript(() => {
+      const w = window as unknown as { animations: string[] };
+      w.animations = [];
+      document.addEventListener('animationstart', (e) => {
+        const el = e.target as HTMLElement;
+        if (el.classList.contains('onboarding-step')) w.animations.push(`${e.animationName} ${getComputedStyle(el).animationDuration}`);
+      });
+    });
     await t.page.goto(`${t.origin}/`);
     await t.page.getByRole('heading', { name: 'Welcome to LineAtlas' }).waitFor();
     expect(await t.page.getByAltText('Lineatlas').first().evaluate((img: HTMLImageElement) => img.naturalWidth)).toBeGreaterThan(0);
@@ -57,13 +66,8 @@ describe('desktop onboarding', () => {
     await t.page.keyboard.press('Enter');
     expect(await stepOf(t.page)).toBe('1');
     // The new step slides in while the old one slides out, 0.25 s each.
-    const animations = await t.page.evaluate(() =>
-      [...document.querySelectorAll('.onboarding-step')].map((el) => {
-        const s = getComputedStyle(el);
-        return `${s.animationName} ${s.animationDuration}`;
-      }),
-    );
-    expect(animations.sort()).toEqual(['step-in 0.25s', 'step-out 0.25s']);
+    const animations = () => t.page.evaluate(() => [...(window as unknown as { animations: string[] }).animations].sort());
+    await expect.poll(animations).toEqual(['step-in 0.25s', 'step-out 0.25s']);
     for (const title of ['3D Interactive Globe', 'AI Astrologer', 'Find Your Places', 'Duo Compatibility'])
       await t.page.locator('.onboarding-step:not(.step-leave)').getByRole('heading', { name: title }).waitFor();
 
@@ -84,7 +88,7 @@ describe('desktop onboarding', () => {
     await expect.poll(widths).toEqual([8, 8, 28]);
   });
 
-  it('Enter on step 2 finishes exactly once: launch screen, flag "1", then /guest', async () => {
+  it('Enter on step 2 finishes exactly once: launch screen, flag "1", then /guest with the birth-data dialog open', async () => {
     await t.page.addInitScript((key) => {
       const w = window as unknown as { flagWrites: number; replaces: number };
       w.flagWrites = 0;
@@ -106,16 +110,17 @@ describe('desktop onboarding', () => {
     await t.page.keyboard.press('Enter');
     await t.page.keyboard.press('Enter');
     await t.page.keyboard.press('Enter');
-    // "/guest" then opens the local project's map.
+    // "/guest" then opens the local project's map, with the birth form the last step promised.
+    await t.page.getByRole('dialog', { name: 'Enter Birth Data' }).waitFor();
     await t.page.waitForURL(/\/project\/[^/]+\/map$/);
-    await t.page.locator('[data-view="workspace"]').waitFor();
+    expect(await t.page.locator('[data-view="workspace"]').count()).toBe(1);
     const counts = await t.page.evaluate(() => {
       const w = window as unknown as { flagWrites: number; replaces: number };
       return { writes: w.flagWrites, replaces: w.replaces };
     });
     expect(counts.writes).toBe(1);
-    // One replace to "/guest", one from "/guest" to the project's map.
-    expect(counts.replaces - before).toBe(2);
+    // One replace to "/guest", one from "/guest" to the project's map, one dropping action=birth.
+    expect(counts.replaces - before).toBe(3);
     expect(await t.page.evaluate((k) => localStorage.getItem(k), ONBOARDED_KEY)).toBe('1');
   });
 

@@ -1,12 +1,15 @@
 // The workspace in headless Chromium, served by lineatlas-serve: first start, birth data
-// through the dialog, reload, and stored data that is corrupted.
+// through the dialog (keyboard and pointer), reload, Escape, the toolbar under the keyboard,
+// and stored data that is corrupted. Notices come and go: they are recorded and checked once
+// the final state has shown.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { browserSuite } from './harness';
+import { browserSuite, recordShown } from './harness';
 
-const t = browserSuite();
+// Pointer actions wait for a stable layout, which takes long on a loaded machine.
+const t = browserSuite({ actionTimeoutMs: 60_000 });
 
-const MAP_URL = /\/project\/([0-9a-f-]{36})\/map$/;
+const MAP_URL = /\/project\/([0-9a-f-]{36})\/map(?:\?[^/]*)?$/;
 const storage = (p: Page) => p.evaluate(() => ({ ...localStorage }) as Record<string, string>);
 
 describe('workspace', () => {
@@ -28,7 +31,9 @@ describe('workspace', () => {
   });
 
   it('birth data entered through the dialog with a city from the search is saved and survives a reload', async () => {
-    await t.page.goto(`${t.origin}/guest`);
+    const record = await recordShown(t.page);
+    // with the diagnostics switch, the status card names the line backend and its time
+    await t.page.goto(`${t.origin}/guest?diagnostics=1`);
     await t.page.waitForURL(MAP_URL);
     const id = MAP_URL.exec(t.page.url())![1]!;
     await t.page.locator('.map-status').getByRole('button', { name: 'Enter Birth Data' }).click();
@@ -36,7 +41,7 @@ describe('workspace', () => {
     await dialog.getByRole('heading', { name: 'Enter Birth Data' }).waitFor();
 
     await dialog.getByRole('button', { name: 'Generate Map' }).click();
-    await t.page.getByText('Birth date is required for astrocartography.').waitFor();
+    await expect.poll(record.shown).toContain('Birth date is required for astrocartography.');
 
     await dialog.getByLabel('Birth Date').fill('1990-04-12');
     await dialog.getByLabel('Birth Time').fill('08:30');
@@ -49,11 +54,6 @@ describe('workspace', () => {
     await first.click();
     await dialog.getByText('Coordinates: 48.8534, 2.3488').waitFor();
     await dialog.getByRole('button', { name: 'Generate Map' }).click();
-    await t.page.getByText('Birth data saved!').waitFor();
-    // the loading overlay shows the calculation's progress while the engine starts and computes
-    const overlay = t.page.locator('[data-view="loading-overlay"]');
-    await overlay.waitFor();
-    await expect.poll(async () => Number(await overlay.getAttribute('aria-valuenow')), { timeout: 60000 }).toBeGreaterThan(0);
     await expect.poll(() => dialog.count()).toBe(0);
 
     const project = JSON.parse((await storage(t.page))[`guest_project_${id}`]!);
@@ -67,6 +67,10 @@ describe('workspace', () => {
     const status = t.page.locator('[data-view="map-status"]');
     await expect.poll(() => status.getAttribute('data-lines'), { timeout: 90000 }).toBe('ready');
     expect(await status.textContent()).toMatch(/52 planetary lines \(engine, \d+ ms\)/);
+    // on the way: the notice, and the loading overlay's progress while the engine started and computed
+    const shown = await record.shown();
+    expect(shown).toContain('Birth data saved!');
+    expect(shown.some((s) => /^progress [1-9]\d*$/.test(s))).toBe(true);
 
     await t.page.reload();
     await t.page.locator('[data-view="birth-summary"]').waitFor();
@@ -76,6 +80,7 @@ describe('workspace', () => {
   }, 120000);
 
   it('"New Chart" walks the quick entry and saves the chart and the person', async () => {
+    const record = await recordShown(t.page);
     await t.page.goto(`${t.origin}/guest`);
     await t.page.waitForURL(MAP_URL);
     await t.page.getByRole('button', { name: 'My Charts' }).click();
@@ -98,11 +103,70 @@ describe('workspace', () => {
     await next.click();
     expect(await quick.getAttribute('data-step')).toBe('confirm');
     await quick.getByRole('button', { name: 'Generate Map' }).click();
-    await t.page.getByText('Chart created! Calculating planetary lines...').waitFor();
+    await t.page.locator('[data-view="birth-summary"]').getByText(/1985-07-01 12:00 · Lisbon, Portugal/).waitFor();
+    expect(await record.shown()).toContain('Chart created! Calculating planetary lines...');
     const stored = await storage(t.page);
     expect(JSON.parse(stored.guest_birth_map!)).toMatchObject({ birth_date: '1985-07-01', birth_time: '12:00', city_name: 'Lisbon, Portugal' });
-    await t.page.locator('[data-view="birth-summary"]').getByText(/1985-07-01 12:00 · Lisbon, Portugal/).waitFor();
-  });
+    // without the diagnostics switch the status card gives the count alone
+    const status = t.page.locator('[data-view="map-status"]');
+    await expect.poll(() => status.getAttribute('data-lines'), { timeout: 90000 }).toBe('ready');
+    expect(await t.page.locator('[data-view="lines-summary"]').textContent()).toBe('52 planetary lines');
+  }, 120000);
+
+  it('the place field and the dialog under the keyboard: arrows, Enter, Escape', async () => {
+    // action=birth without a place opens the dialog on the stored (here: no) place
+    await t.page.goto(`${t.origin}/guest?action=birth`);
+    const dialog = t.page.getByRole('dialog', { name: 'Enter Birth Data' });
+    await dialog.waitFor();
+    await t.page.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
+    await dialog.getByLabel('Birth Date').fill('1990-04-12');
+    await dialog.getByLabel('Birth Time').fill('08:30');
+    const place = dialog.getByRole('combobox', { name: 'Birth Location' });
+    await expect.poll(() => place.isEnabled(), { timeout: 15000 }).toBe(true);
+    await place.fill('lond');
+    await dialog.getByRole('listbox').getByRole('option').first().waitFor();
+    await place.press('ArrowDown');
+    await place.press('ArrowDown');
+    const active = await place.getAttribute('aria-activedescendant');
+    expect(await t.page.locator(`[id="${active}"]`).getAttribute('aria-selected')).toBe('true');
+    const chosen = (await t.page.locator(`[id="${active}"] strong`).textContent())!;
+    // Enter takes the highlighted place; the form stays open and unsaved
+    await place.press('Enter');
+    await dialog.getByText(/^Coordinates: /).waitFor();
+    expect(await place.inputValue()).toMatch(new RegExp(`^${chosen}, `));
+    expect(await place.getAttribute('aria-expanded')).toBe('false');
+    expect(await dialog.isVisible()).toBe(true);
+    expect((await storage(t.page))[`guest_project_${MAP_URL.exec(t.page.url())![1]}`]).not.toContain('1990-04-12');
+
+    // Escape: first the open list, then the dialog
+    await place.fill('paris');
+    await dialog.getByRole('listbox').getByRole('option').first().waitFor();
+    await place.press('Escape');
+    expect(await place.getAttribute('aria-expanded')).toBe('false');
+    expect(await dialog.isVisible()).toBe(true);
+    await place.press('Escape');
+    await expect.poll(() => t.page.getByRole('dialog').count()).toBe(0);
+
+    // the charts dialog closes the same way
+    await t.page.getByRole('button', { name: 'My Charts' }).click();
+    await t.page.getByRole('dialog', { name: 'My Birth Charts' }).waitFor();
+    await t.page.keyboard.press('Escape');
+    await expect.poll(() => t.page.getByRole('dialog').count()).toBe(0);
+  }, 120000);
+
+  it('the toolbar shows its labels while one of its buttons has the keyboard focus', async () => {
+    await t.page.goto(`${t.origin}/guest`);
+    await t.page.waitForURL(MAP_URL);
+    const toolbar = t.page.getByRole('navigation', { name: 'Workspace' });
+    const label = toolbar.getByRole('button', { name: 'My Charts' }).locator('.label');
+    const opacity = () => label.evaluate((el) => Number(getComputedStyle(el).opacity));
+    expect(await opacity()).toBe(0);
+    await toolbar.getByRole('button', { name: 'My Charts' }).focus();
+    await expect.poll(opacity).toBe(1);
+    expect((await toolbar.boundingBox())!.width).toBeGreaterThan(200);
+    await t.page.locator('body').evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await expect.poll(opacity).toBe(0);
+  }, 120000);
 
   it('an address with lat, lng, place and action=birth opens the dialog on that place and loses those parameters', async () => {
     await t.page.goto(`${t.origin}/guest`);

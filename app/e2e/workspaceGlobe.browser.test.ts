@@ -30,7 +30,8 @@ describe('globe in the workspace', () => {
   it('draws the lines the engine computed for the birth data, and the switches change them', async () => {
     await openWorkspace(t.page);
     const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(t.page.url())![1]!;
-    await t.page.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
+    // with the diagnostics switch, the status card names the line backend and its time
+    await t.page.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth&diagnostics=1`);
     const dialog = t.page.locator('[data-view="birth-data-dialog"]');
     await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
     await dialog.getByLabel('Birth Date').fill('1978-11-03');
