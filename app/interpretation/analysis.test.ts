@@ -31,6 +31,12 @@ describe('analyzeLocation', () => {
     if (want.length === 0) expect(a).toMatchObject({ aggregateScore: 0, dominantPlanets: [], overallInterpretation: NO_INFLUENCE_TEXT });
   });
 
+  it('refuses a place that is not one', () => {
+    for (const [lat, lng] of [[Number.NaN, 0], [0, Infinity], [91, 0]] as const) {
+      expect(() => analyzeLocation(lat, lng, { planetary: [] })).toThrow(RangeError);
+    }
+  });
+
   it('keeps the 20 strongest and sums up the place', () => {
     const weak = Array.from({ length: 20 }, (_, i) => planetary('Pluto', 'DSC', 420 + i));
     const a = analyzeLocation(0, 0, {

@@ -76,6 +76,8 @@ export function overallInterpretation(lines: readonly LineInfluence[], dominantP
  * dominant planets the three with the highest summed scores.
  */
 export function analyzeLocation(lat: number, lng: number, lines: AnalysisLines): LocationAnalysis {
+  // A place that is not one would read as "minimal influence": say what is wrong instead.
+  if (!Number.isFinite(lat) || !Number.isFinite(lng) || Math.abs(lat) > 90) throw new RangeError(`Not a place on the globe: ${lat}, ${lng}`);
   const place: LatLng = [lat, lng];
   const found: LineInfluence[] = [];
   for (const l of lines.planetary) {
