@@ -40,6 +40,10 @@ export interface Engine {
   chiron_telemetry_json(): string;
   chiron_telemetry_reset(): void;
   init_spk_bytes(planets: Uint8Array, chiron: Uint8Array): boolean;
+  /** adds an SPK file ahead of the kernels in use, its bodies then reported as "kernel:<name>"; a refused file throws its reason */
+  load_spk_kernel(bytes: Uint8Array, name: string): boolean;
+  /** per body, where its position comes from at a UTC Julian date: "kernel:<name>", "embedded" or "theory" */
+  ephemeris_sources(jdUtc: number): { planet: string; source: string }[];
   is_spk_loaded(): boolean;
   to_julian_date(year: number, month: number, day: number, hour: number, minute: number, second: number): number;
   calculate_gmst(jdUtc: number): number;

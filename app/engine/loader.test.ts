@@ -16,6 +16,7 @@ function fakeEngine(opts: { parallel?: boolean; spkOk?: boolean; poolThrows?: bo
       return true;
     }),
     init_spk_bytes: vi.fn((_p: Uint8Array, _c: Uint8Array) => opts.spkOk ?? true),
+    load_spk_kernel: vi.fn((_b: Uint8Array, _name: string) => true),
   };
 }
 
@@ -167,7 +168,8 @@ describe('the user\'s ephemeris file at start-up', () => {
     const loader = createEngineLoader(host);
     release();
     expect(await loader.loadEngine()).toBeDefined();
-    expect(engine.init_spk_bytes.mock.calls.map((c) => c[0].length)).toEqual([0, 8]);
+    expect(engine.init_spk_bytes.mock.calls.map((c) => c[0].length)).toEqual([0]);
+    expect(engine.load_spk_kernel).toHaveBeenCalledWith(file.bytes, 'de440.bsp');
     expect(host.logError).not.toHaveBeenCalled();
   });
 
@@ -176,7 +178,7 @@ describe('the user\'s ephemeris file at start-up', () => {
     ['refused without one', () => false, 'refused by the engine'],
   ])('%s: the engine still starts on its own kernels and the reason is logged', async (_n, answer, reason) => {
     const engine = fakeEngine();
-    engine.init_spk_bytes.mockImplementation((p: Uint8Array) => (p.length ? (answer as () => boolean)() : true));
+    engine.load_spk_kernel.mockImplementation(answer as () => boolean);
     const { host, release } = fakeHost(engine, { userKernel: async () => file });
     const loader = createEngineLoader(host);
     release();

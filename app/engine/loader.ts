@@ -66,7 +66,7 @@ export function createEngineLoader(host: EngineHost): EngineLoader {
     let accepted = false;
     let reason = 'refused by the engine';
     try {
-      accepted = started.init_spk_bytes(kernel.bytes, new Uint8Array(0));
+      accepted = started.load_spk_kernel(kernel.bytes, kernel.name);
     } catch (e) {
       reason = e instanceof Error && e.message ? e.message : typeof e === 'string' && e ? e : reason;
     }
