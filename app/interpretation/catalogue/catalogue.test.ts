@@ -39,7 +39,8 @@ describe('catalogue lookups', () => {
     ['local-space heading', localSpaceText('NorthNode', 'W')?.heading, 'North Node → West'],
     ['outer planet flag', [localSpaceText('Pluto', 'S')?.isOuterPlanet, localSpaceText('Saturn', 'S')?.isOuterPlanet], [true, undefined]],
     ['country name', countryName('CZ'), 'Czech Republic'],
-    ['country without a name here', countryName('IS'), 'IS'],
+    ['country named by the platform', countryName('IS'), 'Iceland'],
+    ['country code without a name', countryName('XX'), 'XX'],
     ['mansion and its ruler', [mansionInfo(3)?.name, mansionInfo(3)?.ruler, mansionByName('Revati')?.ruler], ['Rohini', 'Moon', 'Mercury']],
     ['mansion out of range', mansionInfo(27), undefined],
   ])('%s', (_, got, want) => {

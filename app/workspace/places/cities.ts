@@ -47,16 +47,8 @@ export function getCities(): City[] {
 }
 export const setCitiesForTest = (list: City[] | undefined) => cities.set(list);
 
-let regionNames: Intl.DisplayNames | null = null;
-/** The English name of a country code, the code itself when none is known. */
-export function countryName(code: string): string {
-  try {
-    regionNames ??= new Intl.DisplayNames(['en'], { type: 'region' });
-    return regionNames.of(code.toUpperCase()) ?? code;
-  } catch {
-    return code;
-  }
-}
+export { countryName } from '../../shared/countries';
+import { countryName } from '../../shared/countries';
 
 export interface PlaceSuggestion {
   place_id: string;
