@@ -22,7 +22,9 @@ export interface MansionInfo {
   span: number;
 }
 
-const SPAN = 40 / 3;
+/** A mansion's width: 13°20′. */
+export const MANSION_SPAN = 40 / 3;
+const SPAN = MANSION_SPAN;
 
 /** The mansion at an index 0–26, or undefined. */
 export function mansionInfo(index: number): MansionInfo | undefined {

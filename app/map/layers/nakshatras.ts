@@ -3,12 +3,10 @@
 import type { LatLng } from '../../engine/records';
 import { planetColor } from '../../shared/bodies';
 import { wrapLng } from '../../shared/sphere';
+import { MANSION_SPAN, mansionInfo } from '../../interpretation/catalogue/mansions';
 
-export const MANSION_SPAN = 40 / 3;
+export { MANSION_SPAN } from '../../interpretation/catalogue/mansions';
 const QUARTER = MANSION_SPAN / 4;
-
-/** Rulers in mansion order (the nodes stand for Ketu and Rahu), repeating every nine. */
-const RULERS = ['SouthNode', 'Venus', 'Sun', 'Moon', 'Mars', 'NorthNode', 'Jupiter', 'Saturn', 'Mercury'];
 
 const AYANAMSA_OFFSETS: Record<string, number> = { lahiri: 0, kp: -0.096852, raman: -1.446301 };
 
@@ -60,7 +58,7 @@ export function nakshatraOverlay(julianDate: number, gmstRad: number, system = '
   const lines: NakshatraLine[] = [];
   const bands: NakshatraBand[] = [];
   for (let m = 0; m < 27; m++) {
-    const color = planetColor(RULERS[m % 9]!);
+    const color = planetColor(mansionInfo(m)!.ruler);
     const start = m * MANSION_SPAN;
     const at = (q: number) => meridianOf(start + q * QUARTER, julianDate, gmstRad, system);
     lines.push({ coords: meridianLine(at(0)), color, width: 1.5, opacity: 0.55, dash: null });
