@@ -1,6 +1,7 @@
 // The layer panel "Planetary Lines": planet chips, line-type cards and the advanced switches.
 import { useState } from 'react';
 import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
+import { planetDisplayName } from '../interpretation/catalogue/planets';
 import {
   setAllPlanets,
   toggleAspectType,
@@ -19,7 +20,6 @@ export const LINE_TYPE_MEANINGS: Record<LineTypeName, string> = {
   DSC: 'Love, partnerships, others',
 };
 
-const PLANET_LABELS: Partial<Record<PlanetName, string>> = { NorthNode: 'North Node', SouthNode: 'South Node' };
 const ASPECT_CHIPS: Record<AspectName, { label: string; color: string }> = {
   trine: { label: 'Trine', color: '#22c55e' },
   sextile: { label: 'Sextile', color: '#22c55e' },
@@ -94,7 +94,7 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
           <div className="layer-chips">
             {PLANETS.map((p) => (
               <Chip key={p} on={v.planets[p]} color={PLANET_COLORS[p]} onClick={() => onChange(togglePlanet(v, p))} testId={`planet-${p}`}>
-                <span style={{ fontFamily: GLYPH_FONT, color: PLANET_COLORS[p] }}>{PLANET_GLYPHS[p]}</span> {PLANET_LABELS[p] ?? p}
+                <span style={{ fontFamily: GLYPH_FONT, color: PLANET_COLORS[p] }}>{PLANET_GLYPHS[p]}</span> {planetDisplayName(p)}
               </Chip>
             ))}
           </div>
