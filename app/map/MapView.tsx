@@ -18,6 +18,7 @@ import { cameraStartPosition, type Person, type PersonFilters, type PersonMarker
 import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, clusterCellSize, groupScoutMarkers, type ScoutPoint } from './markers/scout';
 import { GLYPH_FONT, isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
 import { tooltipFor, type Tooltip } from './interaction/tooltip';
+import { diagnosticsEnabled } from '../shell/diagnostics';
 import './map.css';
 
 export interface Place {
@@ -31,6 +32,11 @@ export interface MapFocus {
   lng: number;
   label?: string;
   key: number;
+  /** camera altitude and flight time; the focus defaults when omitted */
+  altitude?: number;
+  durationMs?: number;
+  /** fly there without marking the place as the selected city */
+  noMarker?: boolean;
 }
 
 /** camera move for a focused place */
@@ -62,7 +68,8 @@ export interface MapViewProps {
   onShowAstroLines?: (on: boolean) => void;
   view?: ViewMode;
   ayanamsa?: string;
-  onLineClick?: (path: GlobePath) => void;
+  /** a path clicked, with the globe point under the pointer when known */
+  onLineClick?: (path: GlobePath, at?: { lat: number; lng: number }) => void;
   onLineHover?: (path: GlobePath | null) => void;
   onSingleClick?: (lat: number, lng: number, x: number, y: number) => void;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
@@ -196,12 +203,12 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     const f = props.focus;
     if (!f) return;
     started.current = true;
-    globe.current?.flyTo(f.lat, f.lng, FOCUS_ALTITUDE, FOCUS_FLY_MS);
+    globe.current?.flyTo(f.lat, f.lng, f.altitude ?? FOCUS_ALTITUDE, f.durationMs ?? FOCUS_FLY_MS);
   }, [focusKey]);
   const selectedCity = useMemo<Place | null>(() => {
     if (props.selectedCity) return props.selectedCity;
     const f = props.focus;
-    return f ? { lat: f.lat, lng: f.lng, ...(f.label ? { name: f.label } : {}) } : null;
+    return f && !f.noMarker ? { lat: f.lat, lng: f.lng, ...(f.label ? { name: f.label } : {}) } : null;
   }, [props.selectedCity, props.focus]);
 
   // The grouping altitude follows the camera 150 ms after zooming, when the cell size changes.
@@ -272,6 +279,24 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   );
 
   const onZoom = useCallback((pov: PointOfView) => setAltitude(pov.altitude), []);
+
+  // With the diagnostics switch, browser tests read the drawn paths and project globe points to
+  // the screen (a line has no element of its own to find).
+  const pathsRef = useRef(paths);
+  pathsRef.current = paths;
+  useEffect(() => {
+    if (!diagnosticsEnabled()) return;
+    const probe = {
+      paths: () => pathsRef.current.map((p) => ({ id: p.id, type: p.type, planet: p.planet, lineType: p.lineType, coords: p.coords })),
+      screen: (lat: number, lng: number) => globe.current?.getScreenCoords(lat, lng) ?? null,
+      globe: (x: number, y: number) => globe.current?.getGlobeCoords?.(x, y) ?? null,
+      pointOfView: () => globe.current?.getPointOfView() ?? null,
+    };
+    (window as unknown as { lineatlasGlobeProbe?: typeof probe }).lineatlasGlobeProbe = probe;
+    return () => {
+      delete (window as unknown as { lineatlasGlobeProbe?: typeof probe }).lineatlasGlobeProbe;
+    };
+  }, []);
 
   // Hover: the tooltip sits 14 px right of and above the pointer.
   const pointer = useRef({ x: 0, y: 0 });

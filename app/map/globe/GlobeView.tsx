@@ -20,6 +20,8 @@ export interface GlobeHandle {
   zoomOut(): void;
   resetView(): void;
   getScreenCoords(lat: number, lng: number): { x: number; y: number } | null;
+  /** the globe point under a point of the view (pixels from its top left), or null off the globe */
+  getGlobeCoords?(x: number, y: number): { lat: number; lng: number } | null;
   getPointOfView(): PointOfView | null;
 }
 
@@ -30,7 +32,7 @@ export interface GlobeViewProps {
   bands?: NakshatraBand[];
   /** 500 ms normally; 0 where layers switch at once */
   transitionMs: number;
-  onLineClick?: (path: GlobePath) => void;
+  onLineClick?: (path: GlobePath, at?: { lat: number; lng: number }) => void;
   onLineHover?: (path: GlobePath | null) => void;
   onSingleClick?: (lat: number, lng: number, x: number, y: number) => void;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
@@ -71,6 +73,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       },
       resetView: () => move(camera.resetView(isSmallScreen())),
       getScreenCoords: (lat, lng) => globeRef.current?.getScreenCoords(lat, lng) ?? null,
+      getGlobeCoords: (x, y) => globeRef.current?.toGlobeCoords(x, y) ?? null,
       getPointOfView: pov,
     };
   }, []);
@@ -114,7 +117,9 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       .pathDashGap((p: object) => dashFractions(p as GlobePath).gap)
       .pathDashAnimateTime(0)
       .pathResolution(2)
-      .onPathClick((p: object) => propsRef.current.onLineClick?.(p as GlobePath))
+      .onPathClick((p: object, _ev: MouseEvent, c?: { lat: number; lng: number }) =>
+        propsRef.current.onLineClick?.(p as GlobePath, c && Number.isFinite(c.lat) && Number.isFinite(c.lng) ? { lat: c.lat, lng: c.lng } : undefined),
+      )
       .onPathHover((p: object | null) => propsRef.current.onLineHover?.(p as GlobePath | null))
       // zenith rings lying flat, facing outward
       .customThreeObject((d: object) => ringPool.ring(d as ZenithRing))

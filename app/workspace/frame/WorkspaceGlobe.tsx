@@ -1,15 +1,28 @@
 // The globe in the workspace's map slot: the current line result, the person's places, the
-// favourites and the pending birth point; a double tap without birth data starts the quick
-// entry. The globe code loads on its own, after the workspace frame.
-import { lazy, Suspense, useEffect, useMemo } from 'react';
+// favourites and the pending birth point. Pointer input goes through the gesture driver: a
+// double click starts the quick entry without birth data and analyses the place with it, a
+// right click or a still touch hold opens the context menu, and while a zone is drawn every
+// click adds a corner. The globe code loads on its own, after the workspace frame.
+import { lazy, Suspense, useEffect, useMemo, useRef } from 'react';
 import type { AstroLinesResult, LocalSpaceLine } from '../../engine/records';
 import type { MapFocus } from '../../map/MapView';
+import type { GlobeHandle } from '../../map/globe/GlobeView';
+import type { GlobePath, Highlight } from '../../map/layers/paths';
 import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
 import type { FavoriteCity, Person } from '../store/types';
 import { prewarmScoutResources } from '../engineBridge';
-import { doubleTapDetector } from './doubleTap';
+import { useGestures } from '../../interpretation/gestureDriver';
+import type { Gesture } from '../../interpretation/gestures';
 
 const MapView = lazy(() => import('../../map/MapView').then((m) => ({ default: m.MapView })));
+
+/** A globe point and where on the screen it was picked (for the context menu). */
+export interface GlobePick {
+  lat: number;
+  lng: number;
+  x: number;
+  y: number;
+}
 
 export interface WorkspaceGlobeProps {
   result: AstroLinesResult | null;
@@ -19,7 +32,10 @@ export interface WorkspaceGlobeProps {
   favorites: FavoriteCity[];
   pendingPoint: { lat: number; lng: number } | null;
   hasData: boolean;
+  /** a double click without birth data: the quick entry */
   onDoubleTap: (lat: number, lng: number) => void;
+  /** a double click with birth data: the place analysis */
+  onAnalyze?: (lat: number, lng: number) => void;
   view?: ViewMode;
   visibility?: LineVisibility;
   onVisibilityChange?: (v: LineVisibility) => void;
@@ -27,25 +43,106 @@ export interface WorkspaceGlobeProps {
   focus?: MapFocus | null;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
   onFavoriteClick?: (lat: number, lng: number, name: string) => void;
+  onLineClick?: (path: GlobePath) => void;
+  highlight?: Highlight | null;
+  analysisPoint?: { lat: number; lng: number } | null;
+  /** zone drawing: clicks add corners */
+  drawingZone?: boolean;
+  onZonePoint?: (lat: number, lng: number) => void;
+  zoneDrawing?: [number, number][] | null;
+  zone?: [number, number][] | null;
 }
 
-export function WorkspaceGlobe({ result, person, avatar, favorites, pendingPoint, hasData, onDoubleTap, ...view }: WorkspaceGlobeProps) {
+export function WorkspaceGlobe({
+  result,
+  person,
+  avatar,
+  favorites,
+  pendingPoint,
+  hasData,
+  onDoubleTap,
+  onAnalyze,
+  onContextMenu,
+  onLineClick,
+  drawingZone = false,
+  onZonePoint,
+  ...view
+}: WorkspaceGlobeProps) {
   // The scout's engine, city list and workers start as soon as the globe is there.
   useEffect(() => void prewarmScoutResources(), []);
   const shown = useMemo(() => (person ? { ...person, avatarUrl: avatar } : null), [person, avatar]);
   const places = useMemo(() => favorites.map((f) => ({ lat: f.latitude, lng: f.longitude, name: f.city_name })), [favorites]);
-  // With birth data a double tap belongs to the place analysis, which this build does not have.
-  const onTap = useMemo(() => doubleTapDetector((lat, lng) => (hasData ? undefined : onDoubleTap(lat, lng))), [hasData, onDoubleTap]);
+  const globe = useRef<GlobeHandle | null>(null);
+  const host = useRef<HTMLDivElement>(null);
+
+  const gestures = useGestures<GlobePick>((g: Gesture<GlobePick>) => {
+    const { lat, lng, x, y } = g.at;
+    switch (g.kind) {
+      case 'double':
+        if (hasData) onAnalyze?.(lat, lng);
+        else onDoubleTap(lat, lng);
+        break;
+      case 'zonePoint':
+        onZonePoint?.(lat, lng);
+        break;
+      case 'contextMenu':
+        onContextMenu?.(lat, lng, x, y);
+        break;
+      case 'single':
+        break;
+    }
+  }, drawingZone);
+
+  // A touch's globe point, from its place in the view.
+  const touchPick = (t: { clientX: number; clientY: number }): GlobePick | null => {
+    const box = host.current?.getBoundingClientRect();
+    if (!box) return null;
+    const c = globe.current?.getGlobeCoords?.(t.clientX - box.left, t.clientY - box.top);
+    return c ? { lat: c.lat, lng: c.lng, x: t.clientX, y: t.clientY } : null;
+  };
+
   return (
-    <Suspense fallback={null}>
-      <MapView
-        result={result}
-        person={shown}
-        favorites={places}
-        pendingBirth={pendingPoint}
-        onSingleClick={(lat, lng, x, y) => onTap({ lat, lng, x, y, at: performance.now() })}
-        {...view}
-      />
-    </Suspense>
+    <div
+      ref={host}
+      className="workspace-globe"
+      style={{ position: 'absolute', inset: 0 }}
+      data-drawing-zone={drawingZone ? 'true' : 'false'}
+      onTouchStart={(e) => {
+        for (const t of Array.from(e.changedTouches)) {
+          const at = touchPick(t);
+          if (at) gestures.input({ type: 'touchStart', id: t.identifier, screen: { x: t.clientX, y: t.clientY }, at });
+        }
+      }}
+      onTouchMove={(e) => {
+        for (const t of Array.from(e.changedTouches)) gestures.input({ type: 'touchMove', id: t.identifier, screen: { x: t.clientX, y: t.clientY } });
+      }}
+      onTouchEnd={(e) => {
+        for (const t of Array.from(e.changedTouches)) gestures.input({ type: 'touchEnd', id: t.identifier });
+      }}
+      onTouchCancel={(e) => {
+        for (const t of Array.from(e.changedTouches)) gestures.input({ type: 'touchEnd', id: t.identifier });
+      }}
+    >
+      <Suspense fallback={null}>
+        <MapView
+          ref={globe}
+          result={result}
+          person={shown}
+          favorites={places}
+          pendingBirth={pendingPoint}
+          onSingleClick={(lat, lng, x, y) => gestures.input({ type: 'click', at: { lat, lng, x, y } })}
+          onContextMenu={(lat, lng, x, y) => gestures.input({ type: 'contextMenu', at: { lat, lng, x, y } })}
+          onLineClick={(path, at) => {
+            // While drawing, a click on a line still adds a corner where it landed.
+            if (drawingZone) {
+              if (at) gestures.input({ type: 'click', at: { ...at, x: 0, y: 0 } });
+              return;
+            }
+            onLineClick?.(path);
+          }}
+          {...view}
+        />
+      </Suspense>
+    </div>
   );
 }

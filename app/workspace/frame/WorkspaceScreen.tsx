@@ -33,7 +33,15 @@ import { useFavorites } from './useFavorites';
 import { useLines } from './useLines';
 import { usePersonAvatar } from './usePersonAvatar';
 import { WorkspaceGlobe } from './WorkspaceGlobe';
-import type { AstroLinesResult } from '../../engine/records';
+import type { AstroLinesResult, LatLng } from '../../engine/records';
+import { computeVisibleLines } from '../../map/layers/visibleLines';
+import type { GlobePath, Highlight } from '../../map/layers/paths';
+import { isSmallScreen } from '../../map/globe/camera';
+import { LineCard } from '../../interpretation/LineCard';
+import { AnalysisPanel, ZonePanel } from '../../interpretation/AnalysisPanel';
+import { analysisTitle, analyzeLocation, analyzeZone, NO_BIRTH_DATA_TEXT, ZONE_MIN_POINTS, zoneHint, zoneNotice, type LocationAnalysis, type ZoneAnalysis } from '../../interpretation/analysis';
+import { linePanelTitle, type SelectedLine } from '../../interpretation/lineCard';
+import { closePanel, closePanelsOfType, currentPanel, EMPTY_STACK, pushPanel, type PanelStack } from './panelStack';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -50,6 +58,29 @@ function welcomeOnce(hasData: boolean) {
     });
 }
 
+/** Camera moves: an analysed place, and a chosen city. */
+const ANALYSIS_ALTITUDE = 1.2;
+const ANALYSIS_ALTITUDE_SMALL = 1.5;
+const ANALYSIS_FLY_MS = 1000;
+const CITY_ALTITUDE = 0.4;
+const CITY_FLY_MS = 1500;
+
+interface LineEntry {
+  line: SelectedLine;
+  zenith: { lat: number; lng: number } | null;
+  highlight: Highlight | null;
+}
+interface AnalysisEntry {
+  analysis: LocationAnalysis;
+  name?: string | undefined;
+}
+
+/** What a clicked path hands to its card: the path itself, and its crossing for a paran marker. */
+function selectedLineOf(path: GlobePath): SelectedLine {
+  const { id: _id, color: _color, stroke: _stroke, dash: _dash, ...rest } = path;
+  return rest;
+}
+
 /** A right click names its place after a shipped city this close. */
 const CONTEXT_CITY_KM = 25;
 
@@ -63,9 +94,31 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const navigate = useNavigate();
   const [dialog, setDialog] = useState<Dialog>(null);
   const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | null>(null);
-  const [selected, setSelected] = useState<(SelectedPlace & { key: number }) | null>(null);
-  // the globe flies to the selected city and marks it with its name
-  const focus = useMemo(() => (selected ? { lat: selected.lat, lng: selected.lng, label: selected.name, key: selected.key } : null), [selected]);
+  const [selected, setSelected] = useState<(SelectedPlace & { key: number; altitude?: number; durationMs?: number }) | null>(null);
+  // The line cards and analyses on the panel stack; the globe's camera target of an analysis.
+  const [stack, setStack] = useState<PanelStack>(EMPTY_STACK);
+  const [analysisFocus, setAnalysisFocus] = useState<{ lat: number; lng: number; key: number } | null>(null);
+  // Zone drawing: the corners while drawing, the finished zone's analysis after.
+  const [drawing, setDrawing] = useState(false);
+  const [corners, setCorners] = useState<LatLng[]>([]);
+  const [zone, setZone] = useState<ZoneAnalysis | null>(null);
+  // the globe flies to the selected city and marks it with its name, or to an analysed place
+  const focus = useMemo(() => {
+    if (analysisFocus && (!selected || analysisFocus.key > selected.key)) {
+      const small = isSmallScreen();
+      return { lat: analysisFocus.lat, lng: analysisFocus.lng, key: analysisFocus.key, altitude: small ? ANALYSIS_ALTITUDE_SMALL : ANALYSIS_ALTITUDE, durationMs: ANALYSIS_FLY_MS, noMarker: true };
+    }
+    return selected
+      ? {
+          lat: selected.lat,
+          lng: selected.lng,
+          label: selected.name,
+          key: selected.key,
+          ...(selected.altitude != null ? { altitude: selected.altitude } : {}),
+          ...(selected.durationMs != null ? { durationMs: selected.durationMs } : {}),
+        }
+      : null;
+  }, [selected, analysisFocus]);
   const [menu, setMenu] = useState<(ContextPlace & { x: number; y: number }) | null>(null);
   const [view, setView] = useState<ViewMode>(STANDARD_VIEW);
   const [visibility, setVisibilityState] = useState<LineVisibility>(() => loadVisibility());
@@ -118,6 +171,77 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const localSpace = useLocalSpace(birthData, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
   const lines = useLines(linesInput);
   const quick = useQuickEntry(hasData);
+  // The lines the globe shows, as the analyses read them.
+  const visible = useMemo(
+    () => computeVisibleLines({ result: lines.result as AstroLinesResult | null, visibility, view, showAstroLines: true, localSpace: null, partnerLines: null }),
+    [lines.result, visibility, view],
+  );
+
+  // The lines that touch a place, on the panel stack; the camera flies there.
+  const analyzeAt = useCallback(
+    (lat: number, lng: number, name?: string) => {
+      if (!hasData) {
+        notify(NO_BIRTH_DATA_TEXT);
+        return;
+      }
+      const analysis = analyzeLocation(lat, lng, visible);
+      setStack((s) => pushPanel(closePanelsOfType(closePanelsOfType(s, 'line'), 'analysis'), { type: 'analysis', title: analysisTitle(lat, lng), data: { analysis, name } satisfies AnalysisEntry }));
+      setAnalysisFocus({ lat, lng, key: performance.now() });
+      if (view.mode === 'localSpace') setView(setLocalSpaceOrigin(view, { lat, lng, name: name ?? analysisTitle(lat, lng) }));
+    },
+    [hasData, visible, view],
+  );
+
+  // A clicked line: its card on the stack (the line highlighted), instead of a city or analysis.
+  const openLine = useCallback(
+    (path: GlobePath) => {
+      const line = selectedLineOf(path);
+      const z = path.lineType === 'MC' && path.type === 'planetary' ? (lines.result as AstroLinesResult | null)?.zenithPoints.find((p) => p.planet === path.planet) : undefined;
+      const highlight: Highlight | null = path.planet
+        ? { planet: path.planet, ...(path.aspectType ? { aspectType: path.aspectType } : path.lineType ? { lineType: path.lineType } : {}) }
+        : null;
+      const entry: LineEntry = { line, zenith: z ? { lat: z.latitude, lng: z.longitude } : null, highlight };
+      setStack((s) => pushPanel(closePanelsOfType(closePanelsOfType(s, 'line'), 'analysis'), { type: 'line', title: linePanelTitle(line), data: entry }));
+      setPanel((p) => (p === 'city' || p === 'flights' ? null : p));
+    },
+    [lines.result],
+  );
+  const top = currentPanel(stack);
+  const highlight = top?.type === 'line' ? (top.data as LineEntry).highlight : null;
+
+  const toggleDrawing = () => {
+    if (zone) {
+      setZone(null);
+      setCorners([]);
+      setStack((s) => closePanelsOfType(s, 'zone'));
+      return;
+    }
+    if (!drawing) {
+      setCorners([]);
+      setDrawing(true);
+      return;
+    }
+    setDrawing(false);
+    if (corners.length < ZONE_MIN_POINTS) {
+      setCorners([]);
+      return;
+    }
+    const r = analyzeZone(corners, visible);
+    if (!r.ok) {
+      notify(r.error, { kind: 'error' });
+      setCorners([]);
+      return;
+    }
+    setZone(r.analysis);
+    setStack((s) => pushPanel(s, { type: 'zone', title: 'Zone Analysis', data: r.analysis }));
+    notify(zoneNotice(r.analysis), { kind: 'success' });
+  };
+  const clearZone = () => {
+    setZone(null);
+    setCorners([]);
+    setDrawing(false);
+    setStack((s) => closePanelsOfType(s, 'zone'));
+  };
 
   const applyEntry = useCallback(
     (entry: QuickBirthEntry) => {
@@ -140,10 +264,15 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // A city from the globe's search: the quick entry on it without birth data, else the city card.
   const chooseCity = useCallback(
     (lat: number, lng: number, name: string) => {
-      setSelected({ lat, lng, name, key: Date.now() });
-      if (!quick.handleCitySearchSelect(lat, lng, name)) setPanel('city');
+      setSelected({ lat, lng, name, key: performance.now(), altitude: CITY_ALTITUDE, durationMs: CITY_FLY_MS });
+      if (quick.handleCitySearchSelect(lat, lng, name)) return;
+      setPanel('city');
+      // with birth data the city's analysis opens beside its card
+      if (hasData) {
+        setStack((s) => pushPanel(closePanelsOfType(closePanelsOfType(s, 'line'), 'analysis'), { type: 'analysis', title: analysisTitle(lat, lng), data: { analysis: analyzeLocation(lat, lng, visible), name } satisfies AnalysisEntry }));
+      }
     },
-    [quick.handleCitySearchSelect],
+    [quick.handleCitySearchSelect, hasData, visible],
   );
   // A favourite chosen in the panel or on the globe: fly there and select it (its city card).
   const chooseFavorite = useCallback((lat: number, lng: number, name: string) => {
@@ -165,8 +294,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     const named = { lat: place.lat, lng: place.lng, name: contextTitle(place) };
     switch (action) {
       case 'analyze':
-        setSelected({ ...named, key: Date.now() });
-        setPanel('city');
+        analyzeAt(place.lat, place.lng, place.name);
         break;
       case 'relocate':
         setView(relocateTo(view, named));
@@ -220,6 +348,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             <span aria-hidden>✦</span>
             <span className="label">
               Astro Guide <span className="badge">AI</span>
+            </span>
+          </button>
+        )}
+        {hasData && (
+          <button type="button" className="tool" aria-pressed={drawing || !!zone} onClick={toggleDrawing} data-view="zone-tool">
+            <span aria-hidden>⬠</span>
+            <span className="label">
+              {zone ? 'Clear Zone' : drawing ? `${corners.length >= ZONE_MIN_POINTS ? 'Complete' : 'Cancel'} (${corners.length} pts)` : 'Draw Zone'}
             </span>
           </button>
         )}
@@ -295,8 +431,21 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               focus={focus}
               onContextMenu={openMenu}
               onFavoriteClick={chooseFavorite}
+              onAnalyze={analyzeAt}
+              onLineClick={openLine}
+              highlight={highlight}
+              analysisPoint={top?.type === 'analysis' ? { lat: (top.data as AnalysisEntry).analysis.latitude, lng: (top.data as AnalysisEntry).analysis.longitude } : null}
+              drawingZone={drawing}
+              onZonePoint={(lat, lng) => setCorners((c) => [...c, [lat, lng]])}
+              zoneDrawing={drawing ? corners : null}
+              zone={zone ? zone.points : null}
             />
           </div>
+          {(drawing || zone) && (
+            <p className="zone-hint" role="status" data-view="zone-hint">
+              {zone ? zoneHint(zone.points.length, true) : zoneHint(corners.length, false)}
+            </p>
+          )}
           <GlobeSearch onChoose={chooseCity} />
           <div className={hasData && loc ? 'map-status map-status-card' : 'map-status map-status-card map-status-prompt'} data-view="map-status" data-lines={lines.result ? 'ready' : lines.loading ? 'loading' : 'none'}>
             {hasData && loc ? (
@@ -338,7 +487,21 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         </MapSlot.Provider>
       </main>
 
-      <aside className="panel-area">
+      <aside className={`panel-area${isSmallScreen() ? ' panel-area-sheet' : ''}`} aria-label="Panels">
+        {top?.type === 'line' && (
+          <LineCard
+            key={top.title}
+            line={(top.data as LineEntry).line}
+            zenith={(top.data as LineEntry).zenith}
+            layout={isSmallScreen() ? 'sheet' : 'compact'}
+            onClose={() => setStack(closePanel)}
+            onCityClick={(lat, lng, name) => chooseCity(lat, lng, name)}
+          />
+        )}
+        {top?.type === 'analysis' && (
+          <AnalysisPanel key={top.title} analysis={(top.data as AnalysisEntry).analysis} placeName={(top.data as AnalysisEntry).name} onClose={() => setStack(closePanel)} />
+        )}
+        {top?.type === 'zone' && <ZonePanel analysis={top.data as ZoneAnalysis} onClose={() => setStack(closePanel)} onClear={clearZone} />}
         {panel === 'city' && selected && (
           <CityCard
             place={selected}
