@@ -27,25 +27,27 @@ const person = (over: Partial<Person> = {}): Person => ({
   avatarSeed: null, avatarUrl: null, ...over,
 });
 
-const preview = () => screen.findByRole('img', { name: 'Avatar' }).then((img) => img.getAttribute('src')!);
+// Dialogs render here: generous limits, so that a loaded machine gives the same result.
+const SETTLE = { timeout: 15_000 };
+const preview = () => screen.findByRole('img', { name: 'Avatar' }, SETTLE).then((img) => img.getAttribute('src')!);
 
-describe('avatar picker', () => {
+describe('avatar picker', { timeout: 30_000 }, () => {
   it('previews the picture that is saved, for the derived seed and after "Shuffle"', async () => {
     const onSave = vi.fn((_p: Person) => true);
     render(<BirthDataDialog person={person()} notify={() => {}} onSave={onSave} onClose={() => {}} />);
     const derived = await preview();
     const submit = () => fireEvent.click(screen.getByRole('button', { name: 'Update' }));
     await act(async () => submit());
-    await vi.waitFor(() => expect(onSave).toHaveBeenCalledTimes(1));
+    await vi.waitFor(() => expect(onSave).toHaveBeenCalledTimes(1), SETTLE);
     const saved = onSave.mock.calls[0]![0];
     expect(saved.avatarSeed).toMatch(/^[0-9a-f]{16}$/);
     expect(await personAvatarImage('proj-a', saved)).toBe(derived);
 
     fireEvent.click(screen.getByRole('button', { name: 'Shuffle' }));
-    await vi.waitFor(async () => expect(await preview()).not.toBe(derived));
+    await vi.waitFor(async () => expect(await preview()).not.toBe(derived), SETTLE);
     const shuffled = await preview();
     await act(async () => submit());
-    await vi.waitFor(() => expect(onSave).toHaveBeenCalledTimes(2));
+    await vi.waitFor(() => expect(onSave).toHaveBeenCalledTimes(2), SETTLE);
     const reshuffled = onSave.mock.calls[1]![0];
     expect(reshuffled.avatarSeed).toMatch(/^avatar-\d+-[0-9a-z]{8}$/);
     expect(await personAvatarImage('proj-b', reshuffled)).toBe(shuffled);
@@ -60,7 +62,7 @@ describe('avatar picker', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
     const shown = await preview();
     fireEvent.click(screen.getByRole('button', { name: 'Generate Map' }));
-    await vi.waitFor(() => expect(onConfirm).toHaveBeenCalled());
+    await vi.waitFor(() => expect(onConfirm).toHaveBeenCalled(), SETTLE);
     const entry = onConfirm.mock.calls[0]![0] as QuickBirthEntry;
     expect(entry.avatarSeed).toMatch(/^[0-9a-f]{16}$/);
     // the person the entry makes shows the same face

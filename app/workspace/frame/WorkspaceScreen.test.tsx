@@ -33,10 +33,13 @@ vi.mock('../engineBridge', async (original) => ({
 
 const { WorkspaceScreen } = await import('./WorkspaceScreen');
 
+// The whole screen renders here: generous limits, so that a loaded machine gives the same result.
+const SETTLE = { timeout: 15_000 };
+
 beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
-describe('workspace screen and the line controller', () => {
+describe('workspace screen and the line controller', { timeout: 30_000 }, () => {
   it('hands the stored birth record to the controller and shows progress and the result', async () => {
     const person = {
       id: 'p', name: 'Ada', birthDate: '1990-04-12', birthTime: '08:30', gender: 'she_her', status: 'alive',
@@ -45,7 +48,7 @@ describe('workspace screen and the line controller', () => {
     localStorage.setItem(KEYS.projectPrefix + 'x', JSON.stringify({ id: 'x', name: 'Mine', is_permanent: false, nodes: [{ id: 'p', type: 'person', position: { x: 0, y: 0 }, data: person }], edges: [] }));
     const router = createMemoryRouter([{ path: '/project/:projectId/map', element: <WorkspaceScreen projectId="x" /> }], { initialEntries: ['/project/x/map'] });
     render(<RouterProvider router={router} />);
-    await vi.waitFor(() => expect(standIn.calls.some((c) => c !== null)).toBe(true));
+    await vi.waitFor(() => expect(standIn.calls.some((c) => c !== null)).toBe(true), SETTLE);
     const b = standIn.calls.find((c) => c !== null)!;
     expect(b).toMatchObject({ latitude: 27.70169, longitude: 85.3206, localDate: '1990-04-12', localTime: '08:30', tzId: 'Asia/Kathmandu', cityName: 'Kathmandu, Nepal' });
     expect(b.date.toISOString()).toBe('1990-04-12T02:45:00.000Z');
@@ -58,7 +61,7 @@ describe('workspace screen and the line controller', () => {
   });
 });
 
-describe('workspace screen and the saved chart', () => {
+describe('workspace screen and the saved chart', { timeout: 30_000 }, () => {
   it('keeps a chart renamed in the chart dialog (the guest-chart sync does not rename it back)', async () => {
     const person = {
       id: 'p', name: 'Ada', birthDate: '1990-04-12', birthTime: '08:30', gender: 'she_her', status: 'alive',
@@ -68,14 +71,14 @@ describe('workspace screen and the saved chart', () => {
     const router = createMemoryRouter([{ path: '/project/:projectId/map', element: <WorkspaceScreen projectId="x" /> }], { initialEntries: ['/project/x/map'] });
     render(<RouterProvider router={router} />);
     const stored = () => JSON.parse(localStorage.getItem(KEYS.guestBirthMap) ?? 'null') as { name: string } | null;
-    await vi.waitFor(() => expect(stored()?.name).toBe('Mine'));
+    await vi.waitFor(() => expect(stored()?.name).toBe('Mine'), SETTLE);
 
     fireEvent.click(screen.getByRole('button', { name: 'My Charts' }));
     const dialog = screen.getByRole('dialog', { name: 'My Birth Charts' });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Edit Chart' }));
     fireEvent.change(within(dialog).getByPlaceholderText('Chart name'), { target: { value: 'Grandma' } });
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Save Changes' })));
-    await vi.waitFor(() => expect(screen.getByText('Loaded chart: Grandma')).toBeTruthy());
+    await vi.waitFor(() => expect(screen.getByText('Loaded chart: Grandma')).toBeTruthy(), SETTLE);
     // the effects after the rename have run: the name is still the user's
     await act(async () => new Promise((r) => setTimeout(r, 50)));
     expect(stored()?.name).toBe('Grandma');

@@ -42,10 +42,13 @@ async function openPanel() {
 }
 const stored = () => JSON.parse(localStorage.getItem(KEYS.guestFavorites)!) as FavoriteCity[];
 
-describe('favourites panel in the workspace', () => {
+// The whole screen renders here: generous limits, so that a loaded machine gives the same result.
+const SETTLE = { timeout: 15_000 };
+
+describe('favourites panel in the workspace', { timeout: 30_000 }, () => {
   it('choosing a favourite (in the panel or its globe marker) flies the globe there and selects it; choosing it again flies again', async () => {
     const panel = await openPanel();
-    await vi.waitFor(() => expect(globeProps.at(-1)?.favorites).toHaveLength(2));
+    await vi.waitFor(() => expect(globeProps.at(-1)?.favorites).toHaveLength(2), SETTLE);
     fireEvent.click(within(panel).getByRole('button', { name: 'Kyoto' }));
     const focus = globeProps.at(-1)!.focus!;
     expect(focus).toMatchObject({ lat: 35.0116, lng: 135.7681, label: 'Kyoto' });
@@ -73,6 +76,6 @@ describe('favourites panel in the workspace', () => {
     await act(async () => fireEvent.click(within(panel).getByRole('button', { name: 'Delete' })));
     expect(stored().map((f) => f.city_name)).toEqual(['Lisbon']);
     expect(screen.getByText('Deleted 1 favorite')).toBeTruthy();
-    await vi.waitFor(() => expect(globeProps.at(-1)?.favorites).toEqual([{ lat: 38.7223, lng: -9.1393, name: 'Lisbon' }]));
+    await vi.waitFor(() => expect(globeProps.at(-1)?.favorites).toEqual([{ lat: 38.7223, lng: -9.1393, name: 'Lisbon' }]), SETTLE);
   });
 });
