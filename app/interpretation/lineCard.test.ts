@@ -125,7 +125,7 @@ describe('citiesAlongLine', () => {
     const cities = [
       city('Far', ...east(0, 10, 600)),
       city('Small', ...east(0, 10, 50), 99_999),
-      city('Moderate', ...east(0, 10, 400), 300_000, 'XK'),
+      city('Moderate', ...east(0, 10, 400), 300_000, 'XX'),
       city('TieSmall', ...east(-10, 10, 100.2), 200_000),
       city('TieLarge', ...east(-20, 10, 99.8), 900_000),
       city('Overhead', ...east(20, 10, 150), 100_000),
@@ -138,7 +138,7 @@ describe('citiesAlongLine', () => {
       ['Moderate', 23, 'moderate'],
     ]);
     expect(got[0]).toMatchObject({ distance: 150, distanceFromZenith: 150 });
-    expect(got[3]?.city.country).toBe('XK');
+    expect(got[3]?.city.country).toBe('XX'); // a code without a name stands as it is
     expect(citiesAlongLine(line, cities, { zenith, limit: 2 })).toHaveLength(2);
     expect(groupCities(got).map((g) => [g.heading, g.cities.length])).toEqual([
       ['Zenith Point (Planet Overhead)', 1],
