@@ -14,7 +14,7 @@ interface Opened {
   engineRequests: string[];
 }
 
-// Opens the workspace (which loads the bridge module) and notes the bridge's chunk address and
+// Opens the workspace (which loads the engine client) and notes the client's chunk address and
 // every request for an engine file. `isolated: false` strips the isolation headers.
 async function open(options: { isolated?: boolean; engineMissing?: boolean } = {}): Promise<Opened> {
   const context = t.context;
@@ -23,7 +23,7 @@ async function open(options: { isolated?: boolean; engineMissing?: boolean } = {
   context.on('request', (r) => {
     const url = r.url();
     if (url.includes('/engine/')) engineRequests.push(new URL(url).pathname);
-    if (/\/assets\/bridge-[^/]*\.js$/.test(url)) bridgeUrl = url;
+    if (/\/assets\/engine-[^/]*\.js$/.test(url)) bridgeUrl = url;
   });
   if (options.engineMissing) await context.route('**/engine/**', (route) => route.fulfill({ status: 404, body: 'not here' }));
   if (options.isolated === false) {
@@ -76,18 +76,11 @@ function run(page: Page, bridgeUrl: string, latitudes: number[]): Promise<Run> {
           if (!s.loading && (s.result || s.error)) resolve();
         }),
       );
-      for (const lat of latitudes) {
-        c.setBirthData({
-          date: new Date('1990-04-12T06:30:00Z'),
-          latitude: lat,
-          longitude: 2.35,
-          localDate: '1990-04-12',
-          localTime: '08:30',
-          lat,
-          lng: 2.35,
-          tzId: 'Europe/Paris',
-        });
-      }
+      // Each birth goes through the one instant conversion first, as the workspace does it.
+      const births = await Promise.all(
+        latitudes.map((lat) => m.resolveBirthData({ localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' })),
+      );
+      for (const b of births) c.setBirthData(b);
       await done;
       const s = c.getState();
       return {

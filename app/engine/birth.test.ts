@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { approximateJulianDate, birthRecordKey, dateToJulianDate, fallbackOffsetHours, julianDateToDate, toBirthData, wallClockFields } from './birth';
+import { approximateJulianDate, birthJulianDate, birthRecordKey, dateToJulianDate, fallbackOffsetHours, julianDateToDate, toBirthData, wallClockFields } from './birth';
 
 describe('fallback offset', () => {
   it.each([
@@ -63,6 +63,12 @@ describe('the birth record handed to the backends', () => {
   it('converts Julian dates and instants both ways to the millisecond', () => {
     expect(julianDateToDate(2451545.0).toISOString()).toBe('2000-01-01T12:00:00.000Z');
     expect(dateToJulianDate(new Date('1970-01-01T00:00:00Z'))).toBe(2440587.5);
+  });
+
+  it('reads the instant of a record without a resolved Julian date from its date', () => {
+    const b = toBirthData(kathmandu, 2447993.6145833, 'engine');
+    expect(birthJulianDate(b)).toBe(2447993.6145833);
+    expect(birthJulianDate({ date: new Date('2000-01-01T12:00:00Z') } as typeof b)).toBe(2451545);
   });
 
   it('gives no instant for an unreadable record', () => {

@@ -76,6 +76,10 @@ export function approximateJulianDate(record: BirthRecord): number | undefined {
   return ms / MS_PER_DAY + UNIX_EPOCH_JD;
 }
 
+/** The UTC Julian date of a birth record: its resolved instant, else the instant of its `date`. */
+export const birthJulianDate = (b: Pick<BirthData, 'julianDate' | 'date'>): number =>
+  typeof b.julianDate === 'number' && Number.isFinite(b.julianDate) ? b.julianDate : dateToJulianDate(new Date(b.date));
+
 /** The record every calculation receives, with the instant resolved once for all of them. */
 export function toBirthData(record: BirthRecord, julianDate: number, instantSource: BirthData['instantSource']): BirthData {
   const data: BirthData = {

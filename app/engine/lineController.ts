@@ -2,7 +2,7 @@
 // the fallback worker, newest request wins. Both workers receive the same UTC instant, the one
 // `resolveBirthData` derived.
 import { LINE_TYPES, PLANETS } from '../shared/bodies';
-import { julianDateToDate } from './birth';
+import { birthJulianDate, julianDateToDate } from './birth';
 import type { EngineWorkerReply } from './workerHandler';
 import type { AstroLinesResult, BirthData, CalcOptions, CalcProgress, CalculationBackend } from './records';
 
@@ -111,7 +111,7 @@ export function newRequestId(now = Date.now(), random = Math.random): string {
 
 /** The automatic recalculation key: every field that changes the result (the instant, the place, the zone, the wall clock). */
 export const recalculationKey = (b: BirthData | null): string =>
-  b ? [b.julianDate, b.latitude, b.longitude, b.tzId ?? '', b.localDate, b.localTime].join('-') : '';
+  b ? [birthJulianDate(b), b.latitude, b.longitude, b.tzId ?? '', b.localDate, b.localTime].join('-') : '';
 
 export interface AstroLinesSettings extends Partial<CalcOptions> {
   enabled?: boolean;
@@ -310,7 +310,7 @@ export class AstroLines {
     const request = {
       type: 'calculate',
       id,
-      birthData: { date: julianDateToDate(birthData.julianDate).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
+      birthData: { date: julianDateToDate(birthJulianDate(birthData)).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
       options,
     };
     const reply = await this.backends.fallback().request(request, (r) => {
