@@ -134,13 +134,18 @@ describe('engine bridge in the browser', () => {
   }, 120000);
 
   it('the globe pre-warms the scout resources once: the interface thread engine and the city list', async () => {
+    const cityRequests: string[] = [];
+    t.context.on('request', (r) => {
+      if (r.url().endsWith('/data/geonames-cities.json')) cityRequests.push(r.url());
+    });
     const { page, bridgeUrl, engineRequests } = await open();
     await expect.poll(() => engineRequests.filter((u) => u.endsWith('.wasm')).length, { timeout: 60000 }).toBeGreaterThan(0);
-    const outcome = await page.evaluate(async (url) => {
-      const m = await (new Function('u', 'return import(u)') as (u: string) => Promise<any>)(url);
-      const first = await m.prewarmScoutResources();
-      return { first, same: (await m.prewarmScoutResources()) === first, ready: m.isEngineReady() };
-    }, bridgeUrl);
-    expect(outcome).toEqual({ first: { engine: true, cities: true, worker: false }, same: true, ready: true });
+    const ready = () =>
+      page.evaluate(async (url) => {
+        const m = await (new Function('u', 'return import(u)') as (u: string) => Promise<any>)(url);
+        return m.isEngineReady() as boolean;
+      }, bridgeUrl);
+    await expect.poll(ready, { timeout: 60000 }).toBe(true);
+    await expect.poll(() => cityRequests.length, { timeout: 60000 }).toBe(1);
   }, 120000);
 });
