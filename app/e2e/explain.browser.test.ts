@@ -66,8 +66,8 @@ interface Spot {
 /**
  * Screen points (page pixels) picked from the drawn paths on the globe's front side, on the bare
  * canvas away from the view's centre (the person's marker) and the edges: `onLine`, the point of a
- * solid (MC or ASC) line farthest from any other path (at least 12 px); `nearLine`, a point 8–14 px
- * from the nearest path; `quiet`, the point farthest from every path.
+ * solid (MC or ASC) line farthest from any other path (at least 12 px); `nearLine`, the point 8–14 px
+ * from the nearest path closest to the centre; `quiet`, the point farthest from every path.
  */
 async function spots(p: Page): Promise<{ onLine: Spot | null; nearLine: Spot | null; quiet: Spot | null }> {
   const box = (await canvas(p).boundingBox())!;
@@ -119,7 +119,8 @@ async function spots(p: Page): Promise<{ onLine: Spot | null; nearLine: Spot | n
         const at = inner(x, y) ? probe.globe(x, y) : null;
         if (!at || !front(at.lat, at.lng)) continue;
         const d = nearest(x, y);
-        if (!nearLine && d >= 8 && d <= 14) nearLine = { x, y };
+        // beside a line and as near the view's centre as possible (where a pixel spans the fewest km)
+        if (d >= 8 && d <= 14 && (!nearLine || Math.hypot(x - w / 2, y - h / 2) < Math.hypot(nearLine.x - w / 2, nearLine.y - h / 2))) nearLine = { x, y };
         if (!quiet || d > quiet.d) quiet = { x, y, d };
       }
     }
