@@ -264,8 +264,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // A city from the globe's search: the quick entry on it without birth data, else the city card.
   const chooseCity = useCallback(
     (lat: number, lng: number, name: string) => {
+      // Without birth data the quick entry opens on the city (camera at the standard focus);
+      // with it the city is selected and the camera zooms in close.
+      if (quick.handleCitySearchSelect(lat, lng, name)) {
+        setSelected({ lat, lng, name, key: performance.now() });
+        return;
+      }
       setSelected({ lat, lng, name, key: performance.now(), altitude: CITY_ALTITUDE, durationMs: CITY_FLY_MS });
-      if (quick.handleCitySearchSelect(lat, lng, name)) return;
+      notify(`Zooming to ${name}`);
       setPanel('city');
       // with birth data the city's analysis opens beside its card
       if (hasData) {
