@@ -25,6 +25,7 @@
 #include "astro/ephemeris.hpp"
 #include "astro/planets.hpp"
 #include "astro/position_pipeline.hpp"
+#include "sky_helpers.hpp"
 
 namespace lineatlas {
 namespace {
@@ -134,24 +135,9 @@ class IndependentDe {
 
 // ---- Helpers. ----
 
-struct Instant {
-  double jd_tt, eps;
-  Nutation nut;
-};
-Instant at_tt(double jd_tt) {
-  const Nutation n = calculate_nutation(jd_tt);
-  return {jd_tt, calculate_obliquity(jd_tt) + n.delta_epsilon, n};
-}
-
-double separation(double ra1, double dec1, double ra2, double dec2) {
-  const double x = std::cos(dec1) * std::sin(ra1 - ra2);
-  const double y = std::cos(dec2) * std::sin(dec1) - std::sin(dec2) * std::cos(dec1) * std::cos(ra1 - ra2);
-  const double s = std::sin(dec1) * std::sin(dec2) + std::cos(dec1) * std::cos(dec2) * std::cos(ra1 - ra2);
-  return std::atan2(std::hypot(x, y), s);
-}
-double separation(const PlanetaryPosition& a, const PlanetaryPosition& b) {
-  return separation(a.right_ascension, a.declination, b.right_ascension, b.declination);
-}
+using test::Instant;
+using test::at_tt;
+using test::separation;
 
 // The pipeline's apparent place of a geocentric J2000 vector (its kernel path).
 PlanetaryPosition apparent(Planet p, const Vec3& v, const Instant& in) {

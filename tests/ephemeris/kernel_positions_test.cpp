@@ -8,6 +8,7 @@
 #include "astro/ephemeris.hpp"
 #include "astro/planets.hpp"
 #include "astro/position_pipeline.hpp"
+#include "sky_helpers.hpp"
 #include "astro/theories.hpp"
 #include "astro/time_scales.hpp"
 
@@ -17,24 +18,9 @@ namespace {
 constexpr double kArcsec = kArcsecToRad;
 constexpr double kPlanetsStart = 2396752.5, kPlanetsEnd = 2506352.5;
 
-struct Instant {
-  double jd_tt, eps;
-  Nutation nut;
-};
-Instant at_tt(double jd_tt) {
-  const Nutation n = calculate_nutation(jd_tt);
-  return {jd_tt, calculate_obliquity(jd_tt) + n.delta_epsilon, n};
-}
-
-double separation(double ra1, double dec1, double ra2, double dec2) {
-  const double s = std::sin(dec1) * std::sin(dec2) + std::cos(dec1) * std::cos(dec2) * std::cos(ra1 - ra2);
-  const double x = std::cos(dec1) * std::sin(ra1 - ra2);
-  const double y = std::cos(dec2) * std::sin(dec1) - std::sin(dec2) * std::cos(dec1) * std::cos(ra1 - ra2);
-  return std::atan2(std::hypot(x, y), s);
-}
-double separation(const PlanetaryPosition& a, const PlanetaryPosition& b) {
-  return separation(a.right_ascension, a.declination, b.right_ascension, b.declination);
-}
+using test::Instant;
+using test::at_tt;
+using test::separation;
 
 TEST(EmbeddedKernels, CoverageMatchesTheFileLayout) {
   EXPECT_TRUE(init_spk_bytes({}, {}));
