@@ -177,3 +177,22 @@ export const loadEngine = threadLoader.loadEngine;
 export const isEngineReady = threadLoader.isEngineReady;
 export const isEngineSupported = threadLoader.isEngineSupported;
 export const onEphemerisReady = threadLoader.onEphemerisReady;
+
+// What a page hands to a worker so that the worker's engine starts from what the page already
+// has (the compiled module, the ephemeris kernels) instead of downloading and compiling again.
+// Page side: `await engineWorkerInit({ ephemeris })`, posted to the worker; worker side:
+// `adoptEngineInit(init)` before the first `loadEngine`. `ephemeris: false` for workers that
+// never compute positions (scoring).
+export interface EngineWorkerInit {
+  module?: WebAssembly.Module;
+  threaded?: boolean;
+  kernels?: { planets: Uint8Array; chiron: Uint8Array } | null;
+}
+
+export async function engineWorkerInit(_options: { ephemeris: boolean }): Promise<EngineWorkerInit> {
+  return {};
+}
+
+export function adoptEngineInit(_init: EngineWorkerInit | undefined): void {
+  // filled in by the shared start-up
+}
