@@ -12,13 +12,18 @@ namespace lineatlas::cli {
 namespace {
 
 const char* const kHouseSystems = "placidus, koch, regiomontanus, campanus, porphyry, morinus, equal, whole_sign";
-const char* const kAyanamsas = "lahiri, fagan_bradley, raman, krishnamurti (kp), yukteswar";
+// "lahiri, fagan_bradley, …": the engine's own list.
+std::string ayanamsa_list() {
+  std::string out;
+  for (const auto& a : ayanamsa_systems()) out += (out.empty() ? "" : ", ") + std::string(a.name);
+  return out;
+}
 
 const std::string kCommonHelp = moment_help("birth", true) +
     "  --house-system NAME    placidus (default), koch, regiomontanus, campanus, porphyry,\n"
     "                         morinus, equal, whole_sign; any letter case\n"
     "  --sidereal             sidereal zodiac (Lahiri unless --ayanamsa says otherwise)\n"
-    "  --ayanamsa NAME        lahiri, fagan_bradley, raman, krishnamurti (kp), yukteswar;\n"
+    "  --ayanamsa NAME        " + ayanamsa_list() + ";\n"
     "                         implies --sidereal\n" + kEngineHelp;
 
 // What both commands read: the birth moment and place and the chart settings.
@@ -46,7 +51,7 @@ ChartRequest read_request(const Options& o) {
   r.sidereal = o.has("sidereal") || o.has("ayanamsa");
   r.ayanamsa = o.get("ayanamsa").value_or("lahiri");
   if (!is_ayanamsa_name(r.ayanamsa))
-    throw UsageError("unknown ayanamsa '" + r.ayanamsa + "' (one of: " + kAyanamsas + ")");
+    throw UsageError("unknown ayanamsa '" + r.ayanamsa + "' (one of: " + ayanamsa_list() + ")");
   apply_kernel_options(o);
   report_verbose(o, r.moment);
   return r;

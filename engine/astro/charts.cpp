@@ -53,29 +53,39 @@ const char* zodiac_name(bool use_sidereal) { return use_sidereal ? "sidereal" : 
 }  // namespace
 
 namespace {
-struct AyanamsaSystem {
+struct AyanamsaAlias {
   const char* name;  // lower case
-  double base;       // degrees at J2000
+  const AyanamsaSystemInfo* system;
 };
-constexpr double kLahiri = 23.85309;
-constexpr AyanamsaSystem kAyanamsas[] = {
-    {"lahiri", kLahiri},         {"chitrapaksha", kLahiri},   {"fagan_bradley", 24.042}, {"fagan-bradley", 24.042},
-    {"faganbradley", 24.042},    {"raman", 22.351},           {"bv_raman", 22.351},      {"krishnamurti", 23.7693},
-    {"kp", 23.7693},             {"yukteswar", 22.459},
+// Bases are the values at J2000. Fagan-Bradley's defining value 24.042° belongs to 1950;
+// carried to 2000 at the rate below it is 24.740°.
+constexpr AyanamsaSystemInfo kSystems[] = {
+    {"lahiri", "Lahiri (Chitrapaksha)", 23.85309}, {"fagan_bradley", "Fagan-Bradley", 24.740},
+    {"raman", "Raman", 22.351},                     {"krishnamurti", "Krishnamurti (KP)", 23.7693},
+    {"yukteswar", "Yukteswar", 22.459},
 };
-const AyanamsaSystem* find_ayanamsa(std::string_view system) {
+constexpr const AyanamsaSystemInfo* kLahiri = &kSystems[0];
+constexpr AyanamsaAlias kAliases[] = {
+    {"chitrapaksha", &kSystems[0]}, {"fagan-bradley", &kSystems[1]}, {"faganbradley", &kSystems[1]},
+    {"bv_raman", &kSystems[2]},     {"kp", &kSystems[3]},
+};
+const AyanamsaSystemInfo* find_ayanamsa(std::string_view system) {
   const std::string s = to_lower_ascii(system);
-  for (const auto& a : kAyanamsas)
+  for (const auto& a : kSystems)
     if (s == a.name) return &a;
+  for (const auto& a : kAliases)
+    if (s == a.name) return a.system;
   return nullptr;
 }
 }  // namespace
 
+std::span<const AyanamsaSystemInfo> ayanamsa_systems() { return kSystems; }
+
 bool is_ayanamsa_name(std::string_view system) { return find_ayanamsa(system) != nullptr; }
 
 double calculate_ayanamsa(double jd_utc, std::string_view system) {
-  const AyanamsaSystem* a = find_ayanamsa(system);
-  const double base = a ? a->base : kLahiri;  // any unlisted name is Lahiri
+  const AyanamsaSystemInfo* a = find_ayanamsa(system);
+  const double base = (a ? a : kLahiri)->base;  // any unlisted name is Lahiri
   const double t = (jd_utc - J2000) / 36525.0;
   return base + 1.39661 * t + 0.000433 * t * t;
 }
@@ -106,13 +116,24 @@ ChartAngles calculate_chart_angles(double sidereal_time, double lat_deg, double 
   double mc = finite_or_zero(std::atan2(sr, cr * std::cos(eps)) * kRadToDeg);
   asc = normalize_degrees(asc);
   mc = normalize_degrees(mc);
-  if (ayanamsa) {
-    asc = normalize_degrees(asc - *ayanamsa);
-    mc = normalize_degrees(mc - *ayanamsa);
+  const HouseSystem system = house_system_from_name(house_system);
+  if (!ayanamsa) {
+    out.ascendant = asc;
+    out.midheaven = mc;
+    out.cusps = calculate_house_cusps(system, asc, mc, lat_deg, eps);
+    return out;
   }
-  out.ascendant = asc;
-  out.midheaven = mc;
-  out.cusps = calculate_house_cusps(house_system, asc, mc, lat_deg, eps);
+  // Sidereal: the houses are those of the true sidereal time, moved by the ayanamsa. Reducing
+  // MC first and deriving the houses from it would put them at a false sidereal time. Whole-sign
+  // houses follow the signs of the sidereal zodiac itself.
+  out.ascendant = normalize_degrees(asc - *ayanamsa);
+  out.midheaven = normalize_degrees(mc - *ayanamsa);
+  if (system == HouseSystem::WholeSign) {
+    out.cusps = calculate_whole_sign_houses(out.ascendant);
+  } else {
+    out.cusps = calculate_house_cusps(system, asc, mc, lat_deg, eps);
+    for (double& c : out.cusps) c = normalize_degrees(c - *ayanamsa);
+  }
   return out;
 }
 

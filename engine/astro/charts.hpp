@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,10 +148,19 @@ RelocationChartResult calculate_relocation_chart_utc(double birth_lat, double bi
 
 // ---- Building blocks ----------------------------------------------------------------------
 
+// The ayanamsa systems the engine knows: the name a caller passes, a display label and the
+// value at J2000 (degrees). Aliases accepted as well: "chitrapaksha" (Lahiri),
+// "fagan-bradley" and "faganbradley", "bv_raman", "kp" (Krishnamurti).
+struct AyanamsaSystemInfo {
+  const char* name;
+  const char* label;
+  double base;
+};
+std::span<const AyanamsaSystemInfo> ayanamsa_systems();
+
 // Ayanamsa in degrees at a UTC Julian date: base + 1.39661·T + 0.000433·T², T in Julian
-// centuries from J2000 of the UTC date. System names in any letter case: "lahiri",
-// "chitrapaksha", "fagan_bradley", "fagan-bradley", "faganbradley", "raman", "bv_raman",
-// "krishnamurti", "kp", "yukteswar"; anything else is Lahiri.
+// centuries from J2000 of the UTC date. Names of ayanamsa_systems() and their aliases in any
+// letter case; anything else is Lahiri.
 double calculate_ayanamsa(double jd_utc, std::string_view system);
 // True when the text names one of those systems (in any letter case).
 bool is_ayanamsa_name(std::string_view system);
@@ -170,8 +180,10 @@ struct ChartAngles {
   HouseCusps cusps;
 };
 // sidereal_time: apparent sidereal time (rad); eps: true obliquity (rad); the latitude is
-// clamped to ±89.9° for the ascendant only; ayanamsa (degrees) is subtracted from ASC and MC
-// before the houses are computed.
+// clamped to ±89.9° for the ascendant only. With an ayanamsa (degrees) the cusps are the
+// tropical ones (from the true sidereal time) less the ayanamsa, so cusp 1 is the sidereal
+// ascendant and cusp 10 the sidereal midheaven in every quadrant system; whole-sign houses
+// start at the sidereal ascendant's sign.
 ChartAngles calculate_chart_angles(double sidereal_time, double lat_deg, double lng_deg, double eps,
                                    std::string_view house_system, std::optional<double> ayanamsa);
 

@@ -220,9 +220,16 @@ HouseCusps calculate_campanus_houses_swe(double armc, double lat_deg, double eps
   return assemble(asc, mc, cusp(30), cusp(60), cusp(120), cusp(150));
 }
 
+// Morinus: the equator is divided into 30° arcs from the point ARMC + 90° (cusp 1) and each
+// division is carried to the ecliptic along its ecliptic meridian, tan λ = tan α·cos ε. Cusp 10
+// is therefore the ecliptic point below ARMC on that meridian, not the midheaven.
 HouseCusps calculate_morinus_houses_swe(double armc, double eps_deg) {
+  const double ce = cosd(eps_deg);
   HouseCusps c{};
-  for (int i = 0; i < 12; ++i) c[i] = armc_to_mc(normalize_degrees(armc + 30.0 * i), eps_deg);
+  for (int i = 0; i < 12; ++i) {
+    const double a = armc + 90.0 + 30.0 * i;
+    c[i] = normalize_degrees(std::atan2(sind(a) * ce, cosd(a)) / kDeg);
+  }
   return c;
 }
 

@@ -55,6 +55,7 @@ HouseComputation calculate_placidus_houses_swe(double armc, double lat_deg, doub
 HouseComputation calculate_koch_houses_swe(double armc, double lat_deg, double eps_deg);
 HouseCusps calculate_regiomontanus_houses_swe(double armc, double lat_deg, double eps_deg);
 HouseCusps calculate_campanus_houses_swe(double armc, double lat_deg, double eps_deg);
+// Morinus: cusp i + 1 is the ecliptic longitude of the equator point ARMC + 90° + 30°·i.
 HouseCusps calculate_morinus_houses_swe(double armc, double eps_deg);
 
 // ---- Helpers.

@@ -35,6 +35,14 @@ TEST(ChartCli, ChartPrintsTheNatalChartAsJson) {
   EXPECT_EQ(sj["zodiac_type"], "sidereal");
   EXPECT_DOUBLE_EQ(sj["ayanamsa"].get<double>(), 23.7693);
   EXPECT_TRUE(sj["planets"][0].contains("longitude_sidereal"));
+  // Sidereal houses: cusp 1 is the sidereal ascendant, cusp 10 the sidereal midheaven.
+  for (const char* system : {"placidus", "koch", "regiomontanus", "campanus", "porphyry"}) {
+    auto q = run_cli(std::string("chart ") + kBirth + " --ayanamsa fagan_bradley --house-system " + system);
+    ASSERT_EQ(q.status, 0) << q.err;
+    Json qj = Json::parse(q.out);
+    EXPECT_NEAR(qj["house_cusps"][0].get<double>(), qj["ascendant"].get<double>(), 1e-7) << system;
+    EXPECT_NEAR(qj["house_cusps"][9].get<double>(), qj["midheaven"].get<double>(), 1e-7) << system;
+  }
 }
 
 TEST(ChartCli, LocalBirthTimesGoThroughTheTimeZoneOfThePlace) {
@@ -122,7 +130,7 @@ TEST(ChartCli, EngineOperationsSubstituteInsteadOfFailing) {
   const Case cases[] = {
       {"call get_sign_name '[0]'", "\"Aries\"\n"},
       {"call get_sign_name '[12]'", "\"Unknown\"\n"},
-      {"call calculate_ayanamsa '[2451545.0, \"FaganBradley\"]'", "24.042\n"},
+      {"call calculate_ayanamsa '[2451545.0, \"FaganBradley\"]'", "24.74\n"},
   };
   for (const auto& c : cases) {
     auto o = run_cli(c.args);

@@ -55,6 +55,17 @@ TEST(ChartEntry, TheSunAtJ2000) {
   EXPECT_NEAR(angle_diff(c.planets[11].longitude + 180, c.planets[12].longitude), 0, 0.02);
 }
 
+TEST(ChartEntry, SiderealPlacidusFirstCuspIsTheSiderealAscendant) {
+  // Stockholm, 20 Nov 1985 06:15 local, Placidus, Lahiri: the sidereal ascendant is 197.52°;
+  // houses derived from the reduced MC put cusp 1 at 206.87°.
+  const NatalChartResult c = calculate_natal_chart(59.3293, 18.0686, 1985, 11, 20, 6, 15, 0, "placidus", true, "lahiri");
+  EXPECT_NEAR(c.ascendant, 197.52, 0.02);
+  EXPECT_NEAR(angle_diff(c.house_cusps[0], c.ascendant), 0, 1e-7);
+  EXPECT_NEAR(angle_diff(c.house_cusps[9], c.midheaven), 0, 1e-7);
+  const NatalChartResult t = calculate_natal_chart(59.3293, 18.0686, 1985, 11, 20, 6, 15, 0, "placidus", false, "");
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(angle_diff(c.house_cusps[i], t.house_cusps[i] - *c.ayanamsa), 0, 1e-9);
+}
+
 TEST(ChartEntry, LocalTimeEntryPointsConvertTheBirthMomentOnce) {
   const double jd = local_to_utc_julian_date(48.85, 2.35, 1990, 4, 12, 14, 30, 0);
   NatalChartResult local = calculate_natal_chart(48.85, 2.35, 1990, 4, 12, 14, 30, 0, "placidus", false, "");

@@ -52,7 +52,7 @@ TEST(ChartHelpers, AyanamsaSystemsInAnyLetterCase) {
   struct Case { const char* name; double base; };
   const Case cases[] = {
       {"lahiri", 23.85309},     {"LAHIRI", 23.85309},      {"Chitrapaksha", 23.85309}, {"", 23.85309},
-      {"nonsense", 23.85309},   {"FaganBradley", 24.042},  {"fagan-bradley", 24.042},  {"FAGAN_BRADLEY", 24.042},
+      {"nonsense", 23.85309},   {"FaganBradley", 24.740},  {"fagan-bradley", 24.740},  {"FAGAN_BRADLEY", 24.740},
       {"Raman", 22.351},        {"bv_raman", 22.351},      {"KP", 23.7693},            {"krishnamurti", 23.7693},
       {"Yukteswar", 22.459},    {"fagan bradley", 23.85309},
   };
@@ -64,6 +64,19 @@ TEST(ChartHelpers, AyanamsaSystemsInAnyLetterCase) {
     EXPECT_NEAR(calculate_ayanamsa(J2000 + 36525, c.name), c.base + 1.39661 + 0.000433, 1e-12) << c.name;
     EXPECT_NEAR(calculate_ayanamsa(J2000 - 2 * 36525, c.name), c.base - 2 * 1.39661 + 4 * 0.000433, 1e-12);
   }
+}
+
+TEST(ChartHelpers, OneListOfAyanamsaSystems) {
+  // Fagan-Bradley is 24°02′31″ at 1950; at J2000 it is 24.740°, 0.887° ahead of Lahiri.
+  EXPECT_NEAR(calculate_ayanamsa(J2000, "fagan_bradley"), 24.740, 1e-9);
+  EXPECT_NEAR(calculate_ayanamsa(J2000 - 50 * 365.25, "fagan_bradley"), 24.042, 1e-3);
+  std::vector<std::string> names;
+  for (const auto& a : ayanamsa_systems()) {
+    names.push_back(a.name);
+    EXPECT_TRUE(is_ayanamsa_name(a.name));
+    EXPECT_DOUBLE_EQ(calculate_ayanamsa(J2000, a.name), a.base) << a.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"lahiri", "fagan_bradley", "raman", "krishnamurti", "yukteswar"}));
 }
 
 TEST(ChartHelpers, HouseOfALongitude) {
@@ -172,6 +185,35 @@ TEST(NatalChart, SiderealLahiriAtJ2000) {
   // Sidereal equal houses are the tropical ones moved by the ayanamsa.
   for (int i = 0; i < 12; ++i)
     EXPECT_NEAR(angle_diff(sid.house_cusps[i], trop.house_cusps[i] - 23.85309), 0, 1e-9);
+}
+
+// Sidereal cusps are the tropical cusps of the true sidereal time less the ayanamsa: cusp 1 is
+// the sidereal ascendant and cusp 10 the sidereal midheaven in every quadrant system.
+TEST(NatalChart, SiderealCuspsAreTheTropicalCuspsMovedByTheAyanamsa) {
+  const Positions pos = spread_positions();
+  for (double lat : {-45.0, -12.0, 0.0, 35.7, 51.5, 59.3, 64.0, 75.0})
+    for (double lng : {-120.0, 18.07, 77.2, 150.0})
+      for (const char* system : {"placidus", "koch", "regiomontanus", "campanus", "porphyry", "morinus", "equal"})
+        for (const char* aya : {"lahiri", "fagan_bradley", "yukteswar"}) {
+          const NatalChartResult trop = build_natal_chart(lat, lng, j2000(), pos, system, false, aya);
+          const NatalChartResult sid = build_natal_chart(lat, lng, j2000(), pos, system, true, aya);
+          const double a = *sid.ayanamsa;
+          for (int i = 0; i < 12; ++i)
+            EXPECT_NEAR(angle_diff(sid.house_cusps[i], trop.house_cusps[i] - a), 0, 1e-9)
+                << system << " " << aya << " lat " << lat << " lng " << lng << " cusp " << i + 1;
+          // Inside the polar circles Regiomontanus and Campanus may take the opposite point as
+          // their ascendant (turned to the MC's eastern side), tropical and sidereal alike.
+          if (std::string(system) == "morinus" || std::string(system) == "equal" || std::abs(lat) > 66) continue;
+          EXPECT_NEAR(angle_diff(sid.house_cusps[0], sid.ascendant), 0, 1e-7) << system << " lat " << lat;
+          EXPECT_NEAR(angle_diff(sid.house_cusps[9], sid.midheaven), 0, 1e-7) << system << " lat " << lat;
+          for (int i = 0; i < kPlanetCount; ++i)
+            EXPECT_EQ(sid.planets[i].house, house_of_longitude(*sid.planets[i].longitude_sidereal, sid.house_cusps));
+        }
+  // Whole-sign houses start at the sidereal ascendant's own sign.
+  for (double lat : {-30.0, 10.0, 48.0}) {
+    const NatalChartResult sid = build_natal_chart(lat, 10, j2000(), pos, "whole_sign", true, "lahiri");
+    EXPECT_DOUBLE_EQ(sid.house_cusps[0], 30 * std::floor(sid.ascendant / 30));
+  }
 }
 
 TEST(NatalChart, RecordFieldsFollowTheInstant) {

@@ -184,8 +184,40 @@ TEST(HouseCusps, QuadrantSystemsShareTheChartAngles) {
         EXPECT_ANGLE_NEAR(c[3], mc + 180, 1e-7);
         for (double x : c) EXPECT_TRUE(x >= 0 && x < 360) << name << " " << x;
       }
-      EXPECT_ANGLE_NEAR(calculate_house_cusps("morinus", asc, mc, lat, kEps2000 * kDeg)[0], mc, 1e-7);
     }
+}
+
+// Morinus solved independently: the equator point at right ascension ARMC + 90° + 30°·i,
+// rotated about the equinox line into ecliptic coordinates, gives cusp i + 1.
+TEST(HouseCusps, MorinusProjectsTheEquatorDivisionsAlongEclipticMeridians) {
+  for (double eps : {kEps2000, 23.0, 24.2})
+    for (double armc = 0.25; armc < 360; armc += 17.5) {
+      const HouseCusps c = calculate_morinus_houses_swe(armc, eps);
+      for (int i = 0; i < 12; ++i) {
+        const double a = (armc + 90 + 30 * i) * kDeg;
+        const double x = std::cos(a), y = std::sin(a), z = 0.0;
+        const double ye = y * std::cos(eps * kDeg) + z * std::sin(eps * kDeg);
+        EXPECT_ANGLE_NEAR(c[i], std::atan2(ye, x) / kDeg, 1e-9) << "armc " << armc << " cusp " << i + 1;
+        EXPECT_TRUE(c[i] >= 0 && c[i] < 360);
+      }
+    }
+  // The wrapper works from the chart's own ARMC (from MC); latitude plays no part.
+  const double armc = 123.4, mc = textbook_mc(armc, kEps2000);
+  const HouseCusps by_name = calculate_house_cusps("morinus", 0, mc, 51.5, kEps2000 * kDeg);
+  const HouseCusps direct = calculate_morinus_houses_swe(armc, kEps2000);
+  for (int i = 0; i < 12; ++i) EXPECT_ANGLE_NEAR(by_name[i], direct[i], 1e-9);
+  // At ARMC 0 the equinoxes and solstitial points fall on the cusps: 1 at 90°, 4 at 180°,
+  // 7 at 270°, 10 at 0°. Cusp 10 is not the midheaven elsewhere: at ARMC 45° the MC is
+  // 47.46°, Morinus cusp 10 42.54°, cusp 1 137.46°.
+  const HouseCusps zero = calculate_morinus_houses_swe(0, kEps2000);
+  EXPECT_ANGLE_NEAR(zero[0], 90, 1e-9);
+  EXPECT_ANGLE_NEAR(zero[3], 180, 1e-9);
+  EXPECT_ANGLE_NEAR(zero[6], 270, 1e-9);
+  EXPECT_ANGLE_NEAR(zero[9], 0, 1e-9);
+  const HouseCusps at45 = calculate_morinus_houses_swe(45, kEps2000);
+  EXPECT_ANGLE_NEAR(textbook_mc(45, kEps2000), 47.4651, 1e-3);
+  EXPECT_ANGLE_NEAR(at45[9], 42.5358, 1e-3);
+  EXPECT_ANGLE_NEAR(at45[0], 137.4642, 1e-3);
 }
 
 TEST(HouseCusps, PlacidusAtTheEquatorEqualsRegiomontanus) {
