@@ -1,0 +1,71 @@
+// The chart's lines as the scout engine reads them: a rating per line (planetary lines from the
+// table, aspect lines one step up or down from their angle's rating) and [lat, lng] points.
+import type { AstroLinesResult } from '../engine/records';
+import type { AspectName, ScoutLine, ZenithData } from './types';
+
+const RATINGS: Record<string, [number, number, number, number]> = {
+  Sun: [5, 4, 5, 4],
+  Moon: [3, 5, 4, 4],
+  Mercury: [4, 3, 3, 3],
+  Venus: [4, 5, 5, 5],
+  Mars: [4, 2, 3, 2],
+  Jupiter: [5, 5, 5, 5],
+  Saturn: [3, 2, 2, 2],
+  Uranus: [2, 1, 2, 2],
+  Neptune: [2, 2, 3, 3],
+  Pluto: [3, 1, 2, 2],
+  NorthNode: [4, 4, 4, 4],
+  SouthNode: [2, 2, 2, 2],
+  Chiron: [3, 3, 3, 3],
+};
+const ANGLES = ['MC', 'IC', 'ASC', 'DSC'];
+
+export function lineRating(planet: string, angle: string): number {
+  const row = RATINGS[planet];
+  const i = ANGLES.indexOf(angle);
+  return row && i >= 0 ? row[i]! : 3;
+}
+
+export function aspectRating(planet: string, angle: string, harmonious: boolean): number {
+  const r = lineRating(planet, angle);
+  return harmonious ? Math.min(5, r + 1) : Math.max(1, r - 1);
+}
+
+const ASPECTS: Record<string, AspectName> = {
+  conjunction: 'Conjunction',
+  trine: 'Trine',
+  sextile: 'Sextile',
+  square: 'Square',
+  quincunx: 'Quincunx',
+  opposition: 'Opposition',
+  sesquisquare: 'Sesquisquare',
+};
+
+export const aspectName = (type: string): AspectName => ASPECTS[type.toLowerCase()] ?? 'Conjunction';
+
+const finitePoints = (pts: readonly [number, number][]): [number, number][] =>
+  pts.filter(([a, b]) => Number.isFinite(a) && Number.isFinite(b)).map(([a, b]) => [a, b]);
+
+export function scoutLinesOf(result: Pick<AstroLinesResult, 'planetaryLines' | 'aspectLines' | 'zenithPoints'>): {
+  planetaryLines: ScoutLine[];
+  aspectLines: ScoutLine[];
+  zenithPoints: ZenithData[];
+} {
+  return {
+    planetaryLines: result.planetaryLines.map((l) => ({
+      planet: l.planet,
+      angle: l.lineType,
+      rating: lineRating(l.planet, l.lineType),
+      aspect: null,
+      points: finitePoints(l.points),
+    })),
+    aspectLines: result.aspectLines.map((l) => ({
+      planet: l.planet,
+      angle: l.angle,
+      rating: aspectRating(l.planet, l.angle, l.isHarmonious),
+      aspect: aspectName(l.aspectType),
+      points: finitePoints(l.points),
+    })),
+    zenithPoints: result.zenithPoints.map((z) => ({ planet: z.planet, declination: z.declination, longitude: z.longitude })),
+  };
+}

@@ -1,0 +1,242 @@
+// The scout's records: what the workers are sent, what they answer, and what the panel shows.
+import type { CityRanking as EngineCityRanking } from '../engine/generated/engineRecords';
+
+export type { EngineCityRanking };
+
+/** Life categories in the engine's code order (0 to 5). */
+export const CATEGORIES = ['career', 'love', 'health', 'home', 'wellbeing', 'wealth'] as const;
+export type ScoutCategory = (typeof CATEGORIES)[number];
+
+export const CATEGORY_LABELS: Record<ScoutCategory, string> = {
+  career: 'Career',
+  love: 'Love',
+  health: 'Health',
+  home: 'Home',
+  wellbeing: 'Wellbeing',
+  wealth: 'Wealth',
+};
+
+export const categoryCode = (c: ScoutCategory): number => CATEGORIES.indexOf(c);
+
+export type ScoutTask = { kind: 'overall' } | { kind: 'category'; category: ScoutCategory };
+
+export type AspectName = 'Conjunction' | 'Trine' | 'Sextile' | 'Square' | 'Quincunx' | 'Opposition' | 'Sesquisquare';
+
+/** A line as the engine scores it. */
+export interface ScoutLine {
+  planet: string;
+  angle: string;
+  rating: number;
+  aspect: AspectName | null;
+  points: [number, number][];
+}
+
+export interface ScoutCity {
+  name: string;
+  country: string;
+  lat: number;
+  lon: number;
+  admin1?: string | null;
+}
+
+export interface ZenithData {
+  planet: string;
+  declination: number;
+  longitude: number;
+}
+
+export type Nature = 'beneficial' | 'challenging' | 'mixed';
+
+export interface TopInfluence {
+  planet: string;
+  angle: string;
+  distanceKm: number;
+}
+
+/** One scored city of a category. */
+export interface CityRanking {
+  cityName: string;
+  country: string;
+  latitude: number;
+  longitude: number;
+  population: number;
+  benefitScore: number;
+  intensityScore: number;
+  volatilityScore: number;
+  mixedFlag: boolean;
+  influenceCount: number;
+  nature: Nature;
+  topInfluences: TopInfluence[];
+  minDistanceKm: number;
+}
+
+export interface LocationInfluence {
+  planet: string;
+  lineType: string;
+  rating: number;
+  isAspect: false;
+  title: string;
+  description: string;
+}
+
+export interface CategoryLocation {
+  city: { name: string; country: string; lat: number; lng: number; population: number; admin1: string | null };
+  category: ScoutCategory;
+  nature: 'beneficial' | 'challenging';
+  overallScore: number;
+  benefitScore: number;
+  intensityScore: number;
+  volatilityScore: number;
+  mixedFlag: boolean;
+  influences: LocationInfluence[];
+  distance: number;
+}
+
+export interface CountryGroup {
+  country: string;
+  locations: CategoryLocation[];
+  beneficialCount: number;
+  challengingCount: number;
+}
+
+export interface CategoryResult {
+  category: ScoutCategory;
+  countries: CountryGroup[];
+  totalBeneficial: number;
+  totalChallenging: number;
+}
+
+export interface CategoryScore {
+  category: ScoutCategory;
+  score: number;
+  nature: 'beneficial' | 'challenging';
+}
+
+export interface OverallRanking {
+  city: { name: string; country: string; lat: number; lng: number; population: number; admin1: string | null };
+  totalScore: number;
+  averageScore: number;
+  categoryScores: CategoryScore[];
+  beneficialCategories: number;
+  challengingCategories: number;
+  distance: number;
+}
+
+export type ScoutPhase = 'idle' | 'initializing' | 'computing' | 'complete' | 'error';
+
+export interface ScoutProgress {
+  phase: ScoutPhase;
+  overallPercent: number;
+  categoriesComplete: number;
+  totalCategories: number;
+  currentCategory: string;
+  detail: string;
+  error: string | null;
+}
+
+export const IDLE_PROGRESS: ScoutProgress = {
+  phase: 'idle',
+  overallPercent: 0,
+  categoriesComplete: 0,
+  totalCategories: 7,
+  currentCategory: '',
+  detail: '',
+  error: null,
+};
+
+export interface ScoutResults {
+  overall: OverallRanking[] | null;
+  categories: Partial<Record<ScoutCategory, CategoryResult>>;
+  linesKey: string | null;
+}
+
+export type Backend = 'engine' | 'engine-parallel' | 'fallback';
+
+/** Modules of the scoring configuration (snake_case, as the engine reads them). */
+export interface ScoutModules {
+  essential_dignity: boolean;
+  house_rulership: boolean;
+  east_west_asymmetry: boolean;
+  retrograde_modifier: boolean;
+  natal_aspects: boolean;
+  paran_synergy: boolean;
+  timing_factor: boolean;
+  aspect_lines_enabled: boolean;
+  vedic_mode: boolean;
+  adventure_factor: number;
+  material_factor: number;
+  excluded_planets: string[];
+  ayanamsa_system: string;
+  node_drishti_scheme: string;
+}
+
+export interface ScoutConfig {
+  kernel_type: 'Linear' | 'Gaussian' | 'Exponential';
+  kernel_parameter: number;
+  max_distance_km: number;
+  volatility_penalty: number;
+  modules?: Partial<ScoutModules> & { zenith_belt?: boolean; zenith_amplification?: boolean };
+}
+
+/** The request of one run. */
+export interface ScoutRequest {
+  planetaryLines: ScoutLine[];
+  aspectLines: ScoutLine[];
+  minPopulation?: number;
+  config?: ScoutConfig;
+  zenithPoints: ZenithData[];
+}
+
+// Messages between the coordinator and its workers.
+export type WorkerKind = 'pool' | 'parallel';
+
+export interface InitMessage {
+  type: 'init';
+  kind: WorkerKind;
+  engineEnabled?: boolean;
+  engineInit?: unknown;
+}
+
+export interface ScoutCategoryMessage {
+  type: 'scoutCategory';
+  id: number;
+  category: ScoutCategory;
+  planetaryLines: ScoutLine[];
+  aspectLines: ScoutLine[];
+  minPopulation?: number;
+  config?: ScoutConfig;
+  zenithPoints: ZenithData[];
+}
+
+export interface ScoutOverallMessage {
+  type: 'scoutOverall';
+  id: number;
+  planetaryLines: ScoutLine[];
+  aspectLines: ScoutLine[];
+  minPopulation?: number;
+  config?: ScoutConfig;
+  zenithPoints: ZenithData[];
+}
+
+export type ToWorker = InitMessage | ScoutCategoryMessage | ScoutOverallMessage;
+
+export interface CategoryPayload {
+  rankings: CityRanking[];
+  totalBeneficial: number;
+  totalChallenging: number;
+}
+
+export type FromWorker =
+  | { type: 'ready'; backend: Backend; numThreads?: number; parallel?: boolean; crossOriginIsolated: boolean; threadPoolInitializing?: boolean }
+  | { type: 'threadPoolReady'; numThreads: number; initTimeMs: number }
+  | { type: 'progress'; id: number; percent: number; phase: string; detail: string }
+  | ({ type: 'categoryResult'; id: number; category: ScoutCategory; backend: Backend; timeMs: number } & CategoryPayload)
+  | {
+      type: 'overallResult';
+      id: number;
+      rankings: OverallRanking[];
+      backend: Backend;
+      timeMs: number;
+      categoryResults?: Partial<Record<ScoutCategory, CategoryPayload>>;
+    }
+  | { type: 'error'; id: number; error: string };
