@@ -3,16 +3,15 @@
 import type { LatLng } from '../../engine/records';
 import { planetColor } from '../../shared/bodies';
 import { wrapLng } from '../../shared/sphere';
+import { ayanamsaDegrees } from '../../shared/ayanamsas';
 import { MANSION_SPAN, mansionInfo } from '../../interpretation/catalogue/mansions';
 
 export { MANSION_SPAN } from '../../interpretation/catalogue/mansions';
 const QUARTER = MANSION_SPAN / 4;
 
-const AYANAMSA_OFFSETS: Record<string, number> = { lahiri: 0, kp: -0.096852, raman: -1.446301 };
-
+/** The ayanamsa of the chart settings' list (the engine's systems). */
 export function ayanamsa(julianDate: number, system = 'lahiri'): number {
-  const T = (julianDate - 2451545.0) / 36525;
-  return 23.857092 + 1.39661 * T + 0.000433 * T * T + (AYANAMSA_OFFSETS[system] ?? 0);
+  return ayanamsaDegrees(julianDate, system);
 }
 
 /** Mean obliquity of the ecliptic (IAU 1980), degrees. */

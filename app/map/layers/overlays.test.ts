@@ -1,7 +1,7 @@
 import { geoArea } from 'd3-geo';
 import { describe, expect, it } from 'vitest';
 import { lineLabels, paranMarkerPoints, zenithRings } from './overlays';
-import { meridianOf, nakshatraOverlay } from './nakshatras';
+import { ayanamsa, meridianOf, nakshatraOverlay } from './nakshatras';
 import { line, paran } from './testLines';
 import { planetColor } from '../../shared/bodies';
 
@@ -34,12 +34,15 @@ describe('point overlays', () => {
 
 describe('lunar mansions', () => {
   it('places 0° sidereal where its right ascension culminates; bands crossing ±180° are split', () => {
-    // J2000, GMST 0: ayanamsa 23.857°, so 0° sidereal is at tropical 23.857°: RA = atan2(sin λ cos ε, cos λ).
-    const λ = (23.857092 * Math.PI) / 180;
+    // J2000, GMST 0: Lahiri 23.85309° (the engine's value), so 0° sidereal is at tropical 23.85309°: RA = atan2(sin λ cos ε, cos λ).
+    const λ = (23.85309 * Math.PI) / 180;
     const ε = (23.439291111 * Math.PI) / 180;
     const ra = (Math.atan2(Math.sin(λ) * Math.cos(ε), Math.cos(λ)) * 180) / Math.PI;
     expect(meridianOf(0, 2451545.0, 0)).toBeCloseTo(ra, 9);
     expect(meridianOf(0, 2451545.0, 0, 'raman')).toBeLessThan(meridianOf(0, 2451545.0, 0));
+    // Fagan-Bradley at its J2000 value, 0.887° ahead of Lahiri; an unknown name is Lahiri.
+    expect(ayanamsa(2451545.0, 'fagan_bradley') - ayanamsa(2451545.0, 'lahiri')).toBeCloseTo(0.88691, 5);
+    expect(ayanamsa(2451545.0, 'nonsense')).toBe(ayanamsa(2451545.0, 'lahiri'));
     const { lines, bands } = nakshatraOverlay(2451545.0, 0);
     expect(lines).toHaveLength(27 * 4);
     expect(bands.length).toBe(27 * 4 + 1);

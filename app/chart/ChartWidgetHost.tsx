@@ -1,0 +1,27 @@
+// The chart widget as the workspace mounts it: the person's natal chart from the engine with
+// the shared settings, and the relocated chart when one is open.
+import type { RelocationChart } from '../engine/records';
+import type { BirthData } from '../workspace/engineBridge';
+import { NatalChartWidget } from './NatalChartWidget';
+import { useChartStore } from './settings';
+import { useNatalChart } from './useCharts';
+
+export function ChartWidgetHost({ birthData, birthDate, birthTime, birthLocation, relocation, relocationName, isPhone }: { birthData: BirthData | null; birthDate?: string | undefined; birthTime?: string | undefined; birthLocation?: string | undefined; relocation: RelocationChart | null; relocationName?: string | undefined; isPhone: boolean }) {
+  const { settings } = useChartStore();
+  const natal = useNatalChart(birthData, settings);
+  if (!birthData) return null;
+  return (
+    <NatalChartWidget
+      natalChartResult={natal.chart}
+      dayLaterChart={natal.dayLater}
+      loading={natal.loading}
+      error={natal.error}
+      birthDate={birthDate}
+      birthTime={birthTime}
+      birthLocation={birthLocation}
+      relocationResult={relocation}
+      relocationLocationName={relocationName}
+      isPhone={isPhone}
+    />
+  );
+}

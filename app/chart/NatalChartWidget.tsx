@@ -1,0 +1,177 @@
+// The chart widget over the map: a small card on the desktop, a bottom sheet on phones. Shows
+// the birth chart or the relocated one (tabs), as the wheel or, in sidereal mode, a square layout.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import type { NatalChart, RelocationChart } from '../engine/records';
+import { useEscape } from '../shared/escape';
+import { ChartSettingsPanel } from './ChartSettingsPanel';
+import { ChartWheel } from './ChartWheel';
+import { dailyMotion, relocatedWheel, wheelPlanets } from './chartData';
+import { savePng, saveSvg } from './exportChart';
+import { PositionsList } from './PositionsList';
+import { HOUSE_SYSTEMS, chartStore, useChartStore, type ChartSettings } from './settings';
+import { VedicChart } from './VedicChart';
+import './chart.css';
+
+export interface NatalChartWidgetProps {
+  natalChartResult: NatalChart | null;
+  /** the chart a day later: the bodies' daily motion (applying aspects, retrograde) */
+  dayLaterChart?: NatalChart | null;
+  birthDate?: string | undefined;
+  birthTime?: string | undefined;
+  birthLocation?: string | undefined;
+  personName?: string;
+  relocationResult?: RelocationChart | null;
+  relocationLocationName?: string | undefined;
+  loading?: boolean;
+  error?: string | null;
+  isPhone?: boolean;
+  isDark?: boolean;
+  settings?: ChartSettings;
+  onSettingsChange?: (s: ChartSettings) => void;
+  onClose?: () => void;
+}
+
+export function NatalChartWidget(props: NatalChartWidgetProps) {
+  const shared = useChartStore();
+  const settings = props.settings ?? shared.settings;
+  const onSettingsChange = props.onSettingsChange ?? ((s: ChartSettings) => chartStore.setSettings(s));
+  const { minimized, settingsOpen } = shared;
+  const [wide, setWide] = useState(false);
+  const [maximized, setMaximized] = useState(false);
+  const [tab, setTab] = useState<'natal' | 'relocated'>('natal');
+  const svgRef = useRef<SVGSVGElement>(null);
+  const chart = props.natalChartResult;
+  const reloc = props.relocationResult && props.relocationResult.planets.length > 0 ? props.relocationResult : null;
+  const showReloc = !!reloc && tab === 'relocated';
+  const place = props.relocationLocationName ?? 'Relocated';
+  const phone = !!props.isPhone;
+
+  useEffect(() => {
+    if (!reloc) setTab('natal');
+  }, [reloc]);
+  useEscape(() => {
+    if (chartStore.getState().settingsOpen) chartStore.setView({ settingsOpen: false });
+    else chartStore.setView({ minimized: true });
+  }, !minimized);
+
+  const motion = useMemo(() => (chart ? dailyMotion(chart, props.dayLaterChart) : undefined), [chart, props.dayLaterChart]);
+  const shown = useMemo(() => {
+    if (showReloc && reloc) return relocatedWheel(reloc);
+    if (!chart) return null;
+    return { planets: wheelPlanets(chart, motion), ascendant: chart.ascendant, midheaven: chart.midheaven, cusps: chart.houseCusps };
+  }, [showReloc, reloc, chart, motion]);
+
+  if (minimized)
+    return (
+      <button type="button" className="chart-pill" data-view="chart-pill" onClick={() => chartStore.setView({ minimized: false })}>
+        <span aria-hidden>☉</span> Birth Chart
+      </button>
+    );
+
+  const size = phone ? (maximized ? 340 : wide ? 320 : 260) : wide ? 300 : 200;
+  const title = showReloc ? 'Relocated Chart' : 'Birth Chart';
+  const vedic = settings.zodiacType === 'sidereal' ? 'Vedic' : 'Western';
+  const subtitle = phone ? `${showReloc ? `@ ${place} · ` : ''}${vedic} · ${settings.houseSystem}` : showReloc ? `@ ${place}` : vedic;
+  const style = settings.zodiacType === 'sidereal' ? settings.chartStyle : 'western';
+  const tropicalLongitudes = showReloc && reloc ? reloc.planets.map((p) => ({ planet: p.planet, longitude: p.longitude })) : (chart?.planets ?? []).map((p) => ({ planet: p.planet, longitude: p.longitude }));
+  const drawing = shown ? (
+    style === 'western' ? (
+      <ChartWheel ref={svgRef} planets={shown.planets} ascendant={shown.ascendant} midheaven={shown.midheaven} houseCusps={shown.cusps} houseSystem={settings.houseSystem} showHouses={settings.showHouses} size={size} isDark={props.isDark ?? true} />
+    ) : (
+      <VedicChart ref={svgRef} layout={style} natalPositions={tropicalLongitudes} ascendant={shown.ascendant} zodiacType={settings.zodiacType} ayanamsa={(showReloc ? reloc?.ayanamsa : chart?.ayanamsa) ?? null} size={size} isDark={props.isDark ?? true} />
+    )
+  ) : (
+    <p className="hint">{props.error ?? (props.loading ? 'Calculating chart…' : 'Enter birth data to see the chart.')}</p>
+  );
+  const houseLabel = HOUSE_SYSTEMS.find((h) => h.value === settings.houseSystem)?.label ?? settings.houseSystem;
+
+  return (
+    <section
+      className={`chart-widget ${phone ? 'sheet' : 'card'}${wide ? ' wide' : ''}${maximized ? ' maximized' : ''}`}
+      role="dialog"
+      aria-label={title}
+      data-view="chart-widget"
+      data-chart-style={style}
+      data-house-system={settings.houseSystem}
+      data-zodiac={settings.zodiacType}
+    >
+      <header>
+        <span className={`chart-icon${showReloc ? ' relocated' : ''}`} aria-hidden>
+          ☉
+        </span>
+        <div className="titles">
+          <h2>{title}</h2>
+          <p className="subtitle">{subtitle}</p>
+        </div>
+        <button type="button" aria-label="Chart settings" aria-pressed={settingsOpen} onClick={() => chartStore.setView({ settingsOpen: !settingsOpen })}>
+          ⚙
+        </button>
+        {phone ? (
+          <button type="button" aria-label={maximized ? 'Minimize' : 'Maximize'} onClick={() => setMaximized((m) => !m)}>
+            {maximized ? '▾' : '▴'}
+          </button>
+        ) : (
+          <button type="button" aria-label={wide ? 'Narrow' : 'Widen'} onClick={() => setWide((w) => !w)}>
+            {wide ? '⇲' : '⇱'}
+          </button>
+        )}
+        <button type="button" aria-label={phone ? 'Close' : 'Minimize chart'} onClick={() => (props.onClose ? props.onClose() : chartStore.setView({ minimized: true }))}>
+          {phone ? '×' : '–'}
+        </button>
+      </header>
+      {reloc && (
+        <div className="chart-tabs" role="tablist" aria-label="Chart">
+          <button type="button" role="tab" aria-selected={tab === 'natal'} onClick={() => setTab('natal')}>
+            Birth Location
+          </button>
+          <button type="button" role="tab" aria-selected={tab === 'relocated'} onClick={() => setTab('relocated')}>
+            {props.relocationLocationName ?? 'Relocated'}
+          </button>
+        </div>
+      )}
+      {!phone && props.birthDate && props.birthTime && (
+        <p className="birth-line">
+          {props.birthDate} at {props.birthTime}
+          {props.birthLocation && <span>{props.birthLocation}</span>}
+        </p>
+      )}
+      <div className="chart-body">
+        {settingsOpen && phone ? (
+          <ChartSettingsPanel settings={settings} onSettingsChange={onSettingsChange} compact />
+        ) : (
+          <div className="chart-drawing">{drawing}</div>
+        )}
+        {settingsOpen && !phone && (
+          <div className="chart-settings-overlay">
+            <ChartSettingsPanel settings={settings} onSettingsChange={onSettingsChange} />
+          </div>
+        )}
+      </div>
+      {phone && props.birthDate && props.birthTime && (
+        <p className="birth-line">
+          {props.birthDate} at {props.birthTime}
+          {props.birthLocation && <span>{props.birthLocation}</span>}
+        </p>
+      )}
+      {shown && (!phone || wide || maximized) && (
+        <>
+          {(wide || phone) && <h3>{phone ? 'Planet Positions' : 'Positions'}</h3>}
+          <PositionsList planets={shown.planets} compact={!wide && !phone} showHouses={settings.showHouses} />
+        </>
+      )}
+      {!phone && shown && (
+        <p className="chart-footer">
+          <span>
+            {houseLabel} · {settings.zodiacType}
+          </span>
+          <button type="button" className="link" onClick={() => svgRef.current && saveSvg(svgRef.current)}>
+            Save SVG
+          </button>
+          <button type="button" className="link" onClick={() => svgRef.current && void savePng(svgRef.current)}>
+            Save PNG
+          </button>
+        </p>
+      )}
+    </section>
+  );
+}
