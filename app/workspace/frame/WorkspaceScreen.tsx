@@ -42,6 +42,10 @@ import { AnalysisPanel, ZonePanel } from '../../interpretation/AnalysisPanel';
 import { analysisTitle, analyzeLocation, analyzeZone, NO_BIRTH_DATA_TEXT, ZONE_MIN_POINTS, zoneHint, zoneNotice, type LocationAnalysis, type ZoneAnalysis } from '../../interpretation/analysis';
 import { linePanelTitle, type SelectedLine } from '../../interpretation/lineCard';
 import { closePanel, closePanelsOfType, currentPanel, EMPTY_STACK, pushPanel, type PanelStack } from './panelStack';
+import { ChartWidgetHost } from '../../chart/ChartWidgetHost';
+import { RelocationPanel } from '../../chart/RelocationPanel';
+import { useChartStore } from '../../chart/settings';
+import { useRelocationChart } from '../../chart/useCharts';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -170,6 +174,11 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const linesInput = view.mode === 'relocated' ? relocatedBirth : birthData;
   const localSpace = useLocalSpace(birthData, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
   const lines = useLines(linesInput);
+  // The relocation chart: of the relocated view's place, else of the selected place.
+  const chartSettings = useChartStore().settings;
+  const [relocationOpen, setRelocationOpen] = useState(false);
+  const relocationPlace = view.mode === 'relocated' ? view.relocationTarget : selected;
+  const relocation = useRelocationChart(relocationOpen || view.mode === 'relocated' ? birthData : null, relocationPlace ?? null, chartSettings);
   const quick = useQuickEntry(hasData);
   // The lines the globe shows, as the analyses read them.
   const visible = useMemo(
@@ -358,6 +367,12 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           </button>
         )}
         {hasData && (
+          <button type="button" className="tool" aria-pressed={relocationOpen} onClick={() => setRelocationOpen((o) => !o)}>
+            <span aria-hidden>⇄</span>
+            <span className="label">Relocation Chart</span>
+          </button>
+        )}
+        {hasData && (
           <button type="button" className="tool" aria-pressed={drawing || !!zone} onClick={toggleDrawing} data-view="zone-tool">
             <span aria-hidden>⬠</span>
             <span className="label">
@@ -488,6 +503,15 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               </>
             )}
           </div>
+          <ChartWidgetHost
+            birthData={birthData}
+            birthDate={person?.birthDate}
+            birthTime={person?.birthTime}
+            birthLocation={loc?.place}
+            relocation={relocation.result}
+            relocationName={relocationPlace?.name}
+            isPhone={isSmallScreen()}
+          />
           <LoadingOverlay loading={lines.loading} percent={lines.progress?.percent ?? 0} />
         </div>
         </MapSlot.Provider>
@@ -506,6 +530,29 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         )}
         {top?.type === 'analysis' && (
           <AnalysisPanel key={top.title} analysis={(top.data as AnalysisEntry).analysis} placeName={(top.data as AnalysisEntry).name} onClose={() => setStack(closePanel)} />
+        )}
+        {relocationOpen && (
+          <RelocationPanel
+            result={relocation.result}
+            loading={relocation.loading}
+            error={relocation.error}
+            originName={loc?.place || 'Birth Location'}
+            destinationName={relocationPlace?.name ?? 'Selected Location'}
+            onRecalculate={relocation.recalculate}
+            relocateLat={relocationPlace?.lat}
+            relocateLng={relocationPlace?.lng}
+            isRelocated={view.mode === 'relocated'}
+            onRelocate={(lat, lng) => {
+              setView(relocateTo(view, { lat, lng, name: relocationPlace?.name ?? 'Selected Location' }));
+              setSelected(null);
+              notify('Relocated! Lines recalculated for this location.', { kind: 'success' });
+            }}
+            onResetRelocation={() => {
+              standardView();
+              notify('Returned to standard chart view.', { kind: 'success' });
+            }}
+            onClose={() => setRelocationOpen(false)}
+          />
         )}
         {top?.type === 'zone' && <ZonePanel analysis={top.data as ZoneAnalysis} onClose={() => setStack(closePanel)} onClear={clearZone} />}
         {panel === 'city' && selected && (
