@@ -39,6 +39,7 @@ export function toCityRanking(r: EngineCityRanking, info: ReadonlyMap<string, Ci
     nature: (r.nature as Nature) ?? 'mixed',
     topInfluences: tops,
     minDistanceKm: tops.length ? Math.min(...tops.map((t) => t.distanceKm)) : 0,
+    admin1: r.admin1 ?? info.get(cityId(r.city_name, r.country))?.admin1 ?? null,
   };
 }
 
@@ -102,7 +103,7 @@ export function aggregateOverall(
     }
     const i = info.get(id);
     out.push({
-      city: { name: c.r.cityName, country: c.r.country, lat: c.r.latitude, lng: c.r.longitude, population: i?.population ?? c.r.population, admin1: i?.admin1 ?? null },
+      city: { name: c.r.cityName, country: c.r.country, lat: c.r.latitude, lng: c.r.longitude, population: i?.population ?? c.r.population, admin1: c.r.admin1 ?? i?.admin1 ?? null },
       totalScore: total,
       averageScore: Math.round(total / Math.max(count, 1)),
       categoryScores: [...c.scores].sort((a, b) => b.score - a.score),
@@ -123,7 +124,7 @@ export function toLocation(r: CityRanking, category: ScoutCategory, info: Readon
   const i = info.get(cityId(r.cityName, r.country));
   const score = Math.round(r.benefitScore);
   return {
-    city: { name: r.cityName, country: r.country, lat: r.latitude, lng: r.longitude, population: r.population, admin1: i?.admin1 ?? null },
+    city: { name: r.cityName, country: r.country, lat: r.latitude, lng: r.longitude, population: r.population, admin1: r.admin1 ?? i?.admin1 ?? null },
     category,
     nature: r.nature === 'challenging' ? 'challenging' : 'beneficial',
     overallScore: score,

@@ -68,6 +68,8 @@ export interface CityRanking {
   nature: Nature;
   topInfluences: TopInfluence[];
   minDistanceKm: number;
+  /** region from the city list, carried for the panel */
+  admin1?: string | null;
 }
 
 export interface LocationInfluence {

@@ -1,0 +1,215 @@
+// What a scout worker does, apart from the worker itself (tests drive it with stand-ins): start
+// the engine (or fall back to the scorer without it), load the city list once, and answer
+// "scoutCategory" and "scoutOverall" with rankings and progress.
+//
+// Two kinds: the parallel worker (the engine's thread pool, one task after another, lists cut
+// to the best and worst cities) and the pool worker (single-threaded engine, every city kept).
+// Both leave out cities under the request's minimum population.
+import { scoreCategory } from './fallbackScorer';
+import { aggregateOverall, cityId, reduceRankings, totals, toCityRanking, type CityInfo } from './rankings';
+import {
+  CATEGORIES,
+  CATEGORY_LABELS,
+  categoryCode,
+  type Backend,
+  type CategoryPayload,
+  type CityRanking,
+  type EngineCityRanking,
+  type FromWorker,
+  type ScoutCategory,
+  type ScoutCategoryMessage,
+  type ScoutCity,
+  type ScoutConfig,
+  type ScoutLine,
+  type ScoutOverallMessage,
+  type ToWorker,
+  type WorkerKind,
+  type ZenithData,
+} from './types';
+
+/** The engine's scout operations a worker calls. */
+export interface ScoutEngine {
+  scout_cities_for_category(cities: unknown, lines: unknown, category: number, sort: number, config: unknown, zenith: unknown): EngineCityRanking[];
+  scout_cities_for_category_parallel?(cities: unknown, lines: unknown, category: number, sort: number, config: unknown, zenith: unknown): EngineCityRanking[];
+  scout_cities_for_category_with_progress?(
+    cities: unknown, lines: unknown, category: number, sort: number, config: unknown,
+    progress: (percent: number, phase: string, detail: string) => void, zenith: unknown,
+  ): EngineCityRanking[];
+  scout_cities_fast?(cities: unknown, lines: unknown, category: number, sort: number, config: unknown, zenith: unknown): EngineCityRanking[];
+  is_parallel_available?(): boolean;
+  thread_pool_size?(): number;
+}
+
+/** A shipped city as the worker needs it. */
+export interface WorkerCity {
+  name: string;
+  country: string;
+  lat: number;
+  lng: number;
+  population: number;
+  admin1: string | null;
+}
+
+export interface WorkerHost {
+  post(message: FromWorker): void;
+  /** the engine, or undefined when it cannot start; `init` is what the page handed over */
+  loadEngine(init: unknown): Promise<ScoutEngine | undefined>;
+  loadCities(): Promise<WorkerCity[]>;
+  crossOriginIsolated: boolean;
+  now?(): number;
+}
+
+export const ENGINE_START_LIMIT_MS = 15_000;
+export const ENGINE_START_TIMEOUT = 'Scout engine initialisation timed out';
+export const DEFAULT_MIN_POPULATION = 15_000;
+const BALANCED_BASE = { kernel_type: 'Gaussian', kernel_parameter: 150, max_distance_km: 500, volatility_penalty: 0.3 } as const;
+
+function withLimit<T>(p: Promise<T>, ms: number, message: string): Promise<T> {
+  return new Promise<T>((resolve, reject) => {
+    const t = setTimeout(() => reject(new Error(message)), ms);
+    p.then(
+      (v) => (clearTimeout(t), resolve(v)),
+      (e: unknown) => (clearTimeout(t), reject(e)),
+    );
+  });
+}
+
+const messageOf = (e: unknown) => (e instanceof Error ? e.message : typeof e === 'string' ? e : 'Scout task failed');
+
+export function createWorkerCore(host: WorkerHost) {
+  const now = host.now ?? (() => performance.now());
+  let kind: WorkerKind = 'pool';
+  let engine: ScoutEngine | undefined;
+  let started: Promise<void> | undefined;
+  let cities: WorkerCity[] = [];
+  let citiesError: string | undefined;
+  let info = new Map<string, CityInfo>();
+  // the city argument per minimum population: the engine reads JSON text fastest
+  const cityArgs = new Map<number, { list: ScoutCity[]; text: string }>();
+  const backend = (): Backend => (!engine ? 'fallback' : kind === 'parallel' ? 'engine-parallel' : 'engine');
+
+  async function start(m: Extract<ToWorker, { type: 'init' }>) {
+    kind = m.kind;
+    const wantEngine = m.kind === 'parallel' || m.engineEnabled !== false;
+    const [e, list] = await Promise.all([
+      wantEngine ? withLimit(host.loadEngine(m.engineInit), ENGINE_START_LIMIT_MS, ENGINE_START_TIMEOUT).catch(() => undefined) : Promise.resolve(undefined),
+      host.loadCities().catch((err: unknown) => {
+        citiesError = messageOf(err);
+        return [] as WorkerCity[];
+      }),
+    ]);
+    engine = e;
+    cities = list;
+    info = new Map(list.map((c) => [cityId(c.name, c.country), { population: c.population, admin1: c.admin1 }]));
+    const threads = engine?.thread_pool_size?.() ?? 0;
+    host.post({
+      type: 'ready',
+      backend: backend(),
+      ...(kind === 'parallel' ? { parallel: threads > 0, numThreads: threads, threadPoolInitializing: false } : { numThreads: 1 }),
+      crossOriginIsolated: host.crossOriginIsolated,
+    });
+  }
+
+  function cityArg(minPopulation: number) {
+    let a = cityArgs.get(minPopulation);
+    if (!a) {
+      const list = cities.filter((c) => c.population >= minPopulation).map((c) => ({ name: c.name, country: c.country, lat: c.lat, lon: c.lng, admin1: c.admin1 }));
+      a = { list, text: JSON.stringify(list) };
+      cityArgs.set(minPopulation, a);
+    }
+    return a;
+  }
+
+  interface Task {
+    id: number;
+    lines: ScoutLine[];
+    linesText: string;
+    config: ScoutConfig;
+    zenith: ZenithData[];
+    minPopulation: number;
+  }
+
+  function taskOf(m: ScoutCategoryMessage | ScoutOverallMessage): Task {
+    const lines = [...m.planetaryLines, ...m.aspectLines];
+    return {
+      id: m.id,
+      lines,
+      linesText: JSON.stringify(lines),
+      config: { ...BALANCED_BASE, ...(m.config ?? {}) } as ScoutConfig,
+      zenith: m.zenithPoints ?? [],
+      minPopulation: m.minPopulation ?? DEFAULT_MIN_POPULATION,
+    };
+  }
+
+  // One category's full ranking, with the engine's progress forwarded when asked for.
+  function rank(t: Task, category: ScoutCategory, onProgress?: (percent: number, phase: string, detail: string) => void): CityRanking[] {
+    const c = cityArg(t.minPopulation);
+    const code = categoryCode(category);
+    let raw: EngineCityRanking[];
+    if (!engine) raw = scoreCategory(c.list, t.lines, code, t.config, t.zenith);
+    else if (kind === 'parallel' && engine.scout_cities_for_category_parallel && (engine.thread_pool_size?.() ?? 0) > 0)
+      raw = engine.scout_cities_for_category_parallel(c.text, t.linesText, code, 2, t.config, t.zenith);
+    else if (onProgress && engine.scout_cities_for_category_with_progress)
+      raw = engine.scout_cities_for_category_with_progress(c.text, t.linesText, code, 2, t.config, onProgress, t.zenith);
+    else if (typeof engine.scout_cities_for_category === 'function') raw = engine.scout_cities_for_category(c.text, t.linesText, code, 2, t.config, t.zenith);
+    else raw = engine.scout_cities_fast!(c.text, t.linesText, code, 2, t.config, t.zenith);
+    return raw.map((r) => toCityRanking(r, info));
+  }
+
+  const progress = (id: number, percent: number, phase: string, detail: string) =>
+    host.post({ type: 'progress', id, percent: Math.round(percent), phase, detail });
+
+  function category(m: ScoutCategoryMessage) {
+    const t0 = now();
+    const t = taskOf(m);
+    const all = rank(t, m.category, kind === 'pool' ? (p, phase, detail) => progress(m.id, p, phase, detail) : undefined);
+    const counts = totals(all);
+    const rankings = kind === 'parallel' ? reduceRankings(all) : all;
+    host.post({ type: 'categoryResult', id: m.id, category: m.category, rankings, ...counts, backend: backend(), timeMs: now() - t0 });
+  }
+
+  function overall(m: ScoutOverallMessage) {
+    const t0 = now();
+    const t = taskOf(m);
+    const step = kind === 'parallel' ? 12 : 10;
+    progress(m.id, 5, 'initializing', 'Preparing data...');
+    progress(m.id, 10, 'computing', 'Starting analysis...');
+    const full: Partial<Record<ScoutCategory, CityRanking[]>> = {};
+    CATEGORIES.forEach((c, k) => {
+      progress(m.id, 10 + k * step, 'computing', `Analyzing ${CATEGORY_LABELS[c]}...`);
+      full[c] = rank(t, c);
+    });
+    progress(m.id, kind === 'parallel' ? 85 : 75, 'aggregating', 'Ranking locations...');
+    const rankings = aggregateOverall(full, info, kind === 'parallel');
+    progress(m.id, 95, 'aggregating', 'Finalizing results...');
+    let categoryResults: Partial<Record<ScoutCategory, CategoryPayload>> | undefined;
+    if (kind === 'parallel') {
+      categoryResults = {};
+      for (const c of CATEGORIES) categoryResults[c] = { rankings: reduceRankings(full[c]!), ...totals(full[c]!) };
+    }
+    progress(m.id, 100, 'complete', 'Complete!');
+    host.post({ type: 'overallResult', id: m.id, rankings, backend: backend(), timeMs: now() - t0, ...(categoryResults ? { categoryResults } : {}) });
+  }
+
+  // Messages are handled one at a time, in order.
+  let queue: Promise<void> = Promise.resolve();
+  return {
+    handle(m: ToWorker): Promise<void> {
+      queue = queue.then(async () => {
+        if (m.type === 'init') {
+          started ??= start(m);
+          return started;
+        }
+        try {
+          await started;
+          if (citiesError) throw new Error(citiesError);
+          if (m.type === 'scoutCategory') category(m);
+          else if (m.type === 'scoutOverall') overall(m);
+        } catch (e) {
+          host.post({ type: 'error', id: m.id, error: messageOf(e) });
+        }
+      }).catch(() => undefined);
+      return queue;
+    },
+  };
+}
