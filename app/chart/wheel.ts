@@ -155,7 +155,7 @@ export function placePlanets(planets: readonly { planet: string; angle: number }
 
 /** Pushes overlapping discs apart along their rings (each pair by half the missing angle). */
 function fanApart(ps: Placement[], size: number) {
-  for (let pass = 0; pass < 200; pass++) {
+  for (let pass = 0; pass < 2000; pass++) {
     let moved = false;
     for (let i = 0; i < ps.length; i++)
       for (let j = i + 1; j < ps.length; j++) {
@@ -166,7 +166,7 @@ function fanApart(ps: Placement[], size: number) {
         if (d >= need - 1e-6) continue;
         moved = true;
         const r = Math.min(a.radius, b.radius);
-        const step = Math.max(0.05, ((need - d) / Math.max(1, r)) * (180 / Math.PI) * 0.6);
+        const step = Math.max(0.05, ((need - d) / Math.max(1, r)) * (180 / Math.PI));
         // the one drawn earlier in the zodiac moves back, the other forward (ties: by true angle)
         const ahead = norm360(b.drawAngle - a.drawAngle) < 180 || (b.drawAngle === a.drawAngle && b.angle >= a.angle);
         const [back, fwd] = ahead ? [a, b] : [b, a];
