@@ -6,6 +6,6 @@ export default defineConfig({
   plugins: [react()],
   test: {
     environment: 'jsdom',
-    include: ['{shell,desktop,workspace,engine,fallback,scout,shared,map,interpretation,build}/**/*.test.{ts,tsx}'],
+    include: ['{shell,desktop,workspace,engine,fallback,scout,shared,map,interpretation,chart,build}/**/*.test.{ts,tsx}'],
   },
 });
