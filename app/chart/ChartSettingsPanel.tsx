@@ -12,7 +12,7 @@ export function ChartSettingsPanel({ settings, onSettingsChange, compact = false
       {!compact && <h3>Chart Settings</h3>}
       <label>
         <span>{compact ? 'Houses' : 'House System'}</span>
-        <select value={settings.houseSystem} onChange={(e) => set({ houseSystem: e.target.value as ChartSettings['houseSystem'] })}>
+        <select aria-label={compact ? 'Houses' : 'House System'} value={settings.houseSystem} onChange={(e) => set({ houseSystem: e.target.value as ChartSettings['houseSystem'] })}>
           {HOUSE_SYSTEMS.map((h) => (
             <option key={h.value} value={h.value}>
               {h.label}
@@ -22,14 +22,14 @@ export function ChartSettingsPanel({ settings, onSettingsChange, compact = false
         {!compact && house && <small>{house.description}</small>}
       </label>
       <label className="switch">
-        <input type="checkbox" role="switch" checked={sidereal} onChange={(e) => onSettingsChange(withSidereal(settings, e.target.checked))} />
+        <input type="checkbox" role="switch" aria-label={compact ? 'Vedic (Sidereal)' : 'Vedic / Sidereal'} checked={sidereal} onChange={(e) => onSettingsChange(withSidereal(settings, e.target.checked))} />
         <span>{compact ? 'Vedic (Sidereal)' : 'Vedic / Sidereal'}</span>
         {!compact && <small>Star-based zodiac system</small>}
       </label>
       {sidereal && (
         <label>
           <span>{compact ? 'Ayanamsa' : 'Ayanamsa System'}</span>
-          <select value={settings.ayanamsaSystem} onChange={(e) => set({ ayanamsaSystem: e.target.value as ChartSettings['ayanamsaSystem'] })}>
+          <select aria-label={compact ? 'Ayanamsa' : 'Ayanamsa System'} value={settings.ayanamsaSystem} onChange={(e) => set({ ayanamsaSystem: e.target.value as ChartSettings['ayanamsaSystem'] })}>
             {AYANAMSA_SYSTEMS.map((a) => (
               <option key={a.key} value={a.key}>
                 {a.label}
@@ -41,7 +41,7 @@ export function ChartSettingsPanel({ settings, onSettingsChange, compact = false
       {sidereal && (
         <label>
           <span>Chart Style</span>
-          <select value={settings.chartStyle} onChange={(e) => set({ chartStyle: e.target.value as ChartSettings['chartStyle'] })}>
+          <select aria-label="Chart Style" value={settings.chartStyle} onChange={(e) => set({ chartStyle: e.target.value as ChartSettings['chartStyle'] })}>
             {CHART_STYLES.map((s) => (
               <option key={s.value} value={s.value}>
                 {s.label}
@@ -53,7 +53,7 @@ export function ChartSettingsPanel({ settings, onSettingsChange, compact = false
       )}
       {!compact && (
         <label className="switch">
-          <input type="checkbox" role="switch" checked={settings.showHouses} onChange={(e) => set({ showHouses: e.target.checked })} />
+          <input type="checkbox" role="switch" aria-label="Show House Lines" checked={settings.showHouses} onChange={(e) => set({ showHouses: e.target.checked })} />
           <span>Show House Lines</span>
         </label>
       )}

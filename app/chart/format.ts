@@ -17,7 +17,11 @@ export const SIGNS = [
 ] as const;
 export type Element = (typeof SIGNS)[number]['element'];
 
-export const norm360 = (x: number): number => ((x % 360) + 360) % 360;
+export function norm360(x: number): number {
+  const r = x % 360;
+  const n = r < 0 ? r + 360 : r;
+  return n >= 360 ? 0 : n + 0; // a tiny negative rounds up to 360; no negative zero
+}
 
 export const signName = (i: number): string => SIGNS[i]?.name ?? 'Unknown';
 export const signAbbr = (i: number): string => SIGNS[i]?.abbr ?? '?';
