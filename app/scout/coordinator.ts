@@ -77,7 +77,20 @@ class Channel {
   private spoke = false;
 
   constructor(kind: WorkerKind, host: CoordinatorHost, onMessage: (m: FromWorker) => void) {
-    this.worker = host.createWorker(kind);
+    let created: ScoutWorkerLike | null = null;
+    let failure = '';
+    try {
+      created = host.createWorker(kind);
+    } catch (e) {
+      failure = e instanceof Error ? e.message : String(e);
+    }
+    if (!created) {
+      this.worker = { postMessage() {}, addEventListener() {}, terminate() {} };
+      this.ready = Promise.reject(new Error(TEXTS.loadFailed(failure)));
+      this.ready.catch(() => undefined);
+      return;
+    }
+    this.worker = created;
     this.ready = new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(this.spoke ? TEXTS.initTimeout : TEXTS.neverResponded)), LIMITS.workerStartMs);
       this.worker.addEventListener('error', (e: { message?: string }) => {

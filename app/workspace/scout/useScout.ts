@@ -1,0 +1,65 @@
+// The scout for the workspace: a run starts once the chart has planetary lines, and again when
+// the lines, the population tier or the settings change; progress and results follow the
+// application's one coordinator (loaded on first use, in its own chunk).
+import { useEffect, useState, useSyncExternalStore } from 'react';
+import type { AstroLinesResult } from '../../engine/records';
+import { scoutLinesOf } from '../../scout/lines';
+import { buildConfig, scoutSettings, type ScoutSettings } from '../../scout/settings';
+import { IDLE_PROGRESS, type ScoutProgress, type ScoutResults } from '../../scout/types';
+import { DEFAULT_TIER, tierMinimum, type PopulationTier } from '../../scout/tiers';
+
+const EMPTY: ScoutResults = { overall: null, categories: {}, linesKey: null };
+
+// The population tier lives for the session (in memory, like the results).
+let tier: PopulationTier = DEFAULT_TIER;
+const tierListeners = new Set<() => void>();
+export function setPopulationTier(t: PopulationTier) {
+  tier = t;
+  for (const l of tierListeners) l();
+}
+const subscribeTier = (l: () => void) => {
+  tierListeners.add(l);
+  return () => void tierListeners.delete(l);
+};
+
+export interface ScoutState {
+  progress: ScoutProgress;
+  results: ScoutResults;
+  tier: PopulationTier;
+  settings: ScoutSettings;
+}
+
+const loadScout = () => import('../../scout');
+
+export function useScout(result: AstroLinesResult | null, enabled: boolean): ScoutState {
+  const settingsStore = scoutSettings();
+  const settings = useSyncExternalStore(settingsStore.subscribe, settingsStore.get);
+  const currentTier = useSyncExternalStore(subscribeTier, () => tier);
+  const [progress, setProgress] = useState<ScoutProgress>(IDLE_PROGRESS);
+  const [results, setResults] = useState<ScoutResults>(EMPTY);
+
+  useEffect(() => {
+    let live = true;
+    const offs: (() => void)[] = [];
+    void loadScout().then((m) => {
+      if (!live) return;
+      const c = m.scoutCoordinator();
+      offs.push(c.onProgress(setProgress), c.onResults(setResults));
+    });
+    return () => {
+      live = false;
+      offs.forEach((off) => off());
+    };
+  }, []);
+
+  useEffect(() => {
+    if (!enabled || !result || result.planetaryLines.length === 0) return;
+    const lines = scoutLinesOf(result);
+    const request = { ...lines, minPopulation: tierMinimum(currentTier), config: buildConfig(settings) };
+    void loadScout()
+      .then((m) => m.scoutCoordinator().computeAll(request))
+      .catch(() => undefined);
+  }, [enabled, result, currentTier, settings]);
+
+  return { progress, results, tier: currentTier, settings };
+}

@@ -1,0 +1,57 @@
+// The scout in the workspace frame: its toolbar entry, its panel and the globe's scout markers,
+// in one hook so that the frame only places them.
+import { useCallback, useMemo, useState, type ReactNode } from 'react';
+import type { AstroLinesResult } from '../../engine/records';
+import type { ScoutPoint } from '../../map';
+import { rowsFor, scoutPoints, type NatureFilter, type ScoutRow, type ScoutTab } from './panelModel';
+import { ScoutPanel } from './ScoutPanel';
+import { useScout } from './useScout';
+
+export interface WorkspaceScout {
+  toolbarButton: ReactNode;
+  panel: ReactNode;
+  globe: {
+    scoutPoints: ScoutPoint[];
+    highlightedScoutCity: { lat: number; lng: number; name: string } | null;
+    onScoutMarkerClick: (lat: number, lng: number, name: string) => void;
+  };
+}
+
+export function useWorkspaceScout(result: AstroLinesResult | null, hasData: boolean, chooseCity: (lat: number, lng: number, name: string) => void): WorkspaceScout {
+  const state = useScout(result, hasData);
+  const [open, setOpen] = useState(false);
+  const [tab, setTab] = useState<ScoutTab>('overall');
+  const [nature, setNature] = useState<NatureFilter>('beneficial');
+  const [highlighted, setHighlighted] = useState<{ lat: number; lng: number; name: string } | null>(null);
+  const choose = useCallback(
+    (r: Pick<ScoutRow, 'lat' | 'lng' | 'name'>) => {
+      setHighlighted({ lat: r.lat, lng: r.lng, name: r.name });
+      chooseCity(r.lat, r.lng, r.name);
+    },
+    [chooseCity],
+  );
+  const points = useMemo(
+    () => (open && hasData ? scoutPoints(rowsFor(state.results, tab, nature, null, state.settings.stabilityPreference)) : []),
+    [open, hasData, state.results, tab, nature, state.settings.stabilityPreference],
+  );
+  const close = useCallback(() => {
+    setOpen(false);
+    setHighlighted(null);
+  }, []);
+
+  return {
+    toolbarButton: hasData ? (
+      <button type="button" className="tool" aria-pressed={open} onClick={() => (open ? close() : setOpen(true))} data-view="scout-tool">
+        <span aria-hidden>⌕</span>
+        <span className="label">Scout</span>
+      </button>
+    ) : null,
+    panel:
+      open && hasData ? <ScoutPanel state={state} tab={tab} onTab={setTab} nature={nature} onNature={setNature} onChoose={choose} onClose={close} /> : null,
+    globe: {
+      scoutPoints: points,
+      highlightedScoutCity: open ? highlighted : null,
+      onScoutMarkerClick: (lat, lng, name) => choose({ lat, lng, name }),
+    },
+  };
+}
