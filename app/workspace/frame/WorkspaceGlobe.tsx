@@ -6,6 +6,7 @@
 import { lazy, Suspense, useEffect, useMemo, useRef } from 'react';
 import type { AstroLinesResult, LocalSpaceLine } from '../../engine/records';
 import type { MapFocus } from '../../map/MapView';
+import type { ScoutPoint } from '../../map/markers/scout';
 import type { GlobeHandle } from '../../map/globe/GlobeView';
 import type { GlobePath, Highlight } from '../../map/layers/paths';
 import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
@@ -51,6 +52,10 @@ export interface WorkspaceGlobeProps {
   onZonePoint?: (lat: number, lng: number) => void;
   zoneDrawing?: [number, number][] | null;
   zone?: [number, number][] | null;
+  /** scout results on the globe, the chosen scout city, and a clicked scout marker */
+  scoutPoints?: ScoutPoint[];
+  highlightedScoutCity?: { lat: number; lng: number; name: string } | null;
+  onScoutMarkerClick?: (lat: number, lng: number, name: string) => void;
 }
 
 export function WorkspaceGlobe({

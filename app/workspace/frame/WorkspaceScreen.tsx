@@ -46,6 +46,7 @@ import { ChartWidgetHost } from '../../chart/ChartWidgetHost';
 import { RelocationPanel } from '../../chart/RelocationPanel';
 import { useChartStore } from '../../chart/settings';
 import { useRelocationChart } from '../../chart/useCharts';
+import { useWorkspaceScout } from '../scout/useWorkspaceScout';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -289,6 +290,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     },
     [quick.handleCitySearchSelect, hasData, visible],
   );
+  // The scout: its toolbar entry, panel and globe markers; a chosen scout city opens like a searched one.
+  const scout = useWorkspaceScout(lines.result as AstroLinesResult | null, hasData, chooseCity);
   // A favourite chosen in the panel or on the globe: fly there and select it (its city card).
   const chooseFavorite = useCallback((lat: number, lng: number, name: string) => {
     setSelected({ lat, lng, name, key: performance.now() });
@@ -398,6 +401,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         <button type="button" className="tool sub" onClick={quick.openNew}>
           <span className="label">New Chart</span>
         </button>
+        {scout.toolbarButton}
         <button type="button" className="tool" onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
           <span aria-hidden>★</span>
           <span className="label">Favorites</span>
@@ -460,6 +464,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               onZonePoint={(lat, lng) => setCorners((c) => [...c, [lat, lng]])}
               zoneDrawing={drawing ? corners : null}
               zone={zone ? zone.points : null}
+              {...scout.globe}
             />
           </div>
           {(drawing || zone) && (
@@ -582,6 +587,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         {panel === 'flights' && selected && (
           <FlightPanel destination={selected} home={loc ? { lat: loc.lat, lng: loc.lng } : null} notify={notify} onClose={() => setPanel('city')} />
         )}
+        {scout.panel}
         {panel === 'favorites' && (
           <FavoritesPanel
             favorites={favorites}
