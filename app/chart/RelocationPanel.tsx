@@ -69,7 +69,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
   else if (!result)
     body = (
       <p className="hint">
-        <span aria-hidden>📍</span> Click on a location on the globe to see how your chart changes there
+        <span aria-hidden>⌖</span> Click on a location on the globe to see how your chart changes there
       </p>
     );
   else {
@@ -77,7 +77,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
     body = (
       <>
         <p className="relocation-route">
-          <span aria-hidden>⌂</span> <span className="name">{originName}</span> → <span aria-hidden>📍</span> <span className="name">{destinationName}</span>
+          <span aria-hidden>⌂</span> <span className="name">{originName}</span> → <span aria-hidden>⌖</span> <span className="name">{destinationName}</span>
         </p>
         {isRelocated && onResetRelocation ? (
           <button type="button" className="solid-button wide" onClick={onResetRelocation}>

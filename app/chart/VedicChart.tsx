@@ -76,7 +76,11 @@ export const VedicChart = forwardRef<SVGSVGElement, VedicChartProps>(function Ve
         </text>,
       );
       const here = placed.filter((p) => p.sign === s);
-      northRow(here.length, size).forEach((dx, j) => spots.push({ planet: here[j]!.planet, x: c + o.planets[0] * h + dx, y: c + o.planets[1] * h }));
+      // a row that would run past the frame (the narrow side houses) is slid back inside it
+      const xs = northRow(here.length, size).map((dx) => c + o.planets[0] * h + dx);
+      const pad = planetFont * 0.6;
+      const slide = xs.length ? Math.max(0, L + pad - Math.min(...xs)) - Math.max(0, Math.max(...xs) - (Rr - pad)) : 0;
+      xs.forEach((x, j) => spots.push({ planet: here[j]!.planet, x: x + slide, y: c + o.planets[1] * h }));
     });
   } else {
     const g = southGrid(size);
@@ -166,7 +170,7 @@ export const VedicChart = forwardRef<SVGSVGElement, VedicChartProps>(function Ve
   }
 
   return (
-    <svg ref={ref} xmlns="http://www.w3.org/2000/svg" width={size} height={size} viewBox={`0 0 ${size} ${size}`} role="img" aria-label={layout === 'northIndian' ? 'North Indian chart' : 'South Indian chart'} data-view={layout === 'northIndian' ? 'north-indian-chart' : 'south-indian-chart'} onClick={() => setPinned(null)}>
+    <svg ref={ref} xmlns="http://www.w3.org/2000/svg" width={size} height={size} viewBox={`0 0 ${size} ${size}`} overflow="visible" role="img" aria-label={layout === 'northIndian' ? 'North Indian chart' : 'South Indian chart'} data-view={layout === 'northIndian' ? 'north-indian-chart' : 'south-indian-chart'} onClick={() => setPinned(null)}>
       {frame}
       <g data-layer="drishti">{lines}</g>
       <g data-layer="planets">

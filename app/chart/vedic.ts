@@ -107,9 +107,10 @@ export const NORTH_HOUSES: readonly { number: [number, number]; sign: [number, n
   { number: [0.5, -0.83], sign: [0.4, -0.72], planets: [0.52, -0.88] },
 ];
 
-/** Planets of one North Indian house in a row around its planet place. */
+/** Planets of one North Indian house in a row around its planet place; glyphs (font
+ * max(14, 0.055 × size)) are set at least their size apart so that they never overlap. */
 export function northRow(n: number, size: number): number[] {
-  const s = Math.min(0.05 * size, 14);
+  const s = Math.max(Math.min(0.05 * size, 14), Math.max(14, 0.055 * size));
   return Array.from({ length: n }, (_, i) => -s * (n - 1) / 2 + i * s);
 }
 
