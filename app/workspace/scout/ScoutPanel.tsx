@@ -82,7 +82,7 @@ export function ScoutPanel({
 
   const row = (r: ScoutRow, i: number) => (
     <li key={`${r.name}-${r.country}-${i}`}>
-      <button type="button" className={`scout-row scout-${r.nature}`} onClick={() => onChoose(r)} data-view="scout-city">
+      <button type="button" className={`scout-row scout-${r.nature}`} onClick={() => onChoose(r)} data-view="scout-city" data-population={r.population}>
         <span className="scout-rank">{i + 1}</span>
         <span className="scout-name">
           <strong>{r.name}</strong>
@@ -99,7 +99,7 @@ export function ScoutPanel({
   );
 
   return (
-    <section className="panel scout-panel" data-view="scout-panel" role="region" aria-labelledby="scout-title" data-phase={progress.phase}>
+    <section className="panel scout-panel" data-view="scout-panel" role="region" aria-labelledby="scout-title" data-phase={progress.phase} data-backend={state.backend ?? 'cache'}>
       <header className="row">
         <h2 id="scout-title">Scout</h2>
         <button type="button" className="ghost-button" aria-label="Close" onClick={onClose}>

@@ -22,6 +22,7 @@ export interface ScoutRow {
   score: number;
   nature: NatureFilter;
   detail: string;
+  population: number;
 }
 
 /** A category's top list: the chosen nature, ordered by score less the volatility penalty, cut. */
@@ -61,6 +62,7 @@ export function rowsFor(results: ScoutResults, tab: ScoutTab, nature: NatureFilt
       score: o.averageScore,
       nature,
       detail: `${o.beneficialCategories} good · ${o.challengingCategories} challenging`,
+      population: o.city.population,
     }));
   }
   const r = results.categories[tab];
@@ -74,6 +76,7 @@ export function rowsFor(results: ScoutResults, tab: ScoutTab, nature: NatureFilt
     score: l.overallScore,
     nature: l.nature,
     detail: l.influences.map((i) => `${i.title} · ${i.description}`)[0] ?? '',
+    population: l.city.population,
   }));
 }
 

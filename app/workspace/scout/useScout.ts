@@ -27,9 +27,11 @@ export interface ScoutState {
   results: ScoutResults;
   tier: PopulationTier;
   settings: ScoutSettings;
+  /** who computed the latest answer of this session; null while everything came from the cache */
+  backend: string | null;
 }
 
-const loadScout = () => import('../../scout');
+const loadScout = () => import('../../scout/scoutClient');
 
 export function useScout(result: AstroLinesResult | null, enabled: boolean): ScoutState {
   const settingsStore = scoutSettings();
@@ -37,6 +39,7 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
   const currentTier = useSyncExternalStore(subscribeTier, () => tier);
   const [progress, setProgress] = useState<ScoutProgress>(IDLE_PROGRESS);
   const [results, setResults] = useState<ScoutResults>(EMPTY);
+  const [backend, setBackend] = useState<string | null>(null);
 
   useEffect(() => {
     let live = true;
@@ -44,7 +47,13 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
     void loadScout().then((m) => {
       if (!live) return;
       const c = m.scoutCoordinator();
-      offs.push(c.onProgress(setProgress), c.onResults(setResults));
+      offs.push(
+        c.onProgress(setProgress),
+        c.onResults((r) => {
+          setResults(r);
+          setBackend(c.getBackend());
+        }),
+      );
     });
     return () => {
       live = false;
@@ -61,5 +70,5 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
       .catch(() => undefined);
   }, [enabled, result, currentTier, settings]);
 
-  return { progress, results, tier: currentTier, settings };
+  return { progress, results, tier: currentTier, settings, backend };
 }

@@ -1,5 +1,4 @@
-// The studio's one scout coordinator, with real workers, and the in-memory scout store (the
-// population tier and the last run's request keys).
+// The studio's one scout coordinator with real workers (loaded on first use, in its own chunk).
 import { engineWorkerInit } from '../engine/loader';
 import { createScoutCache } from './cache';
 import { createScoutCoordinator, type ScoutCoordinator } from './coordinator';
@@ -8,9 +7,9 @@ export type { ScoutCoordinator } from './coordinator';
 
 let coordinator: ScoutCoordinator | undefined;
 
-/** Created on first use and kept for the life of the application. */
-export function scoutCoordinator(): ScoutCoordinator {
-  coordinator ??= createScoutCoordinator({
+/** A coordinator with real workers and the "scout-cache" database (the studio keeps one; benchmarks make more). */
+export function createStudioCoordinator(): ScoutCoordinator {
+  return createScoutCoordinator({
     createWorker: () => new Worker(new URL('./scout.worker.ts', import.meta.url), { type: 'module' }) as never,
     sharedMemory: () => globalThis.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function',
     hardwareConcurrency: () => (typeof navigator !== 'undefined' && navigator.hardwareConcurrency) || undefined,
@@ -18,8 +17,12 @@ export function scoutCoordinator(): ScoutCoordinator {
     engineInit: () => engineWorkerInit({ ephemeris: false }),
     cache: createScoutCache(),
   });
-  return coordinator;
 }
+
+/** Created on first use and kept for the life of the application. */
+export const scoutCoordinator = (): ScoutCoordinator => (coordinator ??= createStudioCoordinator());
+
+export { scoutLinesOf } from './lines';
 
 /** Starts the scout workers without work (for pre-warming); false when they could not start. */
 export const prewarmScout = (): Promise<boolean> => scoutCoordinator().prewarm();
