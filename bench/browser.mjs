@@ -13,9 +13,10 @@ export const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-/** Starts build/bin/lineatlas-serve; resolves with { origin, serve }. */
+/** Starts build/bin/lineatlas-serve (or $LINEATLAS_SERVE); resolves with { origin, serve }. */
 export async function startServe() {
-  const serve = spawn(path.join(root, 'build/bin/lineatlas-serve'), ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const binary = process.env.LINEATLAS_SERVE ?? path.join(root, 'build/bin/lineatlas-serve');
+  const serve = spawn(binary, ['--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const origin = await new Promise((resolve) => serve.stdout.on('data', (d) => {
     const m = /http:\/\/127\.0\.0\.1:\d+/.exec(d.toString());
     if (m) resolve(m[0]);

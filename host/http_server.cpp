@@ -10,7 +10,10 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <thread>
 
 #include "request.hpp"
@@ -21,6 +24,7 @@ namespace {
 std::string_view reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 304: return "Not Modified";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -34,12 +38,15 @@ std::string_view reason(int status) {
   }
 }
 
-std::string head(int status, std::string_view type, std::size_t length, bool keep_alive) {
+std::string head(int status, std::string_view type, std::size_t length, bool keep_alive, std::string_view etag = {}) {
   std::string h = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason(status)) + "\r\n";
-  h += "Content-Type: " + std::string(type) + "\r\n";
-  h += "Content-Length: " + std::to_string(length) + "\r\n";
+  if (status != 304) {
+    h += "Content-Type: " + std::string(type) + "\r\n";
+    h += "Content-Length: " + std::to_string(length) + "\r\n";
+  }
   for (const auto& [name, value] : kIsolationHeaders) h.append(name).append(": ").append(value).append("\r\n");
   h += "Cache-Control: no-cache\r\n";
+  if (!etag.empty()) h.append("ETag: ").append(etag).append("\r\n");
   if (status == 405) h += "Allow: GET, HEAD\r\n";
   h += keep_alive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
   return h;
@@ -78,11 +85,47 @@ void serve_connection(const AssetTable& table, int client);
 
 }  // namespace
 
+std::string asset_etag(const AssetEntry& entry) {
+  static std::mutex lock;
+  static std::unordered_map<const AssetEntry*, std::string> known;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = known.find(&entry); it != known.end()) return it->second;
+  }
+  // FNV-1a over the stored (compressed) bytes and the size: changes whenever the asset does.
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::uint32_t i = 0; i < entry.compressed_size; ++i) h = (h ^ entry.data[i]) * 1099511628211ull;
+  char text[40];
+  std::snprintf(text, sizeof text, "\"%016llx-%x\"", static_cast<unsigned long long>(h), entry.size);
+  std::lock_guard<std::mutex> guard(lock);
+  return known.emplace(&entry, text).first->second;
+}
+
+namespace {
+
+// Whether an If-None-Match value ("*" or a list of tags, weak ones included) names the tag.
+bool names_etag(std::string_view list, std::string_view etag) {
+  if (trim(list) == "*") return true;
+  while (!list.empty()) {
+    const auto comma = list.find(',');
+    std::string_view tag = trim(list.substr(0, comma));
+    if (tag.starts_with("W/")) tag.remove_prefix(2);
+    if (tag == etag) return true;
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string http_response(const AssetTable& table, std::string_view method, std::string_view target,
-                          bool keep_alive) {
+                          bool keep_alive, std::string_view if_none_match) {
   if (method != "GET" && method != "HEAD") return error_response(405);
+  const AssetEntry* entry = resolve_asset(table, target);
+  const std::string etag = entry ? asset_etag(*entry) : std::string();
+  if (entry && !if_none_match.empty() && names_etag(if_none_match, etag)) return head(304, {}, 0, keep_alive, etag);
   AssetResponse r = answer_asset_request(table, target);
-  std::string out = head(r.status, r.content_type, r.body.size(), keep_alive);
+  std::string out = head(r.status, r.content_type, r.body.size(), keep_alive, r.status == 200 ? etag : std::string());
   if (method == "GET") out += r.body;
   return out;
 }
@@ -196,6 +239,7 @@ void serve_connection(const AssetTable& table, int client) {
       return;
     }
     bool keep_alive = version == "HTTP/1.1";
+    std::string_view if_none_match;
     std::string_view headers = line_end == std::string_view::npos ? std::string_view{} : request.substr(line_end + 2);
     while (!headers.empty()) {
       const auto eol = headers.find("\r\n");
@@ -217,12 +261,13 @@ void serve_connection(const AssetTable& table, int client) {
         send_all(client, error_response(413));
         return;
       }
+      if (equals_ci(name, "If-None-Match")) if_none_match = value;
       if (equals_ci(name, "Connection")) {
         if (equals_ci(value, "close")) keep_alive = false;
         else if (equals_ci(value, "keep-alive")) keep_alive = true;
       }
     }
-    if (!send_all(client, http_response(table, method, target, keep_alive))) return;
+    if (!send_all(client, http_response(table, method, target, keep_alive, if_none_match))) return;
     if (!keep_alive || (method != "GET" && method != "HEAD")) return;
     buf.erase(0, end + 4);
   }

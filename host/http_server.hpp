@@ -47,8 +47,13 @@ class LoopbackServer {
 };
 
 // The complete HTTP response (status line, headers, body unless HEAD) for one request line's
-// method and target. Used by the server; separate so that tests can read it directly.
+// method and target. Used by the server; separate so that tests can read it directly. Every
+// asset carries an ETag (a digest of its stored bytes); a request whose If-None-Match names it
+// gets 304 without a body, so the browser keeps what it cached for it (compiled engine code).
 std::string http_response(const AssetTable& table, std::string_view method, std::string_view target,
-                          bool keep_alive);
+                          bool keep_alive, std::string_view if_none_match = {});
+
+// The ETag of an entry (quoted), computed once per entry and process.
+std::string asset_etag(const AssetEntry& entry);
 
 }  // namespace lineatlas::host

@@ -59,13 +59,19 @@ export function lineatlasData(dataDir: string): Plugin {
 }
 
 // The WebAssembly engine builds: /engine/ (single-threaded) and /engine/threads/ (pthreads),
-// each its loader, image and (threads) the pthread worker script. A missing build adds nothing.
+// each its loader, image and (threads) the pthread worker script; and, once for both, the two
+// ephemeris kernels the engines are handed at start-up. A missing build adds nothing.
 export function lineatlasEngine(singleDir: string, threadsDir: string): Plugin {
   const names = ['lineatlas_engine.js', 'lineatlas_engine.wasm', 'lineatlas_engine.worker.js'];
+  const kernels = ['planets_small.bsp', 'chiron.bsp'];
   return servedFiles('lineatlas-engine', () => {
     const out = new Map<string, string>();
     for (const [prefix, dir] of [['/engine/', singleDir], ['/engine/threads/', threadsDir]] as const)
       for (const name of names) if (existsSync(join(dir, name))) out.set(prefix + name, join(dir, name));
+    for (const name of kernels) {
+      const dir = [singleDir, threadsDir].find((d) => existsSync(join(d, name)));
+      if (dir) out.set(`/engine/${name}`, join(dir, name));
+    }
     return out;
   });
 }

@@ -102,18 +102,34 @@ describe('engine bridge in the browser', () => {
   it.each([
     ['pthreads build on an isolated page', true, '/engine/threads/lineatlas_engine.wasm'],
     ['single-threaded build without isolation', false, '/engine/lineatlas_engine.wasm'],
-  ])('%s: the engine worker computes the lines with progress 10 → 100', async (_name, isolated, image) => {
+  ])('%s: the engine worker computes the lines with rising progress to 100', async (_name, isolated, image) => {
     const { page, bridgeUrl, engineRequests } = await open({ isolated });
     const r = await run(page, bridgeUrl, [48.85]);
     expect(r.isolated).toBe(isolated);
     expect(r).toMatchObject({ backend: 'engine', calculationBackend: 'engine', error: null, lines: 52, loadingAtEnd: false });
-    expect(r.percents[0]).toBe(10);
-    expect(r.percents.some((p) => p > 10 && p <= 28)).toBe(true);
+    // the workspace's pre-warming may have started the engine already: then no load phase
+    expect(r.percents[0]).toBeGreaterThanOrEqual(10);
     expect(r.percents.at(-1)).toBe(100);
     expect(r.percents).toEqual([...r.percents].sort((a, b) => a - b));
-    expect(engineRequests).toContain(image);
-    // only this build's image, by the worker and by the page's own pre-warmed engine
-    expect(new Set(engineRequests.filter((p) => p.endsWith('.wasm')))).toEqual(new Set([image]));
+    // one download of this build's image (compiled once by the page) and of each kernel
+    const fetched = (suffix: string) => engineRequests.filter((p) => p.endsWith(suffix));
+    expect(fetched('.wasm')).toEqual([image]);
+    expect(fetched('.bsp').sort()).toEqual(['/engine/chiron.bsp', '/engine/planets_small.bsp']);
+    // the engine holds the kernels the page fetched, whole
+    const sizes = await page.evaluate(async (url) => {
+      const m = await (new Function('u', 'return import(u)') as (u: string) => Promise<any>)(url);
+      const length = async (u: string) => Number((await fetch(u, { method: 'HEAD' })).headers.get('Content-Length'));
+      return { info: await m.kernelsInfo(), planets: await length('/engine/planets_small.bsp'), chiron: await length('/engine/chiron.bsp') };
+    }, bridgeUrl);
+    expect(sizes.info).toEqual({ origin: 'given', planets_bytes: sizes.planets, chiron_bytes: sizes.chiron });
+    expect(sizes.planets).toBeGreaterThan(1_000_000);
+  }, 120000);
+
+  it('a kernel that cannot be fetched fails the engine start at once and the fallback answers', async () => {
+    await t.context.route('**/engine/planets_small.bsp', (route) => route.fulfill({ status: 404, body: 'not here' }));
+    const { page, bridgeUrl } = await open();
+    const r = await run(page, bridgeUrl, [48.85]);
+    expect(r).toMatchObject({ error: null, backend: 'worker', calculationBackend: 'worker', lines: 48, loadingAtEnd: false });
   }, 120000);
 
   it('two quick requests: only the second result is shown', async () => {
@@ -133,7 +149,7 @@ describe('engine bridge in the browser', () => {
     expect(r.percents.at(-1)).toBe(100);
   }, 120000);
 
-  it('the globe pre-warms the scout resources once: the interface thread engine and the city list', async () => {
+  it('the globe pre-warms the scout resources once: the engine and the city list', async () => {
     const cityRequests: string[] = [];
     t.context.on('request', (r) => {
       if (r.url().endsWith('/data/geonames-cities.json')) cityRequests.push(r.url());

@@ -23,12 +23,11 @@ async function openSettings() {
   return { id, engineUrl: () => engineUrl };
 }
 
-// Where each body's position comes from in the page's own engine, at 2015-03-03 12:00 UTC.
+// Where each body's position comes from in the page's engine, at 2015-03-03 12:00 UTC.
 const sources = (url: string) =>
   t.page.evaluate(async (u) => {
     const m = await (new Function('u', 'return import(u)') as (u: string) => Promise<any>)(u);
-    const engine = await m.loadEngine();
-    return engine ? (engine.ephemeris_sources(2457085.0) as { planet: string; source: string }[]) : null;
+    return ((await m.ephemerisSources(2457085.0)) ?? null) as { planet: string; source: string }[] | null;
   }, url);
 
 describe('the user\'s ephemeris file', () => {

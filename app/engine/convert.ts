@@ -34,7 +34,26 @@ export function splitAspectType(aspectType: string): { aspectType: string; direc
   return { aspectType, direction: '-' };
 }
 
-const pairs = (points: readonly GlobePointRecord[] | undefined): LatLng[] => (points ?? []).map((p) => [p.lat, p.lng]);
+// Points as the engine gives them: records, or packed lat, lng pairs (a Float64Array).
+function pairs(points: readonly GlobePointRecord[] | Float64Array | undefined): LatLng[] {
+  if (points instanceof Float64Array) {
+    const out: LatLng[] = new Array(points.length >> 1);
+    for (let i = 0; i < out.length; i++) out[i] = [points[2 * i]!, points[2 * i + 1]!];
+    return out;
+  }
+  return (points ?? []).map((p) => [p.lat, p.lng]);
+}
+
+/** Runs `call` with the engine's point lists packed (see `pairs`); the flag is restored after. */
+export function withPackedPoints<T>(engine: { __lineatlasPackPoints?: boolean }, call: () => T): T {
+  const before = engine.__lineatlasPackPoints;
+  engine.__lineatlasPackPoints = true;
+  try {
+    return call();
+  } finally {
+    engine.__lineatlasPackPoints = before ?? false;
+  }
+}
 
 // An optional number is copied only when the engine gave one.
 function withLongitude<T extends object>(record: T, longitude: number | undefined | null): T & { longitude?: number } {

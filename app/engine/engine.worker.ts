@@ -1,5 +1,6 @@
 // The engine worker: birth-chart line calculations on the worker's own engine instance.
 import { isEngineReady, loadEngine } from './loader';
+import { adoptEngineInit, isEngineInitMessage } from './pageEngine';
 import { createEngineWorkerHandler, type EngineWorkerReply } from './workerHandler';
 
 const scope = self as unknown as { postMessage(message: EngineWorkerReply): void; onmessage: ((e: MessageEvent) => void) | null };
@@ -10,4 +11,8 @@ const handle = createEngineWorkerHandler({
   post: (reply) => scope.postMessage(reply),
 });
 
-scope.onmessage = (e) => void handle(e.data);
+// The page's hand-over (compiled module, kernels) comes first; requests follow.
+scope.onmessage = (e) => {
+  if (isEngineInitMessage(e.data)) adoptEngineInit(e.data.init);
+  else void handle(e.data);
+};

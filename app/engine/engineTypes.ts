@@ -31,9 +31,19 @@ export type {
 export type ProgressCallback = (percent: number, stage: string) => void;
 
 // The factory exported by lineatlas_engine.js.
-export type EngineFactory = (options: { wasmBinary?: ArrayBuffer | Uint8Array }) => Promise<Engine>;
+export type EngineFactory = (options: {
+  wasmBinary?: ArrayBuffer | Uint8Array;
+  // Instantiates from a module compiled elsewhere (Emscripten's hook): hands the instance and
+  // its module to `receive`.
+  instantiateWasm?(
+    imports: WebAssembly.Imports,
+    receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void,
+  ): Record<string, never>;
+}) => Promise<Engine>;
 
 export interface Engine {
+  /** when set, point lists of results come as Float64Array lat, lng pairs (see convert.ts `pairs`) */
+  __lineatlasPackPoints?: boolean;
   is_parallel_available(): boolean;
   init_thread_pool(threads: number): Promise<boolean>;
   thread_pool_size(): number;
@@ -45,6 +55,8 @@ export interface Engine {
   /** per body, where its position comes from at a UTC Julian date: "kernel:<name>", "embedded" or "theory" */
   ephemeris_sources(jdUtc: number): { planet: string; source: string }[];
   is_spk_loaded(): boolean;
+  /** where the engine's own kernels come from ("embedded", "given" at start-up, "none" yet) and their sizes */
+  ephemeris_kernels_info(): { origin: string; planets_bytes: number; chiron_bytes: number };
   to_julian_date(year: number, month: number, day: number, hour: number, minute: number, second: number): number;
   calculate_gmst(jdUtc: number): number;
   get_timezone_from_coords(lat: number, lng: number): string;

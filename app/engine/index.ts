@@ -8,6 +8,8 @@ export {
   calculateRelocationChart,
   calculateTransitLines,
   createPrewarm,
+  ephemerisSources,
+  kernelsInfo,
   getTimezoneFromCoords,
   getTimezoneOffsetHours,
   isEngineReady,

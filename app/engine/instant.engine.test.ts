@@ -9,7 +9,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { dateToJulianDate, type BirthRecord } from './birth';
 import type { Engine, EngineFactory } from './engineTypes';
 import { AstroLines, createLineBackends, type WorkerLike } from './lineController';
-import { resolveBirthData } from './operations';
+import { engineOps } from './engineOps';
 
 const dir = fileURLToPath(new URL('../../build-wasm/engine/', import.meta.url));
 let engine: Engine;
@@ -48,7 +48,7 @@ describe('the birth instant every backend receives', () => {
     ['Amsterdam summer time of 1935 (+1:20)', { localDate: '1935-06-01', localTime: '12:00', lat: 52.37, lng: 4.89, tzId: 'Europe/Amsterdam' }, '1935-06-01T10:40:28.000Z'],
     ['Kolkata war time of 1942 (+6:30)', { localDate: '1942-09-01', localTime: '12:00', lat: 22.57, lng: 88.36, tzId: 'Asia/Kolkata' }, '1942-09-01T05:30:00.000Z'],
   ])('%s', async (_name, record, utc) => {
-    const birth = await resolveBirthData(record, async () => engine);
+    const birth = engineOps.birthInstant(engine, record);
     expect(birth).toMatchObject({ instantSource: 'engine' });
     expect(birth!.date.toISOString()).toBe(utc);
 

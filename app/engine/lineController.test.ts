@@ -28,6 +28,19 @@ const lines = (n: number, backend: 'engine' | 'worker', b: BirthData, extra: Par
   ...extra,
 });
 
+// The engine worker's answer: the engine's own result, points packed as lat, lng pairs.
+const engineLines = (n: number) => ({
+  julian_date: 2451545,
+  gmst: 1,
+  planetary_positions: [],
+  planetary_lines: Array.from({ length: n }, () => ({ planet: 'Sun', line_type: 'MC', points: new Float64Array([0, 10, 1, 10]), color: '#E8871E' })),
+  aspect_lines: [],
+  paran_lines: [],
+  zenith_points: [],
+  calculation_time: 5,
+  backend: 'engine',
+});
+
 // A worker whose answers the test sends by hand.
 class FakeWorker implements WorkerLike {
   readonly sent: Array<Record<string, unknown>> = [];
@@ -87,7 +100,7 @@ describe('line controller', () => {
         { type: 'progress', id: m.id, percent: 10, stage: 'Loading engine module...' },
         { type: 'progress', id: 'someone-else', percent: 99, stage: 'not ours' },
         { type: 'progress', id: m.id, percent: 60, stage: 'Aspect lines' },
-        { type: 'result', id: m.id, result: lines(52, 'engine', b) },
+        { type: 'lines', id: m.id, lines: engineLines(52) },
       ],
     });
     const c = new AstroLines(b, { longitudeStep: 2 }, backends);
@@ -101,17 +114,19 @@ describe('line controller', () => {
     expect(seen).toEqual([10, 60, 100]);
     expect(c.getState()).toMatchObject({ backend: 'engine', error: null, progress: { percent: 100, stage: 'Complete' } });
     expect(c.result?.planetaryLines).toHaveLength(52);
+    expect(c.result?.planetaryLines[0]).toEqual({ planet: 'Sun', lineType: 'MC', points: [[0, 10], [1, 10]], color: '#E8871E' });
     expect(c.result?.birthData).toBe(b);
   });
 
   type Chain = [string, (m: Record<string, unknown>) => unknown[], (m: Record<string, unknown>) => unknown[], 'engine' | 'worker' | null];
-  const ok = (backend: 'engine' | 'worker') => (m: Record<string, unknown>) => [{ type: 'result', id: m.id, result: lines(3, backend, birth('2000-01-01T00:00:00Z')) }];
+  const ok = (backend: 'engine' | 'worker') => (m: Record<string, unknown>) =>
+    backend === 'engine' ? [{ type: 'lines', id: m.id, lines: engineLines(3) }] : [{ type: 'result', id: m.id, result: lines(3, backend, birth('2000-01-01T00:00:00Z')) }];
   const engineError = (m: Record<string, unknown>) => [{ type: 'error', id: m.id, message: 'Engine computation returned nothing' }];
   const fallbackError = (m: Record<string, unknown>) => [{ type: 'error', id: m.id, error: 'Fallback backend not available' }];
   it.each<Chain>([
     ['engine answers', ok('engine'), fallbackError, 'engine'],
     ['engine error → fallback worker', engineError, ok('worker'), 'worker'],
-    ['engine result without payload → fallback worker', (m) => [{ type: 'result', id: m.id }], ok('worker'), 'worker'],
+    ['engine result without payload → fallback worker', (m) => [{ type: 'lines', id: m.id }], ok('worker'), 'worker'],
     ['engine error without text → fallback worker', (m) => [{ type: 'error', id: m.id }], ok('worker'), 'worker'],
     ['both fail', engineError, fallbackError, null],
     ['fallback result without payload', engineError, (m) => [{ type: 'result', id: m.id }], null],
@@ -185,9 +200,9 @@ describe('line controller', () => {
     const [a, b] = engine.sent.map((m) => m.id as string);
     engine.reply({ type: 'progress', id: a, percent: 90, stage: 'old' });
     expect(c.progress).toBeNull(); // an older request's progress is not shown
-    engine.reply({ type: 'result', id: b, result: lines(52, 'engine', second) });
+    engine.reply({ type: 'lines', id: b, lines: engineLines(52) });
     await settle();
-    engine.reply({ type: 'result', id: a, result: lines(7, 'engine', first) });
+    engine.reply({ type: 'lines', id: a, lines: engineLines(7) });
     await settle();
     expect(c.result?.birthData).toBe(second);
     expect(c.result?.planetaryLines).toHaveLength(52);
@@ -199,10 +214,10 @@ describe('line controller', () => {
     const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
     c.setBirthData(birth('1991-04-12T08:30:00Z'));
     const [a, b] = engine.sent.map((m) => m.id as string);
-    engine.reply({ type: 'result', id: a, result: lines(7, 'engine', birth('1990-04-12T08:30:00Z')) });
+    engine.reply({ type: 'lines', id: a, lines: engineLines(7) });
     await settle();
     expect(c.getState()).toMatchObject({ loading: true, result: null });
-    engine.reply({ type: 'result', id: b, result: lines(9, 'engine', birth('1991-04-12T08:30:00Z')) });
+    engine.reply({ type: 'lines', id: b, lines: engineLines(9) });
     await vi.waitFor(() => expect(c.loading).toBe(false));
     expect(c.result?.planetaryLines).toHaveLength(9);
   });
@@ -242,7 +257,7 @@ describe('line controller', () => {
     const { engine, backends } = setup({});
     const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
     c.setEnabled(false);
-    engine.reply({ type: 'result', id: engine.sent[0]!.id, result: lines(3, 'engine', birth('1990-04-12T08:30:00Z')) });
+    engine.reply({ type: 'lines', id: engine.sent[0]!.id, lines: engineLines(3) });
     await settle();
     expect(c.getState()).toMatchObject({ result: null, loading: false });
   });

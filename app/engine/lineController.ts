@@ -3,7 +3,9 @@
 // `resolveBirthData` derived.
 import { LINE_TYPES, PLANETS } from '../shared/bodies';
 import { birthJulianDate, julianDateToDate } from './birth';
-import type { EngineWorkerReply } from './workerHandler';
+import { toAstroLinesResult, type EngineLineResult } from './convert';
+import { withEngineInit } from './pageEngine';
+import { LOADING_STAGE, type EngineWorkerReply } from './workerHandler';
 import type { AstroLinesResult, BirthData, CalcOptions, CalcProgress, CalculationBackend } from './records';
 
 export const CALCULATION_FAILED = 'Calculation failed - please try again';
@@ -47,7 +49,7 @@ class WorkerChannel {
       if (!entry) return;
       if (reply.type === 'progress') {
         entry.onProgress(reply);
-      } else if (reply.type === 'result' || reply.type === 'error') {
+      } else if (reply.type === 'result' || reply.type === 'lines' || reply.type === 'answer' || reply.type === 'error') {
         this.waiting.delete(reply.id as string);
         entry.settle(reply);
       }
@@ -93,7 +95,13 @@ export function createLineBackends(host: LineBackendHost): LineBackends {
 const hasWorkerSupport = () => typeof Worker === 'function';
 
 const windowBackends = createLineBackends({
-  engineWorker: () => new Worker(new URL('./engine.worker.ts', import.meta.url), { type: 'module' }),
+  engineWorker: () =>
+    withEngineInit(new Worker(new URL('./engine.worker.ts', import.meta.url), { type: 'module' }), { ephemeris: true }, (id, fraction) => ({
+      type: 'progress',
+      id,
+      percent: 10 + Math.round(fraction * 18),
+      stage: LOADING_STAGE,
+    })),
   fallbackWorker: () => new Worker(new URL('../fallback/fallback.worker.ts', import.meta.url), { type: 'module' }),
   canRunEngine: () => hasWorkerSupport() && typeof WebAssembly === 'object',
   hasWorkers: hasWorkerSupport,
@@ -103,6 +111,17 @@ const windowBackends = createLineBackends({
 // The line controller.
 
 /** A request id: the time in milliseconds, "-", nine random base-36 characters. */
+/**
+ * One named engine operation in the window's engine worker (the worker the lines use): its
+ * value, or a rejection with the worker's message. Rejects at once without workers.
+ */
+export async function engineWorkerCall(op: string, args: unknown[], backends: LineBackends = windowBackends): Promise<unknown> {
+  if (!backends.hasWorkers() || !backends.canRunEngine()) throw new Error('no engine worker here');
+  const reply = await backends.engine().request({ type: 'call', id: newRequestId(), op, args }, () => {});
+  if (reply.type !== 'answer') throw new Error(typeof reply.message === 'string' ? reply.message : 'engine call failed');
+  return reply.value;
+}
+
 export function newRequestId(now = Date.now(), random = Math.random): string {
   let tail = '';
   for (let i = 0; i < 9; i++) tail += Math.floor(random() * 36).toString(36);
@@ -300,9 +319,9 @@ export class AstroLines {
       const message = (reply as { message?: unknown }).message;
       throw new Error(typeof message === 'string' && message ? message : ENGINE_WORKER_ERROR);
     }
-    const result = (reply as { result?: AstroLinesResult }).result;
-    if (!result) throw new Error(ENGINE_NO_RESULT);
-    return result;
+    const lines = (reply as { lines?: EngineLineResult }).lines;
+    if (!lines) throw new Error(ENGINE_NO_RESULT);
+    return toAstroLinesResult(lines, birthData, 'engine');
   }
 
   private async runFallback(id: string, birthData: BirthData, options: CalcOptions, progress: (p: CalcProgress) => void) {

@@ -187,3 +187,49 @@ describe('the user\'s ephemeris file at start-up', () => {
     expect(host.logError).toHaveBeenCalledWith(expect.stringContaining(`de440.bsp was not used (${reason})`));
   });
 });
+
+describe('the kernels handed to the engine', () => {
+  const planets = new Uint8Array([1, 2, 3]);
+  const chiron = new Uint8Array([4]);
+  const imageWith = (engine: object, kernels: { planets: Uint8Array; chiron: Uint8Array } | null) =>
+    vi.fn(async () => ({ factory: async () => engine as unknown as Engine, kernels }));
+
+  it('are given to init_spk_bytes; a worker without positions gives none', async () => {
+    const engine = fakeEngine();
+    const loader = createEngineLoader(fakeHost(engine, { loadImage: imageWith(engine, { planets, chiron }) }).host);
+    expect(await loader.loadEngine()).toBeDefined();
+    expect(engine.init_spk_bytes).toHaveBeenCalledWith(planets, chiron);
+
+    const scorer = fakeEngine();
+    const scoring = createEngineLoader(fakeHost(scorer, { loadImage: imageWith(scorer, null) }).host);
+    expect(await scoring.loadEngine()).toBeDefined();
+    expect(scorer.init_spk_bytes).not.toHaveBeenCalled();
+  });
+
+  type Refusal = [string, () => boolean, string];
+  it.each<Refusal>([
+    ['a damaged kernel', () => { throw new Error('planets_small.bsp failed to parse — the kernel file is corrupt'); },
+      `${EPHEMERIS_INIT_FAILED} (planets_small.bsp failed to parse — the kernel file is corrupt)`],
+    ['an engine answering false', () => false, EPHEMERIS_INIT_FAILED],
+  ])('%s fails the start with the reason, once', async (_n, refuse, logged) => {
+    const engine = { ...fakeEngine(), init_spk_bytes: vi.fn(refuse) };
+    const { host } = fakeHost(engine as never, { loadImage: imageWith(engine, { planets, chiron }) });
+    const loader = createEngineLoader(host);
+    expect(await loader.loadEngine()).toBeUndefined();
+    expect(host.logError).toHaveBeenCalledWith(logged);
+    expect(await loader.loadEngine()).toBeUndefined();
+    expect(loader.isEngineSupported()).toBe(false);
+  });
+
+  it('a kernel asset that cannot be fetched fails the start with its reason (no hang)', async () => {
+    const engine = fakeEngine();
+    const { host } = fakeHost(engine, {
+      loadImage: vi.fn(async () => {
+        throw new Error('The ephemeris kernel /engine/planets_small.bsp could not be loaded (404 Not Found)');
+      }),
+    });
+    const loader = createEngineLoader(host);
+    expect(await loader.loadEngine()).toBeUndefined();
+    expect(host.logError).toHaveBeenCalledWith('The ephemeris kernel /engine/planets_small.bsp could not be loaded (404 Not Found)');
+  });
+});

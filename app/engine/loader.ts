@@ -1,19 +1,41 @@
-// Engine start-up, once per thread (the interface thread and each worker run their own):
-// load the engine image with progress, start the thread pool where memory can be shared,
-// initialise the embedded ephemeris, then hand out the same engine to every caller. A failed
+// Engine start-up, once per thread (a worker runs its own): the engine module compiled once
+// per page, the thread pool where memory can be shared, the ephemeris kernels handed over
+// (fetched once per page, see pageEngine.ts), then the same engine for every caller. A failed
 // start-up is final for the thread: later calls get nothing at once.
 import type { Engine, EngineFactory } from './engineTypes';
+import {
+  ENGINE_THREADS_URL,
+  ENGINE_URL,
+  engineKernels,
+  engineModule,
+  fetchFailedMessage,
+  readWithProgress,
+  sharedMemoryAvailable,
+  wantsKernels,
+  type EngineKernels,
+} from './pageEngine';
+
+export {
+  adoptEngineInit,
+  ENGINE_THREADS_URL,
+  ENGINE_URL,
+  engineWorkerInit,
+  fetchFailedMessage,
+  readWithProgress,
+  type EngineWorkerInit,
+} from './pageEngine';
 
 export const ENGINE_LOG_PREFIX = '[lineatlas-engine]';
 export const EPHEMERIS_INIT_FAILED = `${ENGINE_LOG_PREFIX} Ephemeris initialization failed - the embedded ephemeris may be corrupt`;
 
-// Where the two builds are served: single-threaded, and with pthreads (needs shared memory).
-export const ENGINE_URL = '/engine/lineatlas_engine.js';
-export const ENGINE_THREADS_URL = '/engine/threads/lineatlas_engine.js';
-
 export interface EngineImage {
   factory: EngineFactory;
-  wasmBinary: ArrayBuffer | Uint8Array;
+  // The compiled module (preferred), or the image's bytes.
+  module?: WebAssembly.Module;
+  wasmBinary?: ArrayBuffer | Uint8Array;
+  // The ephemeris kernels to hand over; null: this engine computes no positions; absent: the
+  // engine carries its own (init_spk_bytes with empty arrays).
+  kernels?: EngineKernels | null;
 }
 
 // What start-up needs of its surroundings; tests pass their own.
@@ -24,7 +46,8 @@ export interface EngineHost {
   sharedMemory(): boolean;
   // Logical processors, when known.
   hardwareConcurrency(): number | undefined;
-  // Loads the engine image (threaded build or not), reporting fractions in [0, 1].
+  // Loads the engine image and the kernels (threaded build or not), reporting fractions in
+  // [0, 1]; rejects with the reason when either cannot be had.
   loadImage(threaded: boolean, onFraction: (fraction: number) => void): Promise<EngineImage>;
   // The host's error console.
   logError(message: string): void;
@@ -78,7 +101,7 @@ export function createEngineLoader(host: EngineHost): EngineLoader {
       const threaded = host.sharedMemory();
       const image = await host.loadImage(threaded, report);
       report(1);
-      const started = await image.factory({ wasmBinary: image.wasmBinary });
+      const started = await image.factory(instantiation(image));
       if (threaded && started.is_parallel_available()) {
         try {
           await started.init_thread_pool(host.hardwareConcurrency() ?? 4);
@@ -86,7 +109,17 @@ export function createEngineLoader(host: EngineHost): EngineLoader {
           // the engine then runs single-threaded
         }
       }
-      if (!started.init_spk_bytes(new Uint8Array(0), new Uint8Array(0))) throw new Error(EPHEMERIS_INIT_FAILED);
+      if (image.kernels !== null) {
+        const none = new Uint8Array(0);
+        let given = false;
+        let reason = '';
+        try {
+          given = started.init_spk_bytes(image.kernels?.planets ?? none, image.kernels?.chiron ?? none);
+        } catch (e) {
+          reason = e instanceof Error && e.message ? e.message : String(e);
+        }
+        if (!given) throw new Error(reason ? `${EPHEMERIS_INIT_FAILED} (${reason})` : EPHEMERIS_INIT_FAILED);
+      }
       await addUserKernel(started);
       ephemerisReady = true;
       engine = started;
@@ -119,52 +152,36 @@ export function createEngineLoader(host: EngineHost): EngineLoader {
   };
 }
 
-// Reads a response body, reporting min(0.999, received / size) while it arrives.
-export async function readWithProgress(response: Response, onFraction: (fraction: number) => void): Promise<Uint8Array> {
-  const size = Number(response.headers.get('Content-Length')) || 0;
-  if (!response.body) return new Uint8Array(await response.arrayBuffer());
-  const reader = response.body.getReader();
-  const chunks: Uint8Array[] = [];
-  let received = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    chunks.push(value);
-    received += value.length;
-    if (size > 0) onFraction(Math.min(0.999, received / size));
-  }
-  const out = new Uint8Array(received);
-  let at = 0;
-  for (const c of chunks) {
-    out.set(c, at);
-    at += c.length;
-  }
-  return out;
-}
-
 export const userKernelRefused = (name: string, reason: string) =>
   `The ephemeris file ${name} was not used (${reason}); the built-in ephemeris answers instead.`;
 
-export function fetchFailedMessage(status: number, statusText: string): string {
-  return `Failed to fetch engine image: ${status} ${statusText}`;
+// How the factory gets its module: instantiated from the compiled module (the pthreads build
+// hands the same module to its threads), else from the image's bytes.
+function instantiation(image: EngineImage): Parameters<EngineFactory>[0] {
+  const module = image.module;
+  if (!module) return image.wasmBinary ? { wasmBinary: image.wasmBinary } : {};
+  return {
+    instantiateWasm(imports, receive) {
+      void WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    },
+  };
 }
 
 // The host of a browser window or worker.
 export function browserHost(): EngineHost {
   return {
     canRunEngine: () => typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function',
-    sharedMemory: () => globalThis.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function',
+    sharedMemory: sharedMemoryAvailable,
     hardwareConcurrency: () => (typeof navigator !== 'undefined' && navigator.hardwareConcurrency) || undefined,
     async loadImage(threaded, onFraction) {
       const jsUrl = threaded ? ENGINE_THREADS_URL : ENGINE_URL;
-      const wasmUrl = jsUrl.replace(/\.js$/, '.wasm');
-      const response = await fetch(wasmUrl);
-      if (!response.ok) throw new Error(fetchFailedMessage(response.status, response.statusText));
-      const [wasmBinary, loader] = await Promise.all([
-        readWithProgress(response, onFraction),
+      const [module, loader, kernels] = await Promise.all([
+        engineModule(threaded),
         import(/* @vite-ignore */ jsUrl) as Promise<{ default: EngineFactory }>,
+        wantsKernels() ? engineKernels(onFraction) : Promise.resolve(null),
       ]);
-      return { factory: loader.default, wasmBinary };
+      return { factory: loader.default, module, kernels };
     },
     logError: (message) => console.error(message),
     userKernel: async () => (await import('./kernelStore')).readUserKernel(),
@@ -178,21 +195,3 @@ export const isEngineReady = threadLoader.isEngineReady;
 export const isEngineSupported = threadLoader.isEngineSupported;
 export const onEphemerisReady = threadLoader.onEphemerisReady;
 
-// What a page hands to a worker so that the worker's engine starts from what the page already
-// has (the compiled module, the ephemeris kernels) instead of downloading and compiling again.
-// Page side: `await engineWorkerInit({ ephemeris })`, posted to the worker; worker side:
-// `adoptEngineInit(init)` before the first `loadEngine`. `ephemeris: false` for workers that
-// never compute positions (scoring).
-export interface EngineWorkerInit {
-  module?: WebAssembly.Module;
-  threaded?: boolean;
-  kernels?: { planets: Uint8Array; chiron: Uint8Array } | null;
-}
-
-export async function engineWorkerInit(_options: { ephemeris: boolean }): Promise<EngineWorkerInit> {
-  return {};
-}
-
-export function adoptEngineInit(_init: EngineWorkerInit | undefined): void {
-  // filled in by the shared start-up
-}

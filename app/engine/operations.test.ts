@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { toBirthData } from './birth';
+import type { Engine } from './engineTypes';
 import type { BirthData } from './records';
 
 const engine = {
@@ -11,10 +12,16 @@ const engine = {
   calculate_transit_lines: vi.fn(),
   get_timezone_offset_hours: vi.fn(),
 };
-const loadEngine = vi.fn();
-vi.mock('./loader', () => ({ loadEngine, isEngineReady: () => true, isEngineSupported: () => true }));
-
+// The engine worker, stood in by running the named operations on the stand-in engine here
+// (through a structured clone, as a message would carry them).
+let engineAvailable: boolean | Error = true;
 const bridge = await import('./operations');
+const { runEngineOp } = await import('./engineOps');
+bridge.setEngineCall(async (op, args) => {
+  if (engineAvailable instanceof Error) throw engineAvailable;
+  if (!engineAvailable) throw new Error('Engine failed to initialize');
+  return structuredClone(runEngineOp(engine as unknown as Engine, op, structuredClone(args)));
+});
 
 const JD = 2447993.5 + 6.5 / 24;
 const record = { localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris', place: 'Paris' };
@@ -37,11 +44,11 @@ const natal = {
 };
 
 beforeEach(() => {
-  loadEngine.mockResolvedValue(engine);
-  for (const f of Object.values(engine)) f.mockReset();
+  engineAvailable = true;
+  for (const f of Object.values(engine)) if (typeof f === 'function') f.mockReset();
 });
 
-describe('interface-thread engine operations', () => {
+describe('engine operations in the engine worker', () => {
   it('the natal chart passes the birth instant with the defaults and comes back in camelCase', async () => {
     engine.calculate_natal_chart_utc.mockReturnValue(natal);
     const chart = await bridge.calculateNatalChart(birth);
@@ -98,11 +105,11 @@ describe('interface-thread engine operations', () => {
       return bridge.getTimezoneOffsetHours(48.85, 2.35, 1990, 4, 12, 8, 30, 0);
     }],
     ['no engine', () => {
-      loadEngine.mockResolvedValue(undefined);
+      engineAvailable = false;
       return bridge.calculateTransitLines(2460000.5);
     }],
     ['a start-up that throws', () => {
-      loadEngine.mockRejectedValue(new Error('no wasm'));
+      engineAvailable = new Error('no wasm');
       return bridge.getTimezoneFromCoords(48.85, 2.35);
     }],
   ])('%s yields nothing', async (_n, call) => {
@@ -120,7 +127,7 @@ describe('the birth instant', () => {
   });
 
   it('without an engine falls back to the offset rule and says so', async () => {
-    loadEngine.mockResolvedValue(undefined);
+    engineAvailable = false;
     const b = await bridge.resolveBirthData(record);
     expect(b).toMatchObject({ instantSource: 'offset' });
     expect(b!.date.toISOString()).toBe('1990-04-12T08:30:00.000Z'); // 2.35° E reads as UTC+0

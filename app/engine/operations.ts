@@ -1,91 +1,89 @@
-// The interface thread's own engine calls: the birth instant, charts, local space, transits and
-// zones. Each yields nothing instead of throwing; callers show their own message.
-import { approximateJulianDate, toBirthData, wallClockFields, type BirthRecord } from './birth';
-import { toLocalSpaceResult, toNatalChart, toRelocationChart, toTransitLines } from './convert';
-import type { Engine } from './engineTypes';
-import * as threadEngine from './loader';
+// The interface's engine calls besides the birth chart's lines: the birth instant, charts,
+// local space, transits and zones. They run in the engine worker (the one engine of the page
+// that holds the ephemeris), so the interface thread never starts an engine of its own. Each
+// yields nothing instead of throwing; callers show their own message.
+import { approximateJulianDate, toBirthData, type BirthRecord } from './birth';
+import { toTransitLines } from './convert';
+import type { EngineOpArgs, EngineOpName, EngineOpResult } from './engineOps';
+import { engineWorkerCall } from './lineController';
 import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, TransitLines } from './records';
 
-export const loadEngine = (onFraction?: (fraction: number) => void): Promise<Engine | undefined> =>
-  threadEngine.loadEngine(onFraction);
-export const isEngineReady = (): boolean => threadEngine.isEngineReady();
-export const isEngineSupported = (): boolean => threadEngine.isEngineSupported();
+export type EngineCall = (op: string, args: unknown[]) => Promise<unknown>;
+let call: EngineCall = (op, args) => engineWorkerCall(op, args);
+let ready = false;
+let failed = false;
 
-// Runs `call` on the started engine; nothing when the engine is unavailable or the call throws.
-async function withEngine<T>(call: (engine: Engine) => T, load: () => Promise<Engine | undefined> = loadEngine): Promise<T | undefined> {
+/** Tests hand in their own channel to the engine. */
+export function setEngineCall(next: EngineCall): void {
+  call = next;
+  ready = false;
+  failed = false;
+}
+
+// One operation in the engine worker; nothing when the engine is unavailable or the call fails.
+async function remote<K extends EngineOpName>(op: K, ...args: EngineOpArgs<K>): Promise<EngineOpResult<K> | undefined> {
   try {
-    const engine = await load();
-    return engine ? call(engine) : undefined;
+    const value = (await call(op, args)) as EngineOpResult<K>;
+    ready = true;
+    return value ?? undefined;
   } catch {
     return undefined;
   }
 }
+
+/** Starts the engine in the engine worker; true once it runs. */
+export const loadEngine = async (): Promise<boolean> => {
+  const started = (await remote('start')) === true;
+  if (!started) failed = true;
+  return started;
+};
+export const isEngineReady = (): boolean => ready;
+export const isEngineSupported = (): boolean => !failed && typeof Worker === 'function' && typeof WebAssembly === 'object';
 
 /**
  * The birth record with its UTC instant, converted once by the engine's zone database (the
  * record's zone, else the zone found at the place). Without an engine the offset rule gives an
  * approximate instant, marked as such. Nothing for an unreadable record.
  */
-export async function resolveBirthData(
-  record: BirthRecord | null | undefined,
-  load: () => Promise<Engine | undefined> = loadEngine,
-): Promise<BirthData | null> {
+export async function resolveBirthData(record: BirthRecord | null | undefined): Promise<BirthData | null> {
   if (!record || !Number.isFinite(record.lat) || !Number.isFinite(record.lng)) return null;
-  const f = wallClockFields(record.localDate, record.localTime);
-  if (!f) return null;
-  const jd = await withEngine((e) => e.local_wallclock_to_julian_date_utc(record.lat, record.lng, ...f, 0, record.tzId ?? ''), load);
-  if (jd !== undefined && Number.isFinite(jd)) return toBirthData(record, jd, 'engine');
+  const resolved = await remote('birthInstant', record);
+  if (resolved) return { ...resolved, date: new Date(resolved.date) };
   const approx = approximateJulianDate(record);
   return approx === undefined ? null : toBirthData(record, approx, 'offset');
 }
 
-const hasInstant = (b: BirthData | null | undefined): b is BirthData =>
-  !!b && Number.isFinite(b.julianDate) && Number.isFinite(b.lat) && Number.isFinite(b.lng);
-
-export async function calculateNatalChart(
+export const calculateNatalChart = (
   birthData: BirthData,
   houseSystem = 'placidus',
   sidereal = false,
   ayanamsa = 'lahiri',
-): Promise<NatalChart | undefined> {
-  if (!hasInstant(birthData)) return undefined;
-  return withEngine((e) => toNatalChart(e.calculate_natal_chart_utc(birthData.lat, birthData.lng, birthData.julianDate, houseSystem, sidereal, ayanamsa)));
-}
+): Promise<NatalChart | undefined> => remote('natalChart', birthData, houseSystem, sidereal, ayanamsa);
 
-export async function calculateRelocationChart(
+export const calculateRelocationChart = (
   birthData: BirthData,
   relocationLat: number,
   relocationLng: number,
   houseSystem = 'placidus',
   sidereal = false,
   ayanamsa = 'lahiri',
-): Promise<RelocationChart | undefined> {
-  if (!hasInstant(birthData)) return undefined;
-  return withEngine((e) =>
-    toRelocationChart(
-      e.calculate_relocation_chart_utc(birthData.lat, birthData.lng, relocationLat, relocationLng, birthData.julianDate, houseSystem, sidereal, ayanamsa),
-    ),
-  );
-}
+): Promise<RelocationChart | undefined> =>
+  remote('relocationChart', birthData, relocationLat, relocationLng, houseSystem, sidereal, ayanamsa);
 
 /** Local space lines of the birth instant seen from `from` (the birth place unless given). */
-export async function calculateLocalSpace(
+export const calculateLocalSpace = (
   birthData: BirthData,
   maxDistanceKm = 15000,
   stepKm = 200,
-  from: { lat: number; lng: number } = birthData,
-): Promise<LocalSpaceResult | undefined> {
-  if (!hasInstant(birthData)) return undefined;
-  return withEngine((e) => toLocalSpaceResult(e.calculate_local_space_lines_utc(from.lat, from.lng, birthData.julianDate, maxDistanceKm, stepKm)));
+  from: { lat: number; lng: number } = { lat: birthData.lat, lng: birthData.lng },
+): Promise<LocalSpaceResult | undefined> => remote('localSpace', birthData, maxDistanceKm, stepKm, from);
+
+export async function calculateTransitLines(julianDate: number): Promise<TransitLines | undefined> {
+  const raw = await remote('transitLines', julianDate);
+  return raw ? toTransitLines(raw) : undefined;
 }
 
-export const calculateTransitLines = (julianDate: number): Promise<TransitLines | undefined> =>
-  withEngine((e) => toTransitLines(e.calculate_transit_lines(julianDate, 1)));
-
-export const getTimezoneFromCoords = async (lat: number, lng: number): Promise<string | undefined> => {
-  const zone = await withEngine((e) => e.get_timezone_from_coords(lat, lng));
-  return typeof zone === 'string' && zone ? zone : undefined;
-};
+export const getTimezoneFromCoords = (lat: number, lng: number): Promise<string | undefined> => remote('timezoneAt', lat, lng);
 
 export const getTimezoneOffsetHours = (
   lat: number,
@@ -96,8 +94,12 @@ export const getTimezoneOffsetHours = (
   hour: number,
   minute: number,
   second: number,
-): Promise<number | undefined> =>
-  withEngine((e) => e.get_timezone_offset_hours(lat, lng, year, month, day, hour, minute, second));
+): Promise<number | undefined> => remote('timezoneOffsetHours', lat, lng, year, month, day, hour, minute, second);
+
+/** Per body, where its position comes from at a UTC Julian date. */
+export const ephemerisSources = (jdUtc: number) => remote('ephemerisSources', jdUtc);
+/** Where the engine's own kernels come from and their sizes. */
+export const kernelsInfo = () => remote('kernelsInfo');
 
 // ---------------------------------------------------------------------------------------------
 // Pre-warming: tasks started once side by side; the caller says what to warm.

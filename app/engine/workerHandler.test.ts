@@ -36,16 +36,20 @@ const raw: AstroResultLocal = {
 };
 
 function fakeEngine(overrides: Partial<Engine> = {}) {
-  return {
+  const engine = {
+    packedDuringCall: false,
+    __lineatlasPackPoints: false as boolean | undefined,
     wallclock_to_julian_date_utc_with_tzid: vi.fn(() => 2447993.6145833),
     wallclock_to_julian_date_utc_from_coords: vi.fn(() => 2447993.6145833),
     calculate_all_lines_utc_with_progress: vi.fn((_lat: number, _lng: number, _jd: number, _step: number, cb: (p: number, s: string) => void) => {
+      engine.packedDuringCall = engine.__lineatlasPackPoints === true;
       cb(40, 'Planetary lines');
       cb(90, 'Parans');
       return raw;
     }),
     ...overrides,
   };
+  return engine;
 }
 
 // A loader that reports the given fractions before answering, and remembers readiness.
@@ -81,11 +85,14 @@ describe('engine worker', () => {
       '100 Complete',
     ]);
     const last = posted.at(-1)!;
-    expect(last.type).toBe('result');
-    if (last.type === 'result') {
+    expect(last.type).toBe('lines');
+    if (last.type === 'lines') {
       expect(last.id).toBe('a');
-      expect(last.result).toMatchObject({ calculationBackend: 'engine', birthData: birth, planetaryLines: [{ lineType: 'MC', points: [[0, 10]] }] });
+      expect(last.lines).toBe(raw);
     }
+    // the engine was asked for packed points during the calculation only
+    expect(engine.packedDuringCall).toBe(true);
+    expect((engine as { __lineatlasPackPoints?: boolean }).__lineatlasPackPoints).toBe(false);
     // the zone by name, with the longitude for an unknown name; a step of 0 means 1
     expect(engine.wallclock_to_julian_date_utc_with_tzid).toHaveBeenCalledWith('Asia/Kathmandu', 1990, 4, 12, 8, 30, 0, 85.3206);
     expect(vi.mocked(engine.calculate_all_lines_utc_with_progress).mock.calls[0]!.slice(0, 4)).toEqual([27.70169, 85.3206, 2447993.6145833, 1]);
@@ -135,7 +142,7 @@ describe('engine worker', () => {
     const { posted, handle } = harness(fakeEngine(overrides));
     await handle({ type: 'calc', id: 'x', birthData: patch === null ? undefined : { ...birth, ...patch } });
     expect(posted.at(-1)).toEqual({ type: 'error', id: 'x', message: COMPUTATION_RETURNED_NOTHING });
-    expect(posted.some((r) => r.type === 'result')).toBe(false);
+    expect(posted.some((r) => r.type === 'lines')).toBe(false);
   });
 
   it('a failed start-up answers that the engine failed to initialise', async () => {
@@ -180,6 +187,25 @@ describe('engine worker', () => {
     const b = handle({ type: 'bogus', id: 'b' });
     release();
     await Promise.all([a, b]);
-    expect(order).toEqual(['result a', 'error b']);
+    expect(order).toEqual(['lines a', 'error b']);
+  });
+});
+
+describe('named engine operations in the worker', () => {
+  it('answer with the operation\'s value; an unknown name or a failed start is an error', async () => {
+    const engine = fakeEngine({ get_timezone_from_coords: vi.fn(() => 'Asia/Kathmandu') } as Partial<Engine>);
+    const { posted, handle } = harness(engine);
+    await handle({ type: 'call', id: 'z', op: 'timezoneAt', args: [27.7, 85.3] });
+    await handle({ type: 'call', id: 'u', op: 'constructor', args: [] });
+    await handle({ type: 'call', id: 'v', op: 'calculate_all_lines_utc_with_progress', args: [] });
+    expect(posted).toEqual([
+      { type: 'answer', id: 'z', value: 'Asia/Kathmandu' },
+      { type: 'error', id: 'u', message: 'Unknown engine operation: constructor' },
+      { type: 'error', id: 'v', message: 'Unknown engine operation: calculate_all_lines_utc_with_progress' },
+    ]);
+
+    const none = harness(undefined);
+    await none.handle({ type: 'call', id: 'w', op: 'start', args: [] });
+    expect(none.posted).toEqual([{ type: 'error', id: 'w', message: ENGINE_INIT_FAILED }]);
   });
 });

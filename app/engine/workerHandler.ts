@@ -1,11 +1,14 @@
 // The engine worker's message handling, apart from the worker itself so that tests drive it
 // with a stand-in engine: a "calc" request starts the engine once (load progress 10 to 28),
 // takes the birth's UTC Julian date, runs the line calculation with live
-// progress and answers with the interface's line result. One message at a time, in order.
+// progress and answers with the interface's line result; a "call" request runs one of the
+// named engine operations (engineOps.ts) and answers with its result. One message at a time,
+// in order.
 import { wallClockFields } from './birth';
-import { toAstroLinesResult } from './convert';
+import { withPackedPoints, type EngineLineResult } from './convert';
+import { runEngineOp } from './engineOps';
 import type { Engine } from './engineTypes';
-import type { AstroLinesResult, BirthData, CalcOptions } from './records';
+import type { BirthData, CalcOptions } from './records';
 
 export interface CalcRequest {
   type: 'calc';
@@ -14,9 +17,18 @@ export interface CalcRequest {
   options?: Partial<CalcOptions>;
 }
 
+export interface CallRequest {
+  type: 'call';
+  id: string;
+  op: string;
+  args: unknown[];
+}
+
 export type EngineWorkerReply =
   | { type: 'progress'; id: string; percent: number; stage: string }
-  | { type: 'result'; id: string; result: AstroLinesResult }
+  // the engine's line result with its points packed; the page converts it (convert.ts)
+  | { type: 'lines'; id: string; lines: EngineLineResult }
+  | { type: 'answer'; id: string; value: unknown }
   | { type: 'error'; id: string; message: string };
 
 export const LOADING_STAGE = 'Loading engine module...';
@@ -46,16 +58,18 @@ function birthJulianDate(engine: Engine, b: BirthData): number {
 const present = (b: Partial<BirthData> | undefined): b is BirthData =>
   !!b && !!b.localDate && !!b.localTime && typeof b.lat === 'number' && typeof b.lng === 'number';
 
-function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['post']): AstroLinesResult | undefined {
+function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['post']): EngineLineResult | undefined {
   const { id, birthData } = request;
   if (!present(birthData)) return undefined;
   try {
     const jd = birthJulianDate(engine, birthData);
     const step = request.options?.longitudeStep || 1;
-    const raw = engine.calculate_all_lines_utc_with_progress(birthData.lat, birthData.lng, jd, step, (percent, stage) =>
-      post({ type: 'progress', id, percent, stage }),
+    const raw = withPackedPoints(engine, () =>
+      engine.calculate_all_lines_utc_with_progress(birthData.lat, birthData.lng, jd, step, (percent, stage) =>
+        post({ type: 'progress', id, percent, stage }),
+      ),
     );
-    return raw ? toAstroLinesResult(raw, birthData, 'engine') : undefined;
+    return raw ?? undefined;
   } catch {
     return undefined;
   }
@@ -82,13 +96,26 @@ async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest): Promise
     return;
   }
   deps.post({ type: 'progress', id, percent: 100, stage: 'Complete' });
-  deps.post({ type: 'result', id, result });
+  deps.post({ type: 'lines', id, lines: result });
+}
+
+async function handleCall(deps: EngineWorkerDeps, request: CallRequest): Promise<void> {
+  const engine = await deps.loadEngine();
+  if (!engine) {
+    deps.post({ type: 'error', id: request.id, message: ENGINE_INIT_FAILED });
+    return;
+  }
+  deps.post({ type: 'answer', id: request.id, value: runEngineOp(engine, request.op, request.args) });
 }
 
 async function handle(deps: EngineWorkerDeps, data: unknown): Promise<void> {
   const message = (data ?? {}) as { type?: unknown; id?: unknown };
   const id = typeof message.id === 'string' ? message.id : String(message.id ?? '');
   try {
+    if (message.type === 'call') {
+      await handleCall(deps, message as CallRequest);
+      return;
+    }
     if (message.type !== 'calc') {
       deps.post({ type: 'error', id, message: `Unknown message type: ${String(message.type)}` });
       return;

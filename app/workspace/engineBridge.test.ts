@@ -1,9 +1,17 @@
 import { describe, expect, it, vi } from 'vitest';
+import type { Engine } from '../engine/engineTypes';
 
 const engine = { get_timezone_from_coords: vi.fn() };
-const loadEngine = vi.fn();
-vi.mock('../engine/loader.ts', () => ({ loadEngine }));
+let start: () => Promise<unknown> = async () => engine;
 
+const { setEngineCall } = await import('../engine/operations');
+const { runEngineOp } = await import('../engine/engineOps');
+// The engine worker, stood in: starts (or fails to), then runs the named operation.
+setEngineCall(async (op, args) => {
+  const started = await start();
+  if (!started) throw new Error('Engine failed to initialize');
+  return runEngineOp(started as Engine, op, args);
+});
 const { getTimezoneFromCoords } = await import('./engineBridge');
 
 describe('zone lookup through the engine', () => {
@@ -15,7 +23,7 @@ describe('zone lookup through the engine', () => {
     ['no engine', async () => undefined, () => 'never', undefined],
     ['a failed start-up', async () => { throw new Error('no wasm'); }, () => 'never', undefined],
   ])('%s → %s', async (_n, load, answer, expected) => {
-    loadEngine.mockImplementation(load);
+    start = load;
     engine.get_timezone_from_coords.mockImplementation(answer);
     expect(await getTimezoneFromCoords(48.85, 2.35)).toBe(expected);
   });

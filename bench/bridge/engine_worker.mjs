@@ -19,7 +19,7 @@ async function once(isolated) {
   const context = await browser.newContext();
   let bridgeUrl = '';
   context.on('request', (r) => {
-    if (/\/assets\/bridge-[^/]*\.js$/.test(r.url())) bridgeUrl = r.url();
+    if (/\/assets\/engine-[^/]*\.js$/.test(r.url())) bridgeUrl = r.url();
   });
   if (!isolated) {
     await context.route(`${origin}/**`, async (route) => {

@@ -148,15 +148,27 @@ SpkKernel parse_embedded_kernel(std::span<const std::uint8_t> bytes, const char*
   return std::move(*k);
 }
 
-const SpkKernel& get_planets_spk() {
-  static const SpkKernel k = parse_embedded_kernel(embedded_planets_kernel(), "planets_small.bsp");
-  return k;
+namespace {
+
+// The kernels given at run time to a build without embedded ones: published once, never freed.
+struct GivenKernels {
+  std::mutex giving;
+  std::atomic<const SpkKernel*> planets{nullptr};
+  std::atomic<const SpkKernel*> chiron{nullptr};
+};
+
+GivenKernels& given() {
+  static GivenKernels g;
+  return g;
 }
 
-const SpkKernel& get_chiron_spk() {
-  static const SpkKernel k = parse_embedded_kernel(embedded_chiron_kernel(), "chiron.bsp");
-  return k;
+[[noreturn]] void no_kernels() {
+  std::fprintf(stderr, "no ephemeris kernels were given to the engine\n");
+  std::fflush(stderr);
+  std::abort();
 }
+
+}  // namespace
 
 void ChironCounters::reset() {
   for (auto* c : {&spk_hits, &fallback_no_kernel, &fallback_out_of_coverage, &fallback_eval_failed,
@@ -309,13 +321,45 @@ bool engine_body(std::int32_t id) {
 
 }  // namespace
 
+const SpkKernel* own_planets_kernel() {
+  if (!kernels_embedded()) return given().planets.load(std::memory_order_acquire);
+  static const SpkKernel k = parse_embedded_kernel(embedded_planets_kernel(), "planets_small.bsp");
+  return &k;
+}
+
+const SpkKernel* own_chiron_kernel() {
+  if (!kernels_embedded()) return given().chiron.load(std::memory_order_acquire);
+  static const SpkKernel k = parse_embedded_kernel(embedded_chiron_kernel(), "chiron.bsp");
+  return &k;
+}
+
+const SpkKernel& get_planets_spk() {
+  const SpkKernel* k = own_planets_kernel();
+  if (!k) no_kernels();
+  return *k;
+}
+
+const SpkKernel& get_chiron_spk() {
+  const SpkKernel* k = own_chiron_kernel();
+  if (!k) no_kernels();
+  return *k;
+}
+
+OwnKernelsInfo own_kernels_info() {
+  const SpkKernel* p = own_planets_kernel();
+  const SpkKernel* c = own_chiron_kernel();
+  if (!p || !c) return {"none", 0, 0};
+  return {kernels_embedded() ? "embedded" : "given", p->size(), c->size()};
+}
+
 KernelSet engine_kernels(bool small_bodies) {
   KernelSet set;
   AddedKernels& a = added();
   const std::size_t n = a.count.load(std::memory_order_acquire);
   for (std::size_t i = n; i-- > 0;) set.append(a.slots[i].load(std::memory_order_acquire)->kernel);
-  set.append(get_planets_spk());
-  if (small_bodies) set.append(get_chiron_spk());
+  if (const SpkKernel* p = own_planets_kernel()) set.append(*p);
+  if (small_bodies)
+    if (const SpkKernel* c = own_chiron_kernel()) set.append(*c);
   return set;
 }
 
@@ -389,10 +433,51 @@ int chiron_kernel_failure_reason(double t) {
 }
 
 std::optional<Vec3> small_body_heliocentric_km(std::int32_t body, double t) {
-  return get_chiron_spk().evaluate(body, kNaifSun, t);
+  const SpkKernel* c = own_chiron_kernel();
+  if (!c) return std::nullopt;
+  return c->evaluate(body, kNaifSun, t);
 }
 
+namespace {
+
+bool same_bytes(const SpkKernel* k, const std::vector<std::uint8_t>& bytes) {
+  return k && k->size() == bytes.size() && std::memcmp(k->data(), bytes.data(), bytes.size()) == 0;
+}
+
+// The first two files given to a build without embedded kernels become its own kernels, read
+// by the same container rules as embedded ones; nothing changes unless both parse.
+bool give_own_kernels(std::vector<std::uint8_t> planets, std::vector<std::uint8_t> chiron, std::string* why) {
+  GivenKernels& g = given();
+  std::lock_guard<std::mutex> lock(g.giving);
+  if (g.planets.load(std::memory_order_relaxed)) return true;
+  if (planets.empty() || chiron.empty()) {
+    if (why) *why = "the ephemeris kernels planets_small.bsp and chiron.bsp were not given";
+    return false;
+  }
+  auto p = SpkKernel::parse(std::move(planets));
+  if (!p) {
+    if (why) *why = "planets_small.bsp failed to parse \u2014 the kernel file is corrupt";
+    return false;
+  }
+  auto c = SpkKernel::parse(std::move(chiron));
+  if (!c) {
+    if (why) *why = "chiron.bsp failed to parse \u2014 the kernel file is corrupt";
+    return false;
+  }
+  g.chiron.store(new SpkKernel(std::move(*c)), std::memory_order_release);
+  g.planets.store(new SpkKernel(std::move(*p)), std::memory_order_release);
+  return true;
+}
+
+}  // namespace
+
 bool init_spk_files(std::vector<std::uint8_t> planets, std::vector<std::uint8_t> chiron, std::string* why) {
+  if (!kernels_embedded()) {
+    if (!own_planets_kernel()) return give_own_kernels(std::move(planets), std::move(chiron), why);
+    // The own kernels handed over again (every start-up hands them): nothing more to do.
+    if (same_bytes(own_planets_kernel(), planets)) planets.clear();
+    if (same_bytes(own_chiron_kernel(), chiron)) chiron.clear();
+  }
   (void)get_planets_spk();
   std::vector<KernelFile> files;
   if (!planets.empty()) files.push_back({"planets", std::move(planets)});
@@ -409,7 +494,7 @@ bool init_spk_bytes(std::span<const std::uint8_t> planets, std::span<const std::
   return init_spk_files(std::vector<std::uint8_t>(planets.begin(), planets.end()),
                         std::vector<std::uint8_t>(chiron.begin(), chiron.end()), why);
 }
-bool is_spk_loaded() { return true; }
+bool is_spk_loaded() { return own_planets_kernel() != nullptr; }
 std::string chiron_telemetry_json() { return chiron_counters().json(); }
 void chiron_telemetry_reset() { chiron_counters().reset(); }
 

@@ -63,17 +63,32 @@ struct StateVector {
   Vec3 velocity;  // km/s
 };
 
-// The embedded kernel files (produced by the build).
+// The embedded kernel files (produced by the build); empty in a build without them.
 std::span<const std::uint8_t> embedded_planets_kernel();
 std::span<const std::uint8_t> embedded_chiron_kernel();
+// Whether this build carries its kernels (native) or is given them at run time (WebAssembly:
+// the interface fetches the two files once per page and hands them to init_spk_bytes).
+bool kernels_embedded();
 
 // Parses an embedded kernel; a file the parser rejects stops the engine with
 // "embedded <file_name> failed to parse — binary is corrupt".
 SpkKernel parse_embedded_kernel(std::span<const std::uint8_t> bytes, const char* file_name);
 
-// The shared kernels, parsed once on first use (other first users wait).
+// The engine's own kernels: the embedded ones, parsed once on first use (other first users
+// wait), or the two files given once at run time. nullptr while a build without embedded
+// kernels has not been given them (positions then come from the analytic theories).
+const SpkKernel* own_planets_kernel();
+const SpkKernel* own_chiron_kernel();
+// The same as references; fatal when there are none.
 const SpkKernel& get_planets_spk();
 const SpkKernel& get_chiron_spk();
+// Where the engine's own kernels come from ("embedded", "given", or "none" yet) and their sizes.
+struct OwnKernelsInfo {
+  std::string origin;
+  std::size_t planets_bytes = 0;
+  std::size_t chiron_bytes = 0;
+};
+OwnKernelsInfo own_kernels_info();
 
 // Six counters of how Chiron positions were produced; atomic, lock-free.
 struct ChironCounters {
@@ -170,6 +185,9 @@ std::optional<Vec3> small_body_heliocentric_km(std::int32_t body, double jd_tt);
 // embedded kernels (add_spk_kernels, named "planets" and "chiron"); when either is refused,
 // nothing is added, *why gets the reason and the answer is false. Empty arrays: true, and
 // calling it again does nothing more.
+// In a build without embedded kernels the first successful call must give both files: they
+// become the engine's own kernels (the same files again later do nothing more). Missing or
+// unparsable files: false, with the reason in *why.
 bool init_spk_bytes(std::span<const std::uint8_t> planets, std::span<const std::uint8_t> chiron,
                     std::string* why = nullptr);
 // The same, taking the bytes over without a copy.

@@ -85,6 +85,27 @@ TEST_F(Server, KeepsTheConnectionForPipelinedRequests) {
   EXPECT_TRUE(r.ends_with(fixture_file("style.css")));
 }
 
+// The browser revalidates (no-cache) and keeps its cached copy, with whatever it compiled from
+// it, when the tag still matches; another asset's tag or a changed one gets the full answer.
+TEST_F(Server, RevalidatesByEtag) {
+  const std::string first = exchange("GET /app.js HTTP/1.1\r\nConnection: close\r\n\r\n");
+  const auto at = first.find("\r\nETag: \"");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string tag = first.substr(at + 8, first.find("\r\n", at + 2) - at - 8);
+  const std::string other = exchange("GET /style.css HTTP/1.1\r\nConnection: close\r\n\r\n");
+  EXPECT_FALSE(has(other, "ETag: " + tag + "\r\n"));
+
+  for (const std::string& sent : {tag, "W/" + tag, "\"x\", " + tag, std::string("*")}) {
+    const std::string r = exchange("GET /app.js HTTP/1.1\r\nIf-None-Match: " + sent + "\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(r.starts_with("HTTP/1.1 304 Not Modified\r\n")) << sent << ": " << r;
+    EXPECT_TRUE(r.ends_with("ETag: " + tag + "\r\nConnection: close\r\n\r\n")) << r;  // no body
+    expect_isolation_headers(r);
+  }
+  const std::string changed = exchange("GET /app.js HTTP/1.1\r\nIf-None-Match: \"0-0\"\r\nConnection: close\r\n\r\n");
+  EXPECT_TRUE(changed.starts_with("HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(changed.ends_with(fixture_file("app.js")));
+}
+
 TEST_F(Server, RefusesWhatItDoesNotServe) {
   const struct {
     std::string request;

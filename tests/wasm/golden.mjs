@@ -39,7 +39,14 @@ export async function loadEngine(dir) {
   const { default: create } = await import(pathToFileURL(`${abs}/lineatlas_engine.js`).href);
   const engine = await create({ wasmBinary: readFileSync(`${abs}/lineatlas_engine.wasm`) });
   if (engine.is_parallel_available()) await engine.init_thread_pool(4);
+  // The engine carries no kernels: they sit beside it and are handed over as the interface does.
+  if (!engine.is_spk_loaded()) engine.init_spk_bytes(...engineKernels(abs));
   return engine;
+}
+
+/** The two kernel files beside an engine build, as byte arrays (planets, Chiron). */
+export function engineKernels(dir) {
+  return ['planets_small.bsp', 'chiron.bsp'].map((name) => new Uint8Array(readFileSync(`${resolve(dir)}/${name}`)));
 }
 
 function nativeOperations(tool) {

@@ -28,8 +28,9 @@ std::vector<std::uint8_t> bytes_of(const val& v) {
   return emscripten::convertJSArrayToNumberVector<std::uint8_t>(v);
 }
 
-// Empty arrays: true (the embedded kernels). A kernel the engine refuses raises its reason as
-// the error message; nothing changes then.
+// The engine's own kernels on the first call (this build carries none), kernels added ahead of
+// them afterwards; empty arrays once they are in: true. A refusal raises its reason as the
+// error message; nothing changes then.
 bool init_spk(const val& planets, const val& chiron) {
   std::string why;
   if (!init_spk_files(bytes_of(planets), bytes_of(chiron), &why)) throw_message(why);
@@ -42,6 +43,17 @@ bool load_spk_kernel(const val& bytes, const std::string& name) {
   files.push_back({name, bytes_of(bytes)});
   if (auto refused = add_spk_kernels(std::move(files))) throw_message(*refused + "; the kernels in use stay");
   return true;
+}
+
+// {origin, planets_bytes, chiron_bytes}: where the engine's own kernels come from ("embedded",
+// "given" at start-up, or "none" yet) and their sizes.
+val ephemeris_kernels_info() {
+  const OwnKernelsInfo info = own_kernels_info();
+  val out = val::object();
+  out.set("origin", info.origin);
+  out.set("planets_bytes", static_cast<double>(info.planets_bytes));
+  out.set("chiron_bytes", static_cast<double>(info.chiron_bytes));
+  return out;
 }
 
 // [{planet, source}] in body order at a UTC instant.
@@ -83,6 +95,7 @@ EMSCRIPTEN_BINDINGS(lineatlas_ephemeris) {
   function("init_spk_bytes", &init_spk);
   function("load_spk_kernel", &load_spk_kernel);
   function("ephemeris_sources", &ephemeris_sources);
+  function("ephemeris_kernels_info", &ephemeris_kernels_info);
   function("is_spk_loaded", &is_spk_loaded);
   function("chiron_telemetry_json", &chiron_telemetry_json);
   function("chiron_telemetry_reset", &chiron_telemetry_reset);

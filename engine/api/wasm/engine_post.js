@@ -34,9 +34,14 @@ function lineatlasCompileSchemas() {
 }
 
 // Decodes one record of schema id `schema` (or, for -1, one self-describing value) from
-// `tape` (numbers) and `strings`.
+// `tape` (numbers) and `strings`. With `Module.__lineatlasPackPoints` set, a list of points
+// becomes a Float64Array of lat, lng pairs: views onto one copy of the tape, so a large result
+// holds no per-point objects and crosses to another thread as one buffer.
+Module['__lineatlasPackPoints'] = false;
 Module['__lineatlasDecode'] = function (schema, tape, strings) {
   if (lineatlasSchemas === null) lineatlasSchemas = lineatlasCompileSchemas();
+  var packed = Module['__lineatlasPackPoints'] === true;
+  if (packed) tape = tape.slice();
   var pos = 0;
   function value() {
     var n, k, out;
@@ -88,6 +93,11 @@ Module['__lineatlasDecode'] = function (schema, tape, strings) {
           break;
         case 112: // p
           n = tape[pos++];
+          if (packed) {
+            v = tape.subarray(pos, pos + 2 * n);
+            pos += 2 * n;
+            break;
+          }
           v = new Array(n);
           for (k = 0; k < n; k++, pos += 2) v[k] = { lat: tape[pos], lng: tape[pos + 1] };
           break;

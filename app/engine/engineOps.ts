@@ -1,0 +1,79 @@
+// The engine operations the interface asks of the engine worker besides the birth chart's
+// lines: each a pure function of the started engine and plain arguments, returning plain data
+// (it crosses to the page as one message). The worker runs only these, by name.
+import { toBirthData, wallClockFields, type BirthRecord } from './birth';
+import { toLocalSpaceResult, toNatalChart, toRelocationChart, withPackedPoints } from './convert';
+import type { AstroResult, Engine } from './engineTypes';
+import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart } from './records';
+
+const hasInstant = (b: BirthData | null | undefined): b is BirthData =>
+  !!b && Number.isFinite(b.julianDate) && Number.isFinite(b.lat) && Number.isFinite(b.lng);
+
+export const engineOps = {
+  /** Whether the engine started (the worker starts it before any operation). */
+  start: (_e: Engine): boolean => true,
+
+  /** The record's UTC instant by the engine's zone database (the record's zone, else the zone at the place). */
+  birthInstant(e: Engine, record: BirthRecord): BirthData | null {
+    const f = wallClockFields(record.localDate, record.localTime);
+    if (!f || !Number.isFinite(record.lat) || !Number.isFinite(record.lng)) return null;
+    const jd = e.local_wallclock_to_julian_date_utc(record.lat, record.lng, ...f, 0, record.tzId ?? '');
+    return Number.isFinite(jd) ? toBirthData(record, jd, 'engine') : null;
+  },
+
+  natalChart(e: Engine, b: BirthData, houseSystem: string, sidereal: boolean, ayanamsa: string): NatalChart | undefined {
+    if (!hasInstant(b)) return undefined;
+    return toNatalChart(e.calculate_natal_chart_utc(b.lat, b.lng, b.julianDate, houseSystem, sidereal, ayanamsa));
+  },
+
+  relocationChart(
+    e: Engine,
+    b: BirthData,
+    lat: number,
+    lng: number,
+    houseSystem: string,
+    sidereal: boolean,
+    ayanamsa: string,
+  ): RelocationChart | undefined {
+    if (!hasInstant(b)) return undefined;
+    return toRelocationChart(e.calculate_relocation_chart_utc(b.lat, b.lng, lat, lng, b.julianDate, houseSystem, sidereal, ayanamsa));
+  },
+
+  localSpace(e: Engine, b: BirthData, maxDistanceKm: number, stepKm: number, from: { lat: number; lng: number }): LocalSpaceResult | undefined {
+    if (!hasInstant(b)) return undefined;
+    return toLocalSpaceResult(e.calculate_local_space_lines_utc(from.lat, from.lng, b.julianDate, maxDistanceKm, stepKm));
+  },
+
+  /** The engine's transit result with its points packed; the page converts it (`toTransitLines`). */
+  transitLines: (e: Engine, julianDate: number): AstroResult => withPackedPoints(e, () => e.calculate_transit_lines(julianDate, 1)),
+
+  timezoneAt(e: Engine, lat: number, lng: number): string | undefined {
+    const zone = e.get_timezone_from_coords(lat, lng);
+    return typeof zone === 'string' && zone ? zone : undefined;
+  },
+
+  timezoneOffsetHours: (e: Engine, lat: number, lng: number, y: number, mo: number, d: number, h: number, mi: number, s: number): number =>
+    e.get_timezone_offset_hours(lat, lng, y, mo, d, h, mi, s),
+
+  /** Per body, where its position comes from at a UTC Julian date. */
+  ephemerisSources: (e: Engine, jdUtc: number): { planet: string; source: string }[] => e.ephemeris_sources(jdUtc),
+
+  /** Where the engine's own kernels come from and their sizes. */
+  kernelsInfo: (e: Engine) => e.ephemeris_kernels_info(),
+};
+
+export type EngineOps = typeof engineOps;
+export type EngineOpName = keyof EngineOps;
+/** The arguments of an operation after the engine. */
+export type EngineOpArgs<K extends EngineOpName> = Parameters<EngineOps[K]> extends [Engine, ...infer A] ? A : never;
+export type EngineOpResult<K extends EngineOpName> = ReturnType<EngineOps[K]>;
+
+export const isEngineOp = (name: unknown): name is EngineOpName =>
+  typeof name === 'string' && Object.prototype.hasOwnProperty.call(engineOps, name);
+
+/** Runs one operation by name; throws for an unknown name. */
+export function runEngineOp(e: Engine, name: unknown, args: unknown): unknown {
+  if (!isEngineOp(name)) throw new Error(`Unknown engine operation: ${String(name)}`);
+  const fn = engineOps[name] as (e: Engine, ...a: unknown[]) => unknown;
+  return fn(e, ...(Array.isArray(args) ? args : []));
+}
