@@ -200,7 +200,7 @@ export const ChartWheel = forwardRef<SVGSVGElement, ChartWheelProps>(function Ch
             >
               <line x1={tick.x} y1={tick.y} x2={moved ? q.x : tick.x} y2={moved ? q.y : tick.y} stroke={color} strokeWidth={0.8} opacity={0.7} />
               <circle cx={tick.x} cy={tick.y} r={1.5} fill={color} />
-              <circle cx={q.x} cy={q.y} r={pl.disc} fill={isDark ? 'rgba(255, 255, 255, 0.02)' : '#FFFFFF'} stroke={color} strokeWidth={on ? 2.5 : pl.scale < 1 ? 1 : 1.5} style={on ? { filter: `drop-shadow(0 0 4px ${color})` } : undefined} />
+              <circle data-disc cx={q.x} cy={q.y} r={pl.disc} fill={isDark ? 'rgba(255, 255, 255, 0.02)' : '#FFFFFF'} stroke={color} strokeWidth={on ? 2.5 : pl.scale < 1 ? 1 : 1.5} style={on ? { filter: `drop-shadow(0 0 4px ${color})` } : undefined} />
               <text x={q.x} y={q.y} fontSize={Math.max(10, 1.6 * pl.disc)} fontFamily={GLYPH_FONT} fill={color} opacity={0.92} textAnchor="middle" dominantBaseline="central">
                 {planetGlyph(pl.planet) + VS15}
               </text>

@@ -59,7 +59,7 @@ describe('chart views', () => {
     expect(shown.find((s) => s.startsWith('Sun'))).not.toMatch(/Retrograde/);
     // the Sun is never retrograde
     // hovering a planet draws its aspects
-    await wheel.locator('[data-planet="Sun"]').hover();
+    await wheel.locator('[data-planet="Sun"] [data-disc]').hover();
     await expect.poll(() => wheel.locator('[data-aspect]').count(), { timeout: 10000 }).toBeGreaterThan(0);
     await widget.screenshot({ path: `${SHOTS}/wheel.png` });
 
@@ -107,7 +107,8 @@ describe('chart views', () => {
     await field.fill('Tokyo');
     await box.getByRole('option', { name: /^Tokyo/ }).first().click();
     await p.getByRole('button', { name: 'Relocation Chart' }).click();
-    const panel = p.getByRole('dialog', { name: /^Relocation: Tokyo/ });
+    await p.getByRole('dialog', { name: /^Relocation: Tokyo/ }).waitFor();
+    const panel = p.locator('[data-view="relocation-panel"]');
     await panel.getByText('Angular Shifts').waitFor({ timeout: 60000 });
     await panel.getByText(/^\d+ of 13$/).waitFor();
     expect(await panel.locator('.shift-badge').allTextContents()).toEqual([expect.stringMatching(/^[+-]\d+\.\d°$/), expect.stringMatching(/^[+-]\d+\.\d°$/)]);
