@@ -370,7 +370,19 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           </button>
         )}
         {hasData && (
-          <button type="button" className="tool" aria-pressed={relocationOpen} onClick={() => setRelocationOpen((o) => !o)}>
+          <button
+            type="button"
+            className="tool"
+            aria-pressed={relocationOpen}
+            onClick={() => {
+              // the relocation panel takes the panel area: the line cards, analyses and city card close
+              if (!relocationOpen) {
+                setStack((s) => closePanelsOfType(closePanelsOfType(s, 'line'), 'analysis'));
+                setPanel(null);
+              }
+              setRelocationOpen(!relocationOpen);
+            }}
+          >
             <span aria-hidden>⇄</span>
             <span className="label">Relocation Chart</span>
           </button>
