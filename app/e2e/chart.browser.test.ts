@@ -3,7 +3,7 @@
 // zodiac and layout change redrawing it, and the relocation panel relocating to a searched city
 // and back. Screenshots of the wheel, both Vedic layouts and the relocation panel are saved.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite, recordShown } from './harness';
@@ -62,6 +62,16 @@ describe('chart views', () => {
     await wheel.locator('[data-planet="Sun"] [data-disc]').hover();
     await expect.poll(() => wheel.locator('[data-aspect]').count(), { timeout: 10000 }).toBeGreaterThan(0);
     await widget.screenshot({ path: `${SHOTS}/wheel.png` });
+    // the drawing saves as SVG and PNG files
+    for (const [button, file, head] of [['Save SVG', 'chart.svg', '<?xml'], ['Save PNG', 'chart.png', '\x89PNG']] as const) {
+      const [download] = await Promise.all([p.waitForEvent('download'), widget.getByRole('button', { name: button }).click()]);
+      expect(download.suggestedFilename()).toBe(file);
+      const saved = `${SHOTS}/${file}`;
+      await download.saveAs(saved);
+      const bytes = readFileSync(saved);
+      expect(bytes.subarray(0, head.length).toString('latin1')).toBe(head);
+      if (file === 'chart.svg') expect(bytes.toString('utf8')).toContain('data-planet="Sun"');
+    }
 
     // Koch: the intermediate cusps move, the angles stay
     const placidus = [await cuspLine(p, 2), await cuspLine(p, 1)];
