@@ -167,7 +167,7 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
           <button type="button" className="link" onClick={() => svgRef.current && saveSvg(svgRef.current)}>
             Save SVG
           </button>
-          <button type="button" className="link" onClick={() => svgRef.current && void savePng(svgRef.current)}>
+          <button type="button" className="link" onClick={() => svgRef.current && void savePng(svgRef.current, 'chart.png', (props.isDark ?? true) ? '#0a0a0a' : '#FFFFFF')}>
             Save PNG
           </button>
         </p>
