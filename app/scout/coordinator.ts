@@ -333,27 +333,30 @@ export function createScoutCoordinator(host: CoordinatorHost) {
     highWater = 0;
     publish();
     if (mode === 'parallel' && !host.sharedMemory()) mode = 'pool';
-    if (mode === 'parallel') parallel ??= newChannel('parallel');
-    else if (pool.length === 0) pool = Array.from({ length: poolSize() }, () => newChannel('pool'));
     setProgress({ phase: 'computing', overallPercent: 0, categoriesComplete: 0, totalCategories: 7, currentCategory: '', detail: TEXTS.starting, error: null });
 
     // the cache first
     const queue: (ScoutCategory | 'overall')[] = [];
     const cache = host.cache;
     const keyFor = (list: ScoutCategory | 'overall') => (min?: number) => cacheKey(identity, list, min, req.config);
-    const overall = cache ? await cache.getOverall(keyFor('overall'), req.minPopulation) : null;
+    const [overall, ...hits] = await Promise.all([
+      cache ? cache.getOverall(keyFor('overall'), req.minPopulation) : null,
+      ...CATEGORIES.map((c) => (cache ? cache.getCategory(keyFor(c), c, req.minPopulation) : null)),
+    ]);
     if (r.aborted) return;
     if (overall) results = { ...results, overall };
     else queue.push('overall');
-    for (const c of CATEGORIES) {
-      const hit = cache ? await cache.getCategory(keyFor(c), c, req.minPopulation) : null;
-      if (r.aborted) return;
+    CATEGORIES.forEach((c, i) => {
+      const hit = hits[i];
       if (hit) results = { ...results, categories: { ...results.categories, [c]: hit } };
       else queue.push(c);
-    }
+    });
     if (queue.length < 7) publish();
 
     if (queue.length > 0) {
+      // the workers start only when there is work (they are usually pre-warmed)
+      if (mode === 'parallel') parallel ??= newChannel('parallel');
+      else if (pool.length === 0) pool = Array.from({ length: poolSize() }, () => newChannel('pool'));
       if (mode === 'parallel') {
         try {
           await runParallel(r, queue);

@@ -21,7 +21,11 @@ export interface CityInfo {
   admin1: string | null;
 }
 
-export const cityId = (name: string, country: string) => `${name}\u0000${country}`;
+/**
+ * A city's identity: name, country and place. Many countries have several cities of one name
+ * (Springfield, US), so name and country alone would merge different cities.
+ */
+export const cityId = (name: string, country: string, lat: number, lng: number) => `${name}\u0000${country}\u0000${lat.toFixed(4)}\u0000${lng.toFixed(4)}`;
 
 export function toCityRanking(r: EngineCityRanking, info: ReadonlyMap<string, CityInfo>): CityRanking {
   const tops = r.top_influences.map(([planet, angle, distanceKm]) => ({ planet, angle, distanceKm }));
@@ -30,7 +34,7 @@ export function toCityRanking(r: EngineCityRanking, info: ReadonlyMap<string, Ci
     country: r.country,
     latitude: r.latitude,
     longitude: r.longitude,
-    population: info.get(cityId(r.city_name, r.country))?.population ?? 0,
+    population: info.get(cityId(r.city_name, r.country, r.latitude, r.longitude))?.population ?? 0,
     benefitScore: Math.round(r.benefit_score),
     intensityScore: r.intensity_score,
     volatilityScore: r.volatility_score,
@@ -39,7 +43,7 @@ export function toCityRanking(r: EngineCityRanking, info: ReadonlyMap<string, Ci
     nature: (r.nature as Nature) ?? 'mixed',
     topInfluences: tops,
     minDistanceKm: tops.length ? Math.min(...tops.map((t) => t.distanceKm)) : 0,
-    admin1: r.admin1 ?? info.get(cityId(r.city_name, r.country))?.admin1 ?? null,
+    admin1: r.admin1 ?? info.get(cityId(r.city_name, r.country, r.latitude, r.longitude))?.admin1 ?? null,
   };
 }
 
@@ -80,7 +84,7 @@ export function aggregateOverall(
     if (!list) continue;
     count++;
     for (const r of list) {
-      const id = cityId(r.cityName, r.country);
+      const id = cityId(r.cityName, r.country, r.latitude, r.longitude);
       let c = cities.get(id);
       if (!c) cities.set(id, (c = { r, scores: [], distance: Infinity }));
       c.scores.push({ category, score: r.benefitScore, nature: r.nature === 'challenging' ? 'challenging' : 'beneficial' });
@@ -121,7 +125,7 @@ export function aggregateOverall(
 const influenceRating = (benefit: number) => Math.min(5, Math.max(1, Math.round(benefit / 20)));
 
 export function toLocation(r: CityRanking, category: ScoutCategory, info: ReadonlyMap<string, CityInfo>): CategoryLocation {
-  const i = info.get(cityId(r.cityName, r.country));
+  const i = info.get(cityId(r.cityName, r.country, r.latitude, r.longitude));
   const score = Math.round(r.benefitScore);
   return {
     city: { name: r.cityName, country: r.country, lat: r.latitude, lng: r.longitude, population: r.population, admin1: r.admin1 ?? i?.admin1 ?? null },

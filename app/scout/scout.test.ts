@@ -60,6 +60,12 @@ describe('the overall total', () => {
     expect(o!.categoryScores.map((s) => s.score)).toEqual([70, 60, 55, 30]);
     expect(o!.distance).toBe(42);
   });
+  it('two cities of one name in one country stay two cities', () => {
+    const a = ranking('Springfield', 70, 'beneficial', 150_000, 'US');
+    const b = { ...ranking('Springfield', 30, 'challenging', 160_000, 'US'), latitude: 39.8, longitude: -89.6 };
+    const list = aggregateOverall({ career: [a, b], love: [a, b] }, noInfo, false);
+    expect(list.map((o) => [o.city.lat, o.beneficialCategories, o.challengingCategories])).toEqual([[10, 2, 0], [39.8, 0, 2]]);
+  });
   it('split lists: mostly beneficial cities by total descending, then the rest ascending', () => {
     const by: Partial<Record<ScoutCategory, CityRanking[]>> = {
       career: [ranking('A', 80, 'beneficial'), ranking('B', 60, 'beneficial'), ranking('C', 20, 'challenging'), ranking('D', 40, 'challenging')],

@@ -28,3 +28,4 @@ export { scoutLinesOf } from './lines';
 export const prewarmScout = (): Promise<boolean> => scoutCoordinator().prewarm();
 
 export { DEFAULT_TIER, TIERS, tierMinimum, type PopulationTier } from './tiers';
+export { buildConfig, DEFAULT_SETTINGS } from './settings';

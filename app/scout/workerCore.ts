@@ -2,9 +2,10 @@
 // the engine (or fall back to the scorer without it), load the city list once, and answer
 // "scoutCategory" and "scoutOverall" with rankings and progress.
 //
-// Two kinds: the parallel worker (the engine's thread pool, one task after another, lists cut
-// to the best and worst cities) and the pool worker (single-threaded engine, every city kept).
-// Both leave out cities under the request's minimum population.
+// Two kinds: the parallel worker (the engine's thread pool) and the pool worker (single-threaded
+// engine, progress forwarded). Both leave out cities under the request's minimum population and
+// cut every list to the best and worst cities alike, so that the rankings and the cache do not
+// depend on whether the host can share memory.
 import { scoreCategory } from './fallbackScorer';
 import { aggregateOverall, cityId, reduceRankings, totals, toCityRanking, type CityInfo } from './rankings';
 import {
@@ -100,7 +101,7 @@ export function createWorkerCore(host: WorkerHost) {
     ]);
     engine = e;
     cities = list;
-    info = new Map(list.map((c) => [cityId(c.name, c.country), { population: c.population, admin1: c.admin1 }]));
+    info = new Map(list.map((c) => [cityId(c.name, c.country, c.lat, c.lng), { population: c.population, admin1: c.admin1 }]));
     const threads = engine?.thread_pool_size?.() ?? 0;
     host.post({
       type: 'ready',
@@ -164,7 +165,7 @@ export function createWorkerCore(host: WorkerHost) {
     const t = taskOf(m);
     const all = rank(t, m.category, kind === 'pool' ? (p, phase, detail) => progress(m.id, p, phase, detail) : undefined);
     const counts = totals(all);
-    const rankings = kind === 'parallel' ? reduceRankings(all) : all;
+    const rankings = reduceRankings(all);
     host.post({ type: 'categoryResult', id: m.id, category: m.category, rankings, ...counts, backend: backend(), timeMs: now() - t0 });
   }
 
@@ -180,7 +181,7 @@ export function createWorkerCore(host: WorkerHost) {
       full[c] = rank(t, c);
     });
     progress(m.id, kind === 'parallel' ? 85 : 75, 'aggregating', 'Ranking locations...');
-    const rankings = aggregateOverall(full, info, kind === 'parallel');
+    const rankings = aggregateOverall(full, info, true);
     progress(m.id, 95, 'aggregating', 'Finalizing results...');
     let categoryResults: Partial<Record<ScoutCategory, CategoryPayload>> | undefined;
     if (kind === 'parallel') {
