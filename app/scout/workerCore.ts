@@ -142,8 +142,26 @@ export function createWorkerCore(host: WorkerHost) {
     };
   }
 
+  // The last request's full rankings per category: a pool worker that has computed the overall
+  // list answers its later category tasks of the same run at once.
+  let memoKey = '';
+  let memo = new Map<ScoutCategory, CityRanking[]>();
+
   // One category's full ranking, with the engine's progress forwarded when asked for.
   function rank(t: Task, category: ScoutCategory, onProgress?: (percent: number, phase: string, detail: string) => void): CityRanking[] {
+    const key = `${t.minPopulation}\u0000${JSON.stringify(t.config)}\u0000${JSON.stringify(t.zenith)}\u0000${t.linesText}`;
+    if (key !== memoKey) {
+      memoKey = key;
+      memo = new Map();
+    }
+    const known = memo.get(category);
+    if (known) return known;
+    const out = rankAnew(t, category, onProgress);
+    memo.set(category, out);
+    return out;
+  }
+
+  function rankAnew(t: Task, category: ScoutCategory, onProgress?: (percent: number, phase: string, detail: string) => void): CityRanking[] {
     const c = cityArg(t.minPopulation);
     const code = categoryCode(category);
     let raw: EngineCityRanking[];
