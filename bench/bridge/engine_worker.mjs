@@ -1,26 +1,62 @@
-// The engine in the engine worker, in headless Chromium against lineatlas-serve, through the
-// line controller AstroLines of the built interface:
-//  - start-up: from the first request to the engine's first own progress report (engine image
-//    download, compile, thread pool where isolated, ephemeris initialisation);
-//  - one birth chart's lines with the engine already started (request to result);
-//  - one transit recompute on the interface thread's own engine (calculateTransitLines);
+// The engine in the studio, in headless Chromium against lineatlas-serve, through the engine
+// client of the built interface (its lazily loaded chunk):
+//  - start-up, cold: a fresh browser context (empty cache), from the first request to the
+//    engine worker's first own progress (engine module compiled once by the page, kernels
+//    fetched and handed over, thread pool where isolated);
+//  - start-up, warm: the same context after a reload (the browser's cache and compiled code);
+//  - one birth chart's lines with the engine started (request to the result in the interface);
+//  - one transit recompute in the engine worker (request to result in the interface);
+//  - memory of the page with all its workers, from performance.measureUserAgentSpecificMemory
+//    (isolated page only).
 // for the pthreads build (cross-origin isolated page) and the single-threaded build (the same
-// page without the isolation headers). Each run is a fresh browser context (empty cache).
-// Prints medians over RUNS runs and the single/pthreads ratio.
+// page without the isolation headers). Prints medians over RUNS runs with the load average.
 //
 //   node bench/bridge/engine_worker.mjs [RUNS]   (default 5; from the repository root after a build)
+import { loadavg } from 'node:os';
 import { launchChromium, median, startServe } from '../browser.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const { origin, serve } = await startServe();
 const browser = await launchChromium({ webgl: false });
 
+async function openPage(context) {
+  let clientUrl = '';
+  const seen = (r) => {
+    if (/\/assets\/engine-[^/]*\.js$/.test(r.url())) clientUrl = r.url();
+  };
+  context.on('request', seen);
+  const page = await context.newPage();
+  await page.goto(`${origin}/guest`);
+  await page.locator('[data-view="workspace"]').waitFor();
+  while (!clientUrl) await page.waitForTimeout(20);
+  context.off('request', seen);
+  return { page, clientUrl };
+}
+
+// The start-up as the line controller sees it: a fresh controller's first request, to the
+// engine's first own progress (above the load phase), then the result.
+const startup = (page, url) =>
+  page.evaluate(async (u) => {
+    const m = await (new Function('u', 'return import(u)'))(u);
+    const c = new m.AstroLines(null);
+    const birth = await m.resolveBirthData({ localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris' });
+    return await new Promise((resolve) => {
+      const t0 = performance.now();
+      let started;
+      const stop = c.subscribe(() => {
+        const s = c.getState();
+        if (started === undefined && s.progress && s.progress.percent > 28) started = performance.now();
+        if (!s.loading && (s.result || s.error)) {
+          stop();
+          resolve({ ok: s.backend === 'engine' && s.result?.planetaryLines.length === 52, startup: (started ?? performance.now()) - t0 });
+        }
+      });
+      c.setBirthData(birth);
+    });
+  }, url);
+
 async function once(isolated) {
   const context = await browser.newContext();
-  let bridgeUrl = '';
-  context.on('request', (r) => {
-    if (/\/assets\/engine-[^/]*\.js$/.test(r.url())) bridgeUrl = r.url();
-  });
   if (!isolated) {
     await context.route(`${origin}/**`, async (route) => {
       if (route.request().resourceType() !== 'document') return route.fallback();
@@ -31,67 +67,75 @@ async function once(isolated) {
       await route.fulfill({ response, headers });
     });
   }
-  const page = await context.newPage();
-  await page.goto(`${origin}/guest`);
-  await page.locator('[data-view="workspace"]').waitFor();
-  while (!bridgeUrl) await page.waitForTimeout(50);
-  const t = await page.evaluate(async (url) => {
-    const m = await (new Function("u", "return import(u)"))(url);
+  // The workspace pre-warms the engine on its own; the bench's first request comes at once,
+  // so it measures the start-up as a user's first chart meets it.
+  let { page, clientUrl } = await openPage(context);
+  const cold = await startup(page, clientUrl);
+  await page.close();
+  ({ page, clientUrl } = await openPage(context));
+  const warm = await startup(page, clientUrl);
+  const t = await page.evaluate(async (u) => {
+    const m = await (new Function('u', 'return import(u)'))(u);
     const c = new m.AstroLines(null);
-    const birth = (lat) => ({ date: new Date('1990-04-12T06:30:00Z'), latitude: lat, longitude: 2.35,
-      localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' });
-    const request = (lat) => new Promise((resolve) => {
+    const request = (lat) => new Promise(async (resolve) => {
+      const birth = await m.resolveBirthData({ localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' });
       const t0 = performance.now();
-      let started;
       const stop = c.subscribe(() => {
         const s = c.getState();
-        if (started === undefined && s.progress && s.progress.percent > 28) started = performance.now();
         if (!s.loading && (s.result || s.error)) {
           stop();
-          resolve({ t0, started, done: performance.now(), ok: s.backend === 'engine' && s.result?.planetaryLines.length === 52 });
+          resolve({ ms: performance.now() - t0, ok: s.backend === 'engine' && s.result?.planetaryLines.length === 52 });
         }
       });
-      c.setBirthData(birth(lat));
+      c.setBirthData(birth);
     });
-    const first = await request(48.85);
-    const second = await request(40.71);
-    // Transit lines on the interface thread's own engine, after one warm-up call.
+    const lines = [];
+    let ok = true;
+    for (const lat of [40.71, 35.68, -33.87, 51.5, 19.43]) {
+      const r = await request(lat);
+      ok = ok && r.ok;
+      lines.push(r.ms);
+    }
     await m.calculateTransitLines(2460000.5);
     const transits = [];
     for (let i = 1; i <= 9; i++) {
       const t0 = performance.now();
       const r = await m.calculateTransitLines(2460000.5 + i / 24);
       transits.push(performance.now() - t0);
-      if (!r || r.planetaryLines.length !== 52) return { ok: false };
+      ok = ok && !!r && r.planetaryLines.length === 52;
     }
-    transits.sort((a, b) => a - b);
-    return { isolated: crossOriginIsolated, ok: first.ok && second.ok, startup: first.started - first.t0,
-      lines: second.done - second.t0, transit: transits[4] };
-  }, bridgeUrl);
+    const med = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
+    // The page's memory with every worker it runs (the engine worker, and the scoring workers
+    // when the workspace started them), and how many workers that is.
+    let memory = null;
+    if (crossOriginIsolated && performance.measureUserAgentSpecificMemory) {
+      const r = await performance.measureUserAgentSpecificMemory();
+      const workers = new Set(r.breakdown.flatMap((b) => b.attribution.filter((a) => a.scope === 'DedicatedWorkerGlobalScope').map((a) => a.url)));
+      memory = { bytes: r.bytes, workers: [...workers].length };
+    }
+    return { ok, isolated: crossOriginIsolated, lines: med(lines), transit: med(transits), memory };
+  }, clientUrl);
   await context.close();
-  if (!t.ok || t.isolated !== isolated) throw new Error(`unexpected run: ${JSON.stringify(t)}`);
-  return t;
+  if (!cold.ok || !warm.ok || !t.ok || t.isolated !== isolated) throw new Error(`unexpected run: ${JSON.stringify({ cold, warm, t })}`);
+  return { cold: cold.startup, warm: warm.startup, lines: t.lines, transit: t.transit, memory: t.memory };
 }
 
 try {
-  const figures = {};
+  console.log(`load average before: ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   for (const [name, isolated] of [['pthreads', true], ['single', false]]) {
-    const startup = [];
-    const lines = [];
-    const transit = [];
+    const figures = { cold: [], warm: [], lines: [], transit: [], memory: [] };
     for (let i = 0; i < runs; i++) {
       const t = await once(isolated);
-      startup.push(t.startup);
-      lines.push(t.lines);
-      transit.push(t.transit);
+      for (const k of Object.keys(figures)) if (t[k] !== null) figures[k].push(t[k]);
     }
-    figures[name] = { startup: median(startup), lines: median(lines), transit: median(transit) };
-    console.log(`${name.padEnd(8)} engine start-up in the worker: median ${median(startup).toFixed(0)} ms; ` +
-      `one birth chart's lines: median ${median(lines).toFixed(1)} ms; ` +
-      `one transit recompute on the interface thread: median ${median(transit).toFixed(1)} ms (${runs} runs)`);
+    const mb = figures.memory.length
+      ? `; page memory ${(median(figures.memory.map((m) => m.bytes)) / 2 ** 20).toFixed(0)} MB with ${figures.memory[0].workers} worker scripts`
+      : '';
+    console.log(`${name.padEnd(8)} engine ready in the worker: cold median ${median(figures.cold).toFixed(0)} ms, ` +
+      `warm median ${median(figures.warm).toFixed(0)} ms; one birth chart's lines: median ${median(figures.lines).toFixed(1)} ms; ` +
+      `one transit recompute: median ${median(figures.transit).toFixed(1)} ms${mb} (${runs} runs)`);
   }
-  const ratio = (k) => (figures.single[k] / figures.pthreads[k]).toFixed(2);
-  console.log(`single/pthreads ratio: start-up ${ratio('startup')}, lines ${ratio('lines')}, transit ${ratio('transit')}`);
+  console.log(`load average after: ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
 } finally {
   await browser.close();
   serve.kill();
