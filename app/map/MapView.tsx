@@ -315,6 +315,8 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       className="map-view"
       data-view="globe"
       data-path-count={paths.length}
+      data-transit-count={props.transit ? paths.filter((p) => p.isTransit).length : 0}
+      data-transit-jd={props.transit?.julianDate ?? ''}
       data-ring-count={rings.length}
       data-marker-count={markers.length}
       data-altitude={altitude.toFixed(3)}

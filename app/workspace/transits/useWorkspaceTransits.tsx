@@ -1,0 +1,81 @@
+// The transit overlay in the workspace frame: the toolbar's "Transits" switch, the scrubber
+// under the globe with its filter, and the filtered transit lines for the globe.
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import type { TransitLines } from '../../engine/records';
+import {
+  DEFAULT_STEP,
+  DEFAULT_TRANSIT_FILTER,
+  DEFAULT_WINDOW,
+  filterIsActive,
+  filterTransitLines,
+  PLAY_INTERVAL_MS,
+  playbackTick,
+  today,
+  type ScrubberState,
+  type TransitFilter,
+} from './scrubber';
+import { TimeScrubber } from './TimeScrubber';
+import { TransitFilterPanel } from './TransitFilterPanel';
+import { useTransitLines } from './useTransitLines';
+import './transits.css';
+
+export interface WorkspaceTransits {
+  toolbarButton: ReactNode;
+  scrubber: ReactNode;
+  transit: TransitLines | null;
+}
+
+export function useWorkspaceTransits(): WorkspaceTransits {
+  const [on, setOn] = useState(false);
+  const [state, setState] = useState<ScrubberState>(() => ({ moment: today('1d'), step: DEFAULT_STEP, window: DEFAULT_WINDOW, playing: false }));
+  const [filter, setFilter] = useState<TransitFilter>(DEFAULT_TRANSIT_FILTER);
+  const [filterOpen, setFilterOpen] = useState(false);
+  const { transitResult, loading } = useTransitLines(on ? state.moment : null);
+
+  // playback: one step every 400 ms until paused or at the end of the range
+  useEffect(() => {
+    if (!on || !state.playing) return;
+    const t = setInterval(() => setState(playbackTick), PLAY_INTERVAL_MS);
+    return () => clearInterval(t);
+  }, [on, state.playing]);
+
+  const change = useCallback((next: Partial<ScrubberState>) => setState((s) => ({ ...s, ...next })), []);
+  const closeFilter = useCallback(() => setFilterOpen(false), []);
+  const transit = useMemo(() => (on && transitResult ? filterTransitLines(transitResult, filter) : null), [on, transitResult, filter]);
+
+  return {
+    toolbarButton: (
+      <button
+        type="button"
+        className="tool"
+        role="switch"
+        aria-checked={on}
+        onClick={() => {
+          if (on) {
+            setState((s) => ({ ...s, playing: false }));
+            setFilterOpen(false);
+          }
+          setOn(!on);
+        }}
+        data-view="transits-tool"
+      >
+        <span aria-hidden>◴</span>
+        <span className="label">Transits</span>
+      </button>
+    ),
+    scrubber: on ? (
+      <div className="transit-overlay" data-view="transit-overlay" data-transit-lines={transit ? transit.planetaryLines.length : ''}>
+        {filterOpen && <TransitFilterPanel filter={filter} onChange={setFilter} onClose={closeFilter} />}
+        <TimeScrubber
+          {...state}
+          onChange={change}
+          loading={loading}
+          filterActive={filterIsActive(filter)}
+          filterOpen={filterOpen}
+          onToggleFilter={() => setFilterOpen((o) => !o)}
+        />
+      </div>
+    ) : null,
+    transit,
+  };
+}
