@@ -47,6 +47,7 @@ import { RelocationPanel } from '../../chart/RelocationPanel';
 import { useChartStore } from '../../chart/settings';
 import { useRelocationChart } from '../../chart/useCharts';
 import { useWorkspaceScout } from '../scout/useWorkspaceScout';
+import { useWorkspaceTransits } from '../transits/useWorkspaceTransits';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -292,6 +293,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   );
   // The scout: its toolbar entry, panel and globe markers; a chosen scout city opens like a searched one.
   const scout = useWorkspaceScout(lines.result as AstroLinesResult | null, hasData, chooseCity);
+  // The transit overlay: its toolbar switch, the time scrubber under the globe and its lines.
+  const transits = useWorkspaceTransits();
   // A favourite chosen in the panel or on the globe: fly there and select it (its city card).
   const chooseFavorite = useCallback((lat: number, lng: number, name: string) => {
     setSelected({ lat, lng, name, key: performance.now() });
@@ -414,6 +417,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <span className="label">New Chart</span>
         </button>
         {scout.toolbarButton}
+        {transits.toolbarButton}
         <button type="button" className="tool" onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
           <span aria-hidden>★</span>
           <span className="label">Favorites</span>
@@ -477,6 +481,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               zoneDrawing={drawing ? corners : null}
               zone={zone ? zone.points : null}
               {...scout.globe}
+              transit={transits.transit}
             />
           </div>
           {(drawing || zone) && (
@@ -485,6 +490,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             </p>
           )}
           <GlobeSearch onChoose={chooseCity} />
+          {transits.scrubber}
           <div className={hasData && loc ? 'map-status map-status-card' : 'map-status map-status-card map-status-prompt'} data-view="map-status" data-lines={lines.result ? 'ready' : lines.loading ? 'loading' : 'none'}>
             {hasData && loc ? (
               <>
