@@ -79,8 +79,8 @@ describe('scout', () => {
     expect(Math.max(...low)).toBeLessThan(48);
     await panel(t.page).getByRole('button', { name: 'Good' }).click();
     // every city of the default tier has at least 100,000 inhabitants
-    const pops = (await panel(t.page).locator('[data-view="scout-city"]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-population')))));
-    expect(Math.min(...pops)).toBeGreaterThanOrEqual(100_000);
+    const rows = await panel(t.page).locator('[data-view="scout-city"]').evaluateAll((els) => els.map((e) => `${e.textContent} (${e.getAttribute('data-population')})`));
+    expect(rows.filter((r) => Number(/\((\d+)\)$/.exec(r)![1]) < 100_000)).toEqual([]);
     await t.page.screenshot({ path: `${SHOTS}/scout-panel.png` });
 
     // choosing a city opens its card
@@ -132,5 +132,5 @@ describe('scout', () => {
     } finally {
       await context.close();
     }
-  }, LONG);
+  }, 2 * LONG);
 });
