@@ -46,6 +46,13 @@ export interface GlobeViewProps {
 }
 
 const ATMOSPHERE_COLOR = '#9fd3ff';
+// The globe draws frames only while something moves (the user turning or zooming it, the camera
+// still gliding, a camera flight, new data going in) and for a while after: at least this long
+// and this many frames (a slow renderer still finishes what it was given); then it rests, so an
+// idle studio leaves the interface thread free (with a software renderer one frame of the globe
+// takes ~100 ms).
+export const GLOBE_REST_AFTER_MS = 1500;
+export const GLOBE_REST_AFTER_FRAMES = 12;
 
 export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeView(props, ref) {
   const hostRef = useRef<HTMLDivElement>(null);
@@ -53,9 +60,14 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
   const propsRef = useRef(props);
   propsRef.current = props;
   const [ready, setReady] = useState(false);
+  // Wakes the globe's frames for `ms` (plus the rest delay); set up with the renderer.
+  const wakeRef = useRef<(ms?: number) => void>(() => {});
 
   useImperativeHandle(ref, (): GlobeHandle => {
-    const move = (m: CameraMove) => globeRef.current?.pointOfView(m.pov, m.durationMs);
+    const move = (m: CameraMove) => {
+      wakeRef.current(m.durationMs);
+      globeRef.current?.pointOfView(m.pov, m.durationMs);
+    };
     const pov = () => (globeRef.current ? (globeRef.current.pointOfView() as PointOfView) : null);
     return {
       flyTo: (lat, lng, altitude, durationMs) => move(camera.flyTo(lat, lng, altitude, durationMs, isSmallScreen())),
@@ -159,8 +171,40 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     const controls = globe.controls();
     controls.autoRotate = false;
 
+    let awakeUntil = 0;
+    let frames = 0;
+    let ticking = false;
+    const tick = () => {
+      if (disposed) return;
+      frames += 1;
+      if (performance.now() >= awakeUntil && frames >= GLOBE_REST_AFTER_FRAMES) {
+        ticking = false;
+        globe.pauseAnimation();
+        return;
+      }
+      requestAnimationFrame(tick);
+    };
+    const wake = (ms = 0) => {
+      if (disposed) return;
+      awakeUntil = Math.max(awakeUntil, performance.now() + Math.max(0, ms) + GLOBE_REST_AFTER_MS);
+      frames = 0;
+      globe.resumeAnimation();
+      if (!ticking) {
+        ticking = true;
+        requestAnimationFrame(tick);
+      }
+    };
+    wakeRef.current = wake;
+    const onInput = () => wake();
+    const inputs = ['pointerdown', 'pointermove', 'pointerup', 'wheel', 'touchstart', 'touchmove', 'keydown'] as const;
+    for (const type of inputs) host.addEventListener(type, onInput, { passive: true });
+    // the camera still moving (damping after a drag or a zoom, a flight) keeps the frames going
+    controls.addEventListener('change', onInput);
+    wake();
+
     const resize = new ResizeObserver(() => {
       if (host.clientWidth && host.clientHeight) globe.width(host.clientWidth).height(host.clientHeight);
+      wake();
     });
     resize.observe(host);
 
@@ -178,11 +222,15 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       material.map = texture;
       material.color.set('#ffffff');
       material.needsUpdate = true;
+      wake();
       setReady(true);
     });
 
     return () => {
       disposed = true;
+      wakeRef.current = () => {};
+      controls.removeEventListener('change', onInput);
+      for (const type of inputs) host.removeEventListener(type, onInput);
       resize.disconnect();
       globe.renderer().domElement.removeEventListener('webglcontextlost', onLost);
       markerCache.clear();
@@ -200,6 +248,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
   useEffect(() => {
     const globe = globeRef.current;
     if (!globe) return;
+    wakeRef.current(props.transitionMs);
     globe.pathTransitionDuration(props.transitionMs).pathsData(props.paths);
     // The frame after the new paths went in: when they first show (read by tests and the benchmark).
     const host = hostRef.current;
@@ -211,12 +260,15 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     return () => cancelAnimationFrame(frame);
   }, [props.paths, props.transitionMs]);
   useEffect(() => {
+    wakeRef.current();
     globeRef.current?.customLayerData(props.rings);
   }, [props.rings]);
   useEffect(() => {
+    wakeRef.current();
     globeRef.current?.polygonsData(props.bands ?? []);
   }, [props.bands]);
   useEffect(() => {
+    wakeRef.current();
     globeRef.current?.htmlElementsData(props.markers);
   }, [props.markers]);
   useEffect(() => {
