@@ -32,3 +32,15 @@ export function launchChromium({ webgl = false } = {}) {
       ...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] : [])],
   });
 }
+
+/** Serves the context's pages without the isolation headers (the single-threaded engine's case). */
+export function stripIsolation(context, origin) {
+  return context.route(`${origin}/**`, async (route) => {
+    if (route.request().resourceType() !== 'document') return route.fallback();
+    const response = await route.fetch();
+    const headers = { ...response.headers() };
+    delete headers['cross-origin-embedder-policy'];
+    delete headers['cross-origin-opener-policy'];
+    await route.fulfill({ response, headers });
+  });
+}

@@ -13,7 +13,7 @@
 //
 //   node bench/bridge/engine_worker.mjs [RUNS]   (default 5; from the repository root after a build)
 import { loadavg } from 'node:os';
-import { launchChromium, median, startServe } from '../browser.mjs';
+import { launchChromium, median, startServe, stripIsolation } from '../browser.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const { origin, serve } = await startServe();
@@ -57,16 +57,7 @@ const startup = (page, url) =>
 
 async function once(isolated) {
   const context = await browser.newContext();
-  if (!isolated) {
-    await context.route(`${origin}/**`, async (route) => {
-      if (route.request().resourceType() !== 'document') return route.fallback();
-      const response = await route.fetch();
-      const headers = { ...response.headers() };
-      delete headers['cross-origin-embedder-policy'];
-      delete headers['cross-origin-opener-policy'];
-      await route.fulfill({ response, headers });
-    });
-  }
+  if (!isolated) await stripIsolation(context, origin);
   // The workspace pre-warms the engine on its own; the bench's first request comes at once,
   // so it measures the start-up as a user's first chart meets it.
   let { page, clientUrl } = await openPage(context);
