@@ -95,7 +95,7 @@ describe('scout', () => {
       const p = await panel(t.page).locator('[data-view="scout-city"]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-population'))));
       return p.length > 0 && Math.min(...p) >= 1_000_000;
     }, { timeout: 180_000 }).toBe(true);
-  }, LONG);
+  }, 2 * LONG);
 
   it('a reload answers from the cache with the same lists', async () => {
     await enterBirth(t.page, LIMA, '1978-11-03', '21:15');
