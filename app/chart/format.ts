@@ -53,5 +53,4 @@ export function shiftText(deg: number): string {
   return `${r >= 0 ? '+' : ''}${r.toFixed(1)}`;
 }
 
-export const SIGN_GLYPH_FONT = "'Noto Sans Symbols 2', 'Segoe UI Symbol', 'Apple Symbols', serif";
 export { planetGlyph };

@@ -35,7 +35,7 @@ export const PLANET_GLYPHS: Record<PlanetName, string> = {
   Uranus: '♅', Neptune: '♆', Pluto: '♇', Chiron: '⚷', NorthNode: '☊', SouthNode: '☋',
 };
 
-export const GLYPH_FONT = "'Noto Sans Symbols 2', 'Segoe UI Symbol', 'Apple Symbols', serif";
+export const GLYPH_FONT = "'Noto Sans Symbols', 'Noto Sans Symbols 2', 'Segoe UI Symbol', 'Apple Symbols', serif";
 
 export function isPlanet(name: string): name is PlanetName {
   return (PLANETS as readonly string[]).includes(name);

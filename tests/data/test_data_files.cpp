@@ -116,10 +116,12 @@ TEST(DataFiles, AirportList) {
 }
 
 TEST(DataFiles, InterfaceAssetsAndProvenance) {
-  const std::string font = slurp("fonts/NotoSansSymbols2-Regular.ttf");
-  ASSERT_GT(font.size(), 100000u);
-  EXPECT_EQ(font.substr(0, 4), std::string("\0\1\0\0", 4));  // TrueType outlines
-  EXPECT_NE(font.find("cmap"), std::string::npos);
+  for (const char* name : {"fonts/NotoSansSymbols-Regular.ttf", "fonts/NotoSansSymbols2-Regular.ttf"}) {
+    const std::string font = slurp(name);
+    ASSERT_GT(font.size(), 100000u) << name;
+    EXPECT_EQ(font.substr(0, 4), std::string("\0\1\0\0", 4)) << name;  // TrueType outlines
+    EXPECT_NE(font.find("cmap"), std::string::npos) << name;
+  }
   const Json map = load("world-50m.topo.json");
   EXPECT_EQ(map["type"], "Topology");
   EXPECT_GT(map["objects"]["countries"]["geometries"].size(), 200u);

@@ -1,4 +1,5 @@
-// Interface assets: the glyph font (Debian fonts-noto-core) and the world base map (Natural
+// Interface assets: the glyph fonts (Debian fonts-noto-core: Noto Sans Symbols holds the planet
+// and zodiac signs, Noto Sans Symbols 2 the rest) and the world base map (Natural
 // Earth via world-atlas, TopoJSON with countries and land at 1:50m), plus provenance.json
 // naming every source and version of the data build.
 import fs from 'node:fs';
@@ -6,7 +7,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { debianFile, npmFile, npmVersion, readJson, tzdataNames, writeAtomic, outDirArg, fail } from './lib.mjs';
 
-const FONT = '/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf';
+const FONTS = ['NotoSansSymbols-Regular.ttf', 'NotoSansSymbols2-Regular.ttf'];
 
 function debianVersion(pkg) {
   try {
@@ -17,9 +18,12 @@ function debianVersion(pkg) {
 }
 
 const out = outDirArg();
-const font = fs.readFileSync(debianFile('fonts-noto-core', FONT));
-if (font.readUInt32BE(0) !== 0x00010000) fail(`Debian package 'fonts-noto-core': ${FONT} is not a TrueType font`);
-writeAtomic(path.join(out, 'fonts', 'NotoSansSymbols2-Regular.ttf'), font);
+for (const name of FONTS) {
+  const file = `/usr/share/fonts/truetype/noto/${name}`;
+  const font = fs.readFileSync(debianFile('fonts-noto-core', file));
+  if (font.readUInt32BE(0) !== 0x00010000) fail(`Debian package 'fonts-noto-core': ${file} is not a TrueType font`);
+  writeAtomic(path.join(out, 'fonts', name), font);
+}
 
 const map = readJson('world-atlas', npmFile('world-atlas', 'countries-50m.json'));
 if (map.type !== 'Topology' || !map.objects?.countries || !map.objects?.land) fail(`package 'world-atlas': countries-50m.json is not the expected TopoJSON`);
