@@ -1,5 +1,7 @@
 // The transit overlay in the workspace frame: the toolbar's "Transits" switch, the scrubber
-// under the globe with its filter, and the filtered transit lines for the globe.
+// under the globe with its filter, and the filtered transit lines for the globe. The moment
+// lives in the scrubber's own component, so a drag re-renders the scrubber, not the frame;
+// the frame re-renders only when new transit lines arrive.
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import type { TransitLines } from '../../engine/records';
 import {
@@ -27,22 +29,7 @@ export interface WorkspaceTransits {
 
 export function useWorkspaceTransits(): WorkspaceTransits {
   const [on, setOn] = useState(false);
-  const [state, setState] = useState<ScrubberState>(() => ({ moment: today('1d'), step: DEFAULT_STEP, window: DEFAULT_WINDOW, playing: false }));
-  const [filter, setFilter] = useState<TransitFilter>(DEFAULT_TRANSIT_FILTER);
-  const [filterOpen, setFilterOpen] = useState(false);
-  const { transitResult, loading } = useTransitLines(on ? state.moment : null);
-
-  // playback: one step every 400 ms until paused or at the end of the range
-  useEffect(() => {
-    if (!on || !state.playing) return;
-    const t = setInterval(() => setState(playbackTick), PLAY_INTERVAL_MS);
-    return () => clearInterval(t);
-  }, [on, state.playing]);
-
-  const change = useCallback((next: Partial<ScrubberState>) => setState((s) => ({ ...s, ...next })), []);
-  const closeFilter = useCallback(() => setFilterOpen(false), []);
-  const transit = useMemo(() => (on && transitResult ? filterTransitLines(transitResult, filter) : null), [on, transitResult, filter]);
-
+  const [transit, setTransit] = useState<TransitLines | null>(null);
   return {
     toolbarButton: (
       <button
@@ -51,10 +38,7 @@ export function useWorkspaceTransits(): WorkspaceTransits {
         role="switch"
         aria-checked={on}
         onClick={() => {
-          if (on) {
-            setState((s) => ({ ...s, playing: false }));
-            setFilterOpen(false);
-          }
+          if (on) setTransit(null);
           setOn(!on);
         }}
         data-view="transits-tool"
@@ -63,19 +47,41 @@ export function useWorkspaceTransits(): WorkspaceTransits {
         <span className="label">Transits</span>
       </button>
     ),
-    scrubber: on ? (
-      <div className="transit-overlay" data-view="transit-overlay" data-transit-lines={transit ? transit.planetaryLines.length : ''}>
-        {filterOpen && <TransitFilterPanel filter={filter} onChange={setFilter} onClose={closeFilter} />}
-        <TimeScrubber
-          {...state}
-          onChange={change}
-          loading={loading}
-          filterActive={filterIsActive(filter)}
-          filterOpen={filterOpen}
-          onToggleFilter={() => setFilterOpen((o) => !o)}
-        />
-      </div>
-    ) : null,
-    transit,
+    scrubber: on ? <TransitOverlay onTransit={setTransit} /> : null,
+    transit: on ? transit : null,
   };
+}
+
+/** The scrubber and its filter while the overlay is on; hands the lines to draw upwards. */
+function TransitOverlay({ onTransit }: { onTransit: (t: TransitLines | null) => void }) {
+  const [state, setState] = useState<ScrubberState>(() => ({ moment: today('1d'), step: DEFAULT_STEP, window: DEFAULT_WINDOW, playing: false }));
+  const [filter, setFilter] = useState<TransitFilter>(DEFAULT_TRANSIT_FILTER);
+  const [filterOpen, setFilterOpen] = useState(false);
+  const { transitResult, loading } = useTransitLines(state.moment);
+
+  // playback: one step every 400 ms until paused or at the end of the range
+  useEffect(() => {
+    if (!state.playing) return;
+    const t = setInterval(() => setState(playbackTick), PLAY_INTERVAL_MS);
+    return () => clearInterval(t);
+  }, [state.playing]);
+
+  const transit = useMemo(() => (transitResult ? filterTransitLines(transitResult, filter) : null), [transitResult, filter]);
+  useEffect(() => onTransit(transit), [transit, onTransit]);
+
+  const change = useCallback((next: Partial<ScrubberState>) => setState((s) => ({ ...s, ...next })), []);
+  const closeFilter = useCallback(() => setFilterOpen(false), []);
+  return (
+    <div className="transit-overlay" data-view="transit-overlay">
+      {filterOpen && <TransitFilterPanel filter={filter} onChange={setFilter} onClose={closeFilter} />}
+      <TimeScrubber
+        {...state}
+        onChange={change}
+        loading={loading}
+        filterActive={filterIsActive(filter)}
+        filterOpen={filterOpen}
+        onToggleFilter={() => setFilterOpen((o) => !o)}
+      />
+    </div>
+  );
 }
