@@ -39,6 +39,8 @@ async function once(isolated) {
   const globe = page.locator('[data-slot="map-view"] [data-view="globe"]');
   while (Number(await globe.getAttribute('data-transit-count')) < 52) await page.waitForTimeout(50);
   while (!clientUrl) await page.waitForTimeout(20);
+  // the globe animates new paths and keeps drawing for a while after: measure on an idle page
+  await page.waitForTimeout(3000);
 
   // one recompute through the engine client, as useTransitLines makes it
   const recompute = await page.evaluate(async (u) => {
