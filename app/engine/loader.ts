@@ -9,6 +9,7 @@ import {
   engineKernels,
   engineModule,
   fetchFailedMessage,
+  releaseKernels,
   readWithProgress,
   sharedMemoryAvailable,
   wantsKernels,
@@ -51,6 +52,8 @@ export interface EngineHost {
   loadImage(threaded: boolean, onFraction: (fraction: number) => void): Promise<EngineImage>;
   // The host's error console.
   logError(message: string): void;
+  // The engine holds its own copy of the kernels it was handed.
+  kernelsGiven?(): void;
   // The user's own ephemeris file, put ahead of the built-in kernels; nothing when none is kept.
   userKernel?(): Promise<{ name: string; bytes: Uint8Array } | null>;
 }
@@ -119,6 +122,7 @@ export function createEngineLoader(host: EngineHost): EngineLoader {
           reason = e instanceof Error && e.message ? e.message : String(e);
         }
         if (!given) throw new Error(reason ? `${EPHEMERIS_INIT_FAILED} (${reason})` : EPHEMERIS_INIT_FAILED);
+        if (image.kernels) host.kernelsGiven?.();
       }
       await addUserKernel(started);
       ephemerisReady = true;
@@ -184,6 +188,7 @@ export function browserHost(): EngineHost {
       return { factory: loader.default, module, kernels };
     },
     logError: (message) => console.error(message),
+    kernelsGiven: releaseKernels,
     userKernel: async () => (await import('./kernelStore')).readUserKernel(),
   };
 }

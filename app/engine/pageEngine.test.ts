@@ -44,16 +44,22 @@ describe('handing the engine to a worker', () => {
     a.postMessage({ type: 'calc', id: 'r3' });
     expect((sent.at(-1) as { id: string }).id).toBe('r3');
 
-    // a second worker shares the same kernel bytes; a scoring worker gets none
+    // two workers starting together share one download; a scoring worker gets none; once handed
+    // over the page lets the download go (the engine holds its copy), a later worker fetches again
+    const kernelFetches = () => vi.mocked(fetch).mock.calls.filter(([u]) => String(u).endsWith('.bsp')).length;
+    expect(kernelFetches()).toBe(2);
     const second: unknown[] = [];
+    const third: unknown[] = [];
     withEngineInit({ postMessage: (m: unknown) => second.push(m) }, { ephemeris: true });
+    withEngineInit({ postMessage: (m: unknown) => third.push(m) }, { ephemeris: true });
     const scoring: unknown[] = [];
     withEngineInit({ postMessage: (m: unknown) => scoring.push(m) }, { ephemeris: false });
     await flush();
-    expect((second[0] as { init: { kernels: { planets: Uint8Array } } }).init.kernels.planets).toBe(init.kernels.planets);
+    const kernelsOf = (sent: unknown[]) => (sent[0] as { init: { kernels: { planets: Uint8Array } } }).init.kernels.planets;
+    expect(kernelsOf(second)).toBe(kernelsOf(third));
+    expect(kernelsOf(second)).toEqual(planets);
+    expect(kernelFetches()).toBe(4);
     expect((scoring[0] as { init: { kernels: unknown } }).init.kernels).toBeNull();
-    const kernelFetches = vi.mocked(fetch).mock.calls.filter(([u]) => String(u).endsWith('.bsp'));
-    expect(kernelFetches).toHaveLength(2);
   });
 
   it('a kernel that cannot be fetched reaches the worker as the reason', async () => {

@@ -153,6 +153,18 @@ export function engineKernels(onFraction?: (fraction: number) => void): Promise<
 /** Whether this thread's engine computes positions (a scoring worker's does not). */
 export const wantsKernels = (): boolean => adopted?.kernels !== null;
 
+/**
+ * Forgets this thread's reference to the kernel bytes once an engine holds its own copy, so the
+ * fetched buffer can be freed (a later start fetches again, from the browser's cache).
+ */
+export function releaseKernels(): void {
+  kernels = undefined;
+  if (adopted?.kernels) {
+    const { kernels: _given, ...rest } = adopted;
+    adopted = rest;
+  }
+}
+
 /** Page side: what to post to a new worker (see `EngineWorkerInit`). Never rejects. */
 export async function engineWorkerInit(
   options: { ephemeris: boolean },
@@ -201,6 +213,8 @@ export function withEngineInit<W extends { postMessage(message: unknown): void }
   };
   void engineWorkerInit(options, notify).then((init) => {
     post({ type: 'engine-init', init } satisfies EngineInitMessage);
+    // the worker's engine keeps its own copy; the page need not hold the download
+    if (init.kernels) releaseKernels();
     ready = true;
     for (const m of waiting.splice(0)) post(m);
   });
