@@ -6,8 +6,8 @@
 //  - start-up, warm: the same context after a reload (the browser's cache and compiled code);
 //  - one birth chart's lines with the engine started (request to the result in the interface);
 //  - one transit recompute in the engine worker (request to result in the interface);
-//  - memory of the page with all its workers, from performance.measureUserAgentSpecificMemory
-//    (isolated page only).
+//  - memory of the page with its engines (the engine worker and, after one whole scout run, the
+//    scoring worker), from performance.measureUserAgentSpecificMemory (isolated page only).
 // for the pthreads build (cross-origin isolated page) and the single-threaded build (the same
 // page without the isolation headers). Prints medians over RUNS runs with the load average.
 //
@@ -19,10 +19,12 @@ const runs = Number(process.argv[2] ?? 5);
 const { origin, serve } = await startServe();
 const browser = await launchChromium({ webgl: false });
 
+let scoutUrl = '';
 async function openPage(context) {
   let clientUrl = '';
   const seen = (r) => {
     if (/\/assets\/engine-[^/]*\.js$/.test(r.url())) clientUrl = r.url();
+    if (/\/assets\/scoutClient-[^/]*\.js$/.test(r.url())) scoutUrl = r.url();
   };
   context.on('request', seen);
   const page = await context.newPage();
@@ -65,7 +67,7 @@ async function once(isolated) {
   await page.close();
   ({ page, clientUrl } = await openPage(context));
   const warm = await startup(page, clientUrl);
-  const t = await page.evaluate(async (u) => {
+  const t = await page.evaluate(async ([u, su]) => {
     const m = await (new Function('u', 'return import(u)'))(u);
     const c = new m.AstroLines(null);
     const request = (lat) => new Promise(async (resolve) => {
@@ -96,16 +98,27 @@ async function once(isolated) {
       ok = ok && !!r && r.planetaryLines.length === 52;
     }
     const med = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
-    // The page's memory with every worker it runs (the engine worker, and the scoring workers
-    // when the workspace started them), and how many workers that is.
+    // The page's memory with every engine it runs: the engine worker and, after one whole scout
+    // run, the scoring worker(s), with how much of it the workers hold.
     let memory = null;
-    if (crossOriginIsolated && performance.measureUserAgentSpecificMemory) {
+    if (crossOriginIsolated && performance.measureUserAgentSpecificMemory && su) {
+      const sc = await (new Function('u', 'return import(u)'))(su);
+      const last = c.getState().result;
+      const scout = sc.createStudioCoordinator();
+      await scout.computeAll({ ...sc.scoutLinesOf(last), minPopulation: 15000, config: sc.buildConfig(sc.DEFAULT_SETTINGS) });
       const r = await performance.measureUserAgentSpecificMemory();
-      const workers = new Set(r.breakdown.flatMap((b) => b.attribution.filter((a) => a.scope === 'DedicatedWorkerGlobalScope').map((a) => a.url)));
-      memory = { bytes: r.bytes, workers: [...workers].length };
+      let inWorkers = 0;
+      const workers = new Set();
+      for (const b of r.breakdown) {
+        const w = b.attribution.filter((a) => a.scope === 'DedicatedWorkerGlobalScope');
+        if (w.length && w.length === b.attribution.length) inWorkers += b.bytes;
+        for (const a of w) workers.add(a.url);
+      }
+      memory = { bytes: r.bytes, inWorkers, workers: workers.size };
+      scout.terminate();
     }
     return { ok, isolated: crossOriginIsolated, lines: med(lines), transit: med(transits), memory };
-  }, clientUrl);
+  }, [clientUrl, scoutUrl]);
   await context.close();
   if (!cold.ok || !warm.ok || !t.ok || t.isolated !== isolated) throw new Error(`unexpected run: ${JSON.stringify({ cold, warm, t })}`);
   return { cold: cold.startup, warm: warm.startup, lines: t.lines, transit: t.transit, memory: t.memory };
@@ -120,7 +133,8 @@ try {
       for (const k of Object.keys(figures)) if (t[k] !== null) figures[k].push(t[k]);
     }
     const mb = figures.memory.length
-      ? `; page memory ${(median(figures.memory.map((m) => m.bytes)) / 2 ** 20).toFixed(0)} MB with ${figures.memory[0].workers} worker scripts`
+      ? `; page memory after a scout run ${(median(figures.memory.map((m) => m.bytes)) / 2 ** 20).toFixed(0)} MB, ` +
+        `of it in workers only ${(median(figures.memory.map((m) => m.inWorkers)) / 2 ** 20).toFixed(0)} MB (${figures.memory[0].workers} worker scripts)`
       : '';
     console.log(`${name.padEnd(8)} engine ready in the worker: cold median ${median(figures.cold).toFixed(0)} ms, ` +
       `warm median ${median(figures.warm).toFixed(0)} ms; one birth chart's lines: median ${median(figures.lines).toFixed(1)} ms; ` +
