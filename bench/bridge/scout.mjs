@@ -10,7 +10,7 @@
 // run is a fresh browser context (empty cache). Prints medians over RUNS runs.
 //
 //   node bench/bridge/scout.mjs [RUNS]   (default 5; from the repository root after a build)
-import { launchChromium, median, startServe } from '../browser.mjs';
+import { launchChromium, median, startServe, stripIsolation } from '../browser.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const { origin, serve } = await startServe();
@@ -24,16 +24,7 @@ async function once(isolated) {
     if (/\/assets\/engine-[^/]*\.js$/.test(r.url())) engineUrl = r.url();
     if (/\/assets\/scoutClient-[^/]*\.js$/.test(r.url())) scoutUrl = r.url();
   });
-  if (!isolated) {
-    await context.route(`${origin}/**`, async (route) => {
-      if (route.request().resourceType() !== 'document') return route.fallback();
-      const response = await route.fetch();
-      const headers = { ...response.headers() };
-      delete headers['cross-origin-embedder-policy'];
-      delete headers['cross-origin-opener-policy'];
-      await route.fulfill({ response, headers });
-    });
-  }
+  if (!isolated) await stripIsolation(context, origin);
   const page = await context.newPage();
   await page.goto(`${origin}/guest`);
   await page.locator('[data-view="workspace"]').waitFor();

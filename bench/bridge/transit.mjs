@@ -10,7 +10,7 @@
 //
 //   node bench/bridge/transit.mjs [RUNS]   (default 5; from the repository root after a build)
 import { loadavg } from 'node:os';
-import { launchChromium, median, startServe } from '../browser.mjs';
+import { launchChromium, median, startServe, stripIsolation } from '../browser.mjs';
 
 const runs = Number(process.argv[2] ?? 5);
 const { origin, serve } = await startServe();
@@ -18,16 +18,7 @@ const browser = await launchChromium({ webgl: true });
 
 async function once(isolated) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  if (!isolated) {
-    await context.route(`${origin}/**`, async (route) => {
-      if (route.request().resourceType() !== 'document') return route.fallback();
-      const response = await route.fetch();
-      const headers = { ...response.headers() };
-      delete headers['cross-origin-embedder-policy'];
-      delete headers['cross-origin-opener-policy'];
-      await route.fulfill({ response, headers });
-    });
-  }
+  if (!isolated) await stripIsolation(context, origin);
   let clientUrl = '';
   context.on('request', (r) => {
     if (/\/assets\/engine-[^/]*\.js$/.test(r.url())) clientUrl ||= r.url();
