@@ -77,3 +77,13 @@ describe('the fallback scorer equals the engine', () => {
     expectSame(scoreCategory(cities, lines, 0, bad, zenith), engine.scout_cities_for_category(cities, lines, 0, 2, bad, zenith));
   });
 });
+
+describe('the six categories at once', () => {
+  it('equal each category\'s own call, from one reading of the cities and lines', () => {
+    const studio = buildConfig(DEFAULT_SETTINGS);
+    const all = (engine as ScoutEngine & { scout_cities_all_categories(c: unknown, l: unknown, s: number, cfg: unknown, z: unknown, parallel: boolean): EngineRanking[][] })
+      .scout_cities_all_categories(JSON.stringify(cities), JSON.stringify(lines), 2, studio, zenith, false);
+    expect(all).toHaveLength(6);
+    all.forEach((list, category) => expectSame(list, engine.scout_cities_for_category(cities, lines, category, 2, studio, zenith)));
+  });
+});

@@ -470,6 +470,17 @@ std::vector<CityRanking> scout_value_call(const Value& cities_json, const Value&
 
 }  // namespace
 
+std::array<std::vector<CityRanking>, kCategoryCount> scout_cities_all_categories(const Value& c, const Value& l,
+                                                                                std::uint32_t sort, const Value& cfg,
+                                                                                const Value& z, bool parallel) {
+  const SortMode mode = sort_mode_from_code(sort);
+  const std::vector<CityData> cities = parse_cities_arg(c);
+  const std::vector<LineData> lines = parse_lines_arg(l);
+  ScoutOptions opt;
+  opt.parallel = parallel;
+  return scout_cities_all_categories(cities, lines, mode, read_config(cfg), read_zenith(z), LineMeasure::Box, opt);
+}
+
 std::vector<CityRanking> scout_cities_fast(const Value& c, const Value& l, std::uint32_t cat, std::uint32_t sort,
                                            const Value& cfg, const Value& z) {
   return scout_value_call(c, l, cat, sort, cfg, z, LineMeasure::Fast, false, nullptr);

@@ -146,6 +146,11 @@ std::array<std::vector<CityRanking>, kCategoryCount> scout_cities_all_categories
 // code out of range raises InvalidEnumError.
 CityScore scout_city(const std::string& name, const std::string& country, double lat, double lon, const Value& lines_json,
                      const Value& config_json, const Value& zenith_json);
+// All six categories (Career ... Wealth) on host values, the lines measured once for every city;
+// each list equal to its scout_cities_for_category (or _parallel) call.
+std::array<std::vector<CityRanking>, kCategoryCount> scout_cities_all_categories(
+    const Value& cities_json, const Value& lines_json, std::uint32_t sort_mode, const Value& config_json,
+    const Value& zenith_json, bool parallel);
 std::vector<CityRanking> scout_cities_fast(const Value& cities_json, const Value& lines_json, std::uint32_t category,
                                            std::uint32_t sort_mode, const Value& config_json, const Value& zenith_json);
 std::vector<CityRanking> scout_cities_fast_parallel(const Value& cities_json, const Value& lines_json,

@@ -132,6 +132,19 @@ val ranking(val cities, val lines, std::uint32_t category, std::uint32_t sort_mo
   });
 }
 
+// The six category rankings at once (Career ... Wealth): one reading of the cities and lines,
+// each city measured once.
+val all_categories(val cities, val lines, std::uint32_t sort_mode, val config, val zenith, bool parallel) {
+  return run([&] {
+    auto c = list_arg(cities, kCities);
+    auto l = list_arg(lines, kLines);
+    sc::Value out = sc::Value::array();
+    for (const auto& list : sc::scout_cities_all_categories(c, l, sort_mode, lenient_arg(config), lenient_arg(zenith), parallel))
+      out.push(sc::to_value(list));
+    return out;
+  });
+}
+
 val scout_city(const std::string& name, const std::string& country, double lat, double lon, val lines, val config,
                val zenith) {
   return run([&] {
@@ -199,6 +212,7 @@ EMSCRIPTEN_BINDINGS(lineatlas_scout) {
   function("scout_cities_for_category", &ranking<&sc::scout_cities_for_category>);
   function("scout_cities_for_category_parallel", &ranking<&sc::scout_cities_for_category_parallel>);
   function("scout_cities_for_category_with_progress", &with_progress);
+  function("scout_cities_all_categories", &all_categories);
   function("scout_grid_optimized", &grid);
   function("rank_countries_from_cities", &countries);
   function("get_influence_strength", &influence);
