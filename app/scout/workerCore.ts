@@ -37,8 +37,6 @@ export interface ScoutEngine {
     progress: (percent: number, phase: string, detail: string) => void, zenith: unknown,
   ): EngineCityRanking[];
   scout_cities_fast?(cities: unknown, lines: unknown, category: number, sort: number, config: unknown, zenith: unknown): EngineCityRanking[];
-  /** the six category rankings (Career ... Wealth) from one reading of the cities and lines */
-  scout_cities_all_categories?(cities: unknown, lines: unknown, sort: number, config: unknown, zenith: unknown, parallel: boolean): EngineCityRanking[][];
   is_parallel_available?(): boolean;
   thread_pool_size?(): number;
 }
@@ -158,14 +156,6 @@ export function createWorkerCore(host: WorkerHost) {
     }
     const known = memo.get(category);
     if (known) return known;
-    // The engine ranks all six categories in about the time of one: keep them all.
-    if (engine?.scout_cities_all_categories) {
-      const c = cityArg(t.minPopulation);
-      const parallel = kind === 'parallel' && (engine.thread_pool_size?.() ?? 0) > 0;
-      const lists = engine.scout_cities_all_categories(c.text, t.linesText, 2, t.config, t.zenith, parallel);
-      CATEGORIES.forEach((each, k) => memo.set(each, (lists[k] ?? []).map((r) => toCityRanking(r, info))));
-      return memo.get(category) ?? [];
-    }
     const out = rankAnew(t, category, onProgress);
     memo.set(category, out);
     return out;
