@@ -116,7 +116,8 @@ TEST(DataFiles, AirportList) {
 }
 
 TEST(DataFiles, InterfaceAssetsAndProvenance) {
-  for (const char* name : {"fonts/NotoSansSymbols-Regular.ttf", "fonts/NotoSansSymbols2-Regular.ttf"}) {
+  for (const char* name : {"fonts/NotoSansSymbols-Regular.ttf", "fonts/NotoSansSymbols2-Regular.ttf", "fonts/NotoSans-Regular.ttf",
+                           "fonts/NotoSans-Bold.ttf", "fonts/NotoSans-Italic.ttf"}) {
     const std::string font = slurp(name);
     ASSERT_GT(font.size(), 100000u) << name;
     EXPECT_EQ(font.substr(0, 4), std::string("\0\1\0\0", 4)) << name;  // TrueType outlines

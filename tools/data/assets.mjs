@@ -1,5 +1,6 @@
 // Interface assets: the glyph fonts (Debian fonts-noto-core: Noto Sans Symbols holds the planet
-// and zodiac signs, Noto Sans Symbols 2 the rest) and the world base map (Natural
+// and zodiac signs, Noto Sans Symbols 2 the rest), the text fonts the line report embeds (Noto
+// Sans regular, bold and italic: Latin, Greek and Cyrillic city names) and the world base map (Natural
 // Earth via world-atlas, TopoJSON with countries and land at 1:50m), plus provenance.json
 // naming every source and version of the data build.
 import fs from 'node:fs';
@@ -7,7 +8,13 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { debianFile, npmFile, npmVersion, readJson, tzdataNames, writeAtomic, outDirArg, fail } from './lib.mjs';
 
-const FONTS = ['NotoSansSymbols-Regular.ttf', 'NotoSansSymbols2-Regular.ttf'];
+const FONTS = [
+  'NotoSansSymbols-Regular.ttf',
+  'NotoSansSymbols2-Regular.ttf',
+  'NotoSans-Regular.ttf',
+  'NotoSans-Bold.ttf',
+  'NotoSans-Italic.ttf',
+];
 
 function debianVersion(pkg) {
   try {

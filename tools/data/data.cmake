@@ -30,7 +30,8 @@ add_custom_command(
   DEPENDS ${_tools}/tzdb.mjs ${_common} ${_zi}
   COMMENT "data: tzdb.bin" VERBATIM)
 add_custom_command(
-  OUTPUT ${_out}/fonts/NotoSansSymbols-Regular.ttf ${_out}/fonts/NotoSansSymbols2-Regular.ttf ${_out}/world-50m.topo.json ${_out}/provenance.json
+  OUTPUT ${_out}/fonts/NotoSansSymbols-Regular.ttf ${_out}/fonts/NotoSansSymbols2-Regular.ttf ${_out}/fonts/NotoSans-Regular.ttf
+  ${_out}/fonts/NotoSans-Bold.ttf ${_out}/fonts/NotoSans-Italic.ttf ${_out}/world-50m.topo.json ${_out}/provenance.json
   COMMAND ${LINEATLAS_NODE} ${_tools}/assets.mjs ${_out}
   DEPENDS ${_tools}/assets.mjs ${_common} ${_zi}
   COMMENT "data: font, base map, provenance" VERBATIM)
@@ -38,7 +39,8 @@ add_custom_command(
 set(LINEATLAS_DATA_FILES
   ${_out}/geonames-cities.json ${_out}/cities-meta.json ${_out}/airports.json
   ${_out}/tz-boundaries.bin ${_out}/tzdb.bin ${_out}/tzdb-version.txt
-  ${_out}/fonts/NotoSansSymbols-Regular.ttf ${_out}/fonts/NotoSansSymbols2-Regular.ttf ${_out}/world-50m.topo.json ${_out}/provenance.json
+  ${_out}/fonts/NotoSansSymbols-Regular.ttf ${_out}/fonts/NotoSansSymbols2-Regular.ttf ${_out}/fonts/NotoSans-Regular.ttf
+  ${_out}/fonts/NotoSans-Bold.ttf ${_out}/fonts/NotoSans-Italic.ttf ${_out}/world-50m.topo.json ${_out}/provenance.json
   CACHE INTERNAL "Generated data files")
 add_custom_target(lineatlas_data ALL DEPENDS ${LINEATLAS_DATA_FILES})
 
