@@ -315,6 +315,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       className="map-view"
       data-view="globe"
       data-path-count={paths.length}
+      data-partner-count={visible.partner.length}
       data-transit-count={props.transit ? paths.filter((p) => p.isTransit).length : 0}
       data-transit-jd={props.transit?.julianDate ?? ''}
       data-ring-count={rings.length}

@@ -4,7 +4,7 @@
 // right click or a still touch hold opens the context menu, and while a zone is drawn every
 // click adds a corner. The globe code loads on its own, after the workspace frame.
 import { lazy, Suspense, useEffect, useMemo, useRef } from 'react';
-import type { AstroLinesResult, LocalSpaceLine, TransitLines } from '../../engine/records';
+import type { AstroLinesResult, LocalSpaceLine, PlanetaryLine, TransitLines } from '../../engine/records';
 import type { MapFocus } from '../../map/MapView';
 import type { ScoutPoint } from '../../map/markers/scout';
 import type { GlobeHandle } from '../../map/globe/GlobeView';
@@ -58,6 +58,9 @@ export interface WorkspaceGlobeProps {
   onScoutMarkerClick?: (lat: number, lng: number, name: string) => void;
   /** the transit overlay's lines (already filtered), drawn over the chart's */
   transit?: TransitLines | null;
+  /** duo mode: the partner's planetary lines (drawn grey) and birth place */
+  partnerLines?: PlanetaryLine[] | null;
+  partnerLocation?: { lat: number; lng: number; name?: string } | null;
 }
 
 export function WorkspaceGlobe({
