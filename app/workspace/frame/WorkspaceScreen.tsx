@@ -48,6 +48,7 @@ import { useChartStore } from '../../chart/settings';
 import { useRelocationChart } from '../../chart/useCharts';
 import { useWorkspaceScout } from '../scout/useWorkspaceScout';
 import { useWorkspaceTransits } from '../transits/useWorkspaceTransits';
+import { useWorkspaceDuo } from '../duo/useWorkspaceDuo';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -300,6 +301,12 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     setSelected({ lat, lng, name, key: performance.now() });
     setPanel('city');
   }, []);
+  // Duo mode: its toolbar entry, partner dialog, "Compatible Spots" panel and the partner on the globe.
+  const zoomToSpot = useCallback((lat: number, lng: number, name: string) => {
+    setSelected({ lat, lng, name, key: performance.now(), altitude: CITY_ALTITUDE, durationMs: CITY_FLY_MS });
+    notify(`Zooming to ${name}`);
+  }, []);
+  const duo = useWorkspaceDuo({ hasData, userLines: visible.planetary, visibility, charts, ownChartId: selectedChartId ?? person?.id ?? null, onZoom: zoomToSpot, onCityInfo: chooseCity });
   const standardView = useCallback(() => {
     const next = returnToStandard(visibility);
     setView(next.view);
@@ -418,6 +425,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         </button>
         {scout.toolbarButton}
         {transits.toolbarButton}
+        {duo.toolbarButton}
         <button type="button" className="tool" onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
           <span aria-hidden>★</span>
           <span className="label">Favorites</span>
@@ -482,6 +490,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               zone={zone ? zone.points : null}
               {...scout.globe}
               transit={transits.transit}
+              {...duo.globe}
             />
           </div>
           {(drawing || zone) && (
@@ -606,6 +615,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <FlightPanel destination={selected} home={loc ? { lat: loc.lat, lng: loc.lng } : null} notify={notify} onClose={() => setPanel('city')} />
         )}
         {scout.panel}
+        {duo.panel}
         {panel === 'favorites' && (
           <FavoritesPanel
             favorites={favorites}
@@ -654,6 +664,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           }}
         />
       )}
+      {duo.dialog}
       {quick.open && <QuickEntryDialog pin={quick.pendingPoint} city={quick.city} withLocation={!quick.placeOnly} onConfirm={applyEntry} onClose={quick.close} />}
       {menu && (
         <ContextMenu
