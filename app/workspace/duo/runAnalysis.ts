@@ -1,0 +1,66 @@
+// Runs the duo analysis in its own worker (two full charts take longer than a frame), or in
+// place where there are no workers; then names the places after the shipped city list.
+import type { PlanetaryLine } from '../../engine/records';
+import { loadCities } from '../places/cities';
+import { analyzeCompatibility, nameLocations, type CompatibilityAnalysis, type DuoMode } from './analysis';
+
+export interface AnalysisRequest {
+  id: number;
+  person1: PlanetaryLine[];
+  person2: PlanetaryLine[];
+  mode: DuoMode;
+  person1Name: string;
+  person2Name: string;
+}
+
+let worker: Worker | null | undefined;
+let nextId = 1;
+const waiting = new Map<number, { resolve: (a: CompatibilityAnalysis) => void; reject: (e: Error) => void }>();
+
+function analysisWorker(): Worker | null {
+  if (worker !== undefined) return worker;
+  try {
+    worker = typeof Worker === 'function' ? new Worker(new URL('./duo.worker.ts', import.meta.url), { type: 'module' }) : null;
+  } catch {
+    worker = null;
+  }
+  worker?.addEventListener('message', (event: MessageEvent<{ id: number; analysis?: CompatibilityAnalysis; error?: string }>) => {
+    const entry = waiting.get(event.data.id);
+    if (!entry) return;
+    waiting.delete(event.data.id);
+    if (event.data.analysis) entry.resolve(event.data.analysis);
+    else entry.reject(new Error(event.data.error ?? 'analysis failed'));
+  });
+  worker?.addEventListener('error', () => {
+    for (const entry of waiting.values()) entry.reject(new Error('analysis worker failed'));
+    waiting.clear();
+  });
+  return worker;
+}
+
+/** Only what the analysis reads of a line. */
+const bare = (lines: readonly PlanetaryLine[]): PlanetaryLine[] => lines.map((l) => ({ planet: l.planet, lineType: l.lineType, points: l.points, color: '' }));
+
+/** The named analysis of two persons' visible planetary lines; rejects when it fails. */
+export async function runAnalysis(
+  person1: readonly PlanetaryLine[],
+  person2: readonly PlanetaryLine[],
+  mode: DuoMode,
+  person1Name: string,
+  person2Name: string,
+): Promise<CompatibilityAnalysis> {
+  const w = analysisWorker();
+  const analysis = w
+    ? await new Promise<CompatibilityAnalysis>((resolve, reject) => {
+        const id = nextId++;
+        waiting.set(id, { resolve, reject });
+        w.postMessage({ id, person1: bare(person1), person2: bare(person2), mode, person1Name, person2Name } satisfies AnalysisRequest);
+      })
+    : analyzeCompatibility(person1, person2, mode, person1Name, person2Name);
+  try {
+    return nameLocations(analysis, await loadCities());
+  } catch {
+    // without the city list the places stay unnamed
+    return analysis;
+  }
+}

@@ -1,0 +1,208 @@
+// Duo mode in the workspace frame: the toolbar entry, the partner dialog, the partner's lines
+// (a second line controller fed through the same birth conversion as the user's) and birth
+// place for the globe, and the "Compatible Spots" panel with its analysis.
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import type { AstroLinesResult, PlanetaryLine } from '../../engine/records';
+import { isSmallScreen } from '../../map/globe/camera';
+import { computeVisibleLines } from '../../map/layers/visibleLines';
+import { STANDARD_VIEW, type LineVisibility } from '../../map/layers/visibility';
+import { notify } from '../store/notices';
+import type { BirthChart } from '../store/types';
+import { useResolvedBirth } from '../frame/useBirthData';
+import { useLines } from '../frame/useLines';
+import { DEFAULT_DUO_MODE, type CompatibilityAnalysis, type DuoMode } from './analysis';
+import { CompatibilityPanel } from './CompatibilityPanel';
+import { PartnerDialog } from './PartnerDialog';
+import { loadPartner, partnerFromChart, partnerRecord, removePartner, savePartner, type PartnerChart } from './partnerStore';
+import { runAnalysis } from './runAnalysis';
+import './duo.css';
+
+/** The analysis starts this long after everything it needs is there. */
+export const TRIGGER_DELAY_MS = 100;
+
+export interface DuoInputs {
+  hasData: boolean;
+  /** the user's visible planetary lines */
+  userLines: readonly PlanetaryLine[];
+  visibility: LineVisibility;
+  /** the saved charts, and the one on the map (never offered as partner) */
+  charts: readonly BirthChart[];
+  ownChartId: string | null;
+  userName?: string;
+  onZoom: (lat: number, lng: number, name: string) => void;
+  onCityInfo: (lat: number, lng: number, name: string) => void;
+}
+
+export interface WorkspaceDuo {
+  toolbarButton: ReactNode;
+  panel: ReactNode;
+  dialog: ReactNode;
+  globe: { partnerLines: PlanetaryLine[] | null; partnerLocation: { lat: number; lng: number; name: string } | null };
+  enabled: boolean;
+  partner: PartnerChart | null;
+  partnerResult: AstroLinesResult | null;
+}
+
+export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownChartId, userName = 'You', onZoom, onCityInfo }: DuoInputs): WorkspaceDuo {
+  const [enabled, setEnabled] = useState(false);
+  const [partner, setPartnerState] = useState<PartnerChart | null>(() => loadPartner());
+  const [mode, setModeState] = useState<DuoMode>(DEFAULT_DUO_MODE);
+  const [analysis, setAnalysis] = useState<CompatibilityAnalysis | null>(null);
+  const [calculating, setCalculating] = useState(false);
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const [panelOpen, setPanelOpen] = useState(false);
+  // Bumped whenever the analysis in flight stops being wanted (partner or mode changed, cleared).
+  const generation = useRef(0);
+
+  const clearAnalysis = useCallback(() => {
+    generation.current++;
+    setAnalysis(null);
+    setCalculating(false);
+  }, []);
+
+  const setPartner = useCallback(
+    (p: PartnerChart | null) => {
+      setPartnerState(p);
+      clearAnalysis();
+      // storage failures leave the partner for this run only
+      if (p) savePartner(p);
+      else removePartner();
+    },
+    [clearAnalysis],
+  );
+  const setMode = useCallback(
+    (m: DuoMode) => {
+      setModeState(m);
+      clearAnalysis();
+    },
+    [clearAnalysis],
+  );
+
+  // The partner's lines: a line controller of its own, computed only while duo mode is on.
+  const record = useMemo(() => (enabled ? partnerRecord(partner) : null), [enabled, partner]);
+  const partnerBirth = useResolvedBirth(record);
+  const partnerLines = useLines(partnerBirth);
+  // Only lines of the partner now chosen count: the controller keeps the last result while it computes the next.
+  const current =
+    !!record && !!partnerBirth && partnerBirth.latitude === record.lat && partnerBirth.longitude === record.lng && partnerBirth.localDate === record.localDate && partnerBirth.localTime === record.localTime;
+  const partnerResult = current && partnerLines.result?.birthData === partnerBirth ? (partnerLines.result as AstroLinesResult | null) : null;
+  const partnerVisible = useMemo(
+    () =>
+      partnerResult
+        ? computeVisibleLines({ result: null, visibility, view: STANDARD_VIEW, partnerLines: partnerResult.planetaryLines }).partner
+        : [],
+    [partnerResult, visibility],
+  );
+
+  // The calculation trigger.
+  const partnerName = partner?.name || 'Partner';
+  useEffect(() => {
+    if (!enabled || !partnerBirth || userLines.length === 0 || partnerVisible.length === 0 || calculating || analysis) return;
+    const gen = generation.current;
+    const t = setTimeout(() => {
+      setCalculating(true);
+      runAnalysis(userLines, partnerVisible, mode, userName, partnerName).then(
+        (a) => {
+          if (generation.current !== gen) return;
+          setAnalysis(a);
+          setCalculating(false);
+        },
+        () => {
+          if (generation.current === gen) setCalculating(false);
+        },
+      );
+    }, TRIGGER_DELAY_MS);
+    return () => clearTimeout(t);
+  }, [enabled, partnerBirth, userLines, partnerVisible, calculating, analysis, mode, userName, partnerName]);
+
+  const otherCharts = useMemo(() => charts.filter((c) => c.id !== ownChartId), [charts, ownChartId]);
+  const small = isSmallScreen();
+
+  const confirmPartner = (p: PartnerChart) => {
+    setPartner(p);
+    setEnabled(true);
+    setDialogOpen(false);
+    if (!small) setPanelOpen(true);
+    notify(`Duo Mode enabled with ${p.name}`, { kind: 'success' });
+  };
+  const switchPartner = (chart: BirthChart) => {
+    const p = partnerFromChart(chart);
+    if (!p) return;
+    setPartner(p);
+    notify(`Switched partner to ${p.name}`, { kind: 'success' });
+  };
+  const clearPartner = () => {
+    setPartner(null);
+    setEnabled(false);
+    setPanelOpen(false);
+    notify('Partner chart removed', { kind: 'success' });
+  };
+
+  const toolbarButton = hasData ? (
+    <button
+      type="button"
+      className="tool"
+      aria-pressed={enabled}
+      data-view="duo-tool"
+      onClick={() => {
+        if (!partner) {
+          setDialogOpen(true);
+          return;
+        }
+        if (enabled) {
+          setEnabled(false);
+          setPanelOpen(false);
+        } else {
+          setEnabled(true);
+          setPanelOpen(true);
+        }
+      }}
+    >
+      <span aria-hidden>♥</span>
+      <span className="label">{enabled && partner ? `Duo: ${partner.name}` : 'Duo Mode'}</span>
+    </button>
+  ) : null;
+
+  const panel =
+    enabled && partner && (panelOpen || small) ? (
+      <CompatibilityPanel
+        analysis={analysis}
+        mode={mode}
+        onModeChange={setMode}
+        onLocationZoom={onZoom}
+        onLocationCityInfo={onCityInfo}
+        onClose={() => {
+          // closing the panel leaves duo mode; the partner stays
+          setEnabled(false);
+          setPanelOpen(false);
+        }}
+        onEditPartner={() => setDialogOpen(true)}
+        onClearPartner={clearPartner}
+        onSelectPartner={switchPartner}
+        savedCharts={otherCharts as BirthChart[]}
+        currentPartnerId={partner.id}
+        isLoading={calculating}
+        person1Name={userName}
+        person2Name={partnerName}
+        isMobile={small}
+      />
+    ) : null;
+
+  const dialog = (
+    <PartnerDialog open={dialogOpen} onOpenChange={setDialogOpen} onConfirm={confirmPartner} savedCharts={otherCharts as BirthChart[]} existingPartner={partner} isMobile={small} />
+  );
+
+  const partnerLocation = useMemo(
+    () => (enabled && partner ? { lat: partner.latitude, lng: partner.longitude, name: partner.name } : null),
+    [enabled, partner],
+  );
+  return {
+    toolbarButton,
+    panel,
+    dialog,
+    globe: { partnerLines: partnerResult ? partnerResult.planetaryLines : null, partnerLocation },
+    enabled,
+    partner,
+    partnerResult,
+  };
+}
