@@ -2,6 +2,7 @@
 // helpers, with results in the line engine's JSON encoding.
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "api/operations.hpp"
 #include "lines/all_lines.hpp"
@@ -10,6 +11,7 @@
 #include "lines/json.hpp"
 #include "lines/local_space.hpp"
 #include "lines/parans.hpp"
+#include "lines/uncertainty_bands.hpp"
 
 namespace lineatlas::api {
 
@@ -110,6 +112,15 @@ void register_ops_lines(OperationRegistry& r) {
   r.add({"calculate_transit_lines", {"jd: f64", "longitude_step: f64"},
          "the sky's lines (AstroResult) at a UTC Julian date",
          [](const Args& a, const Progress&) { return to_json(calculate_transit_lines(a.f64(0), a.f64(1))); }});
+  r.add({"calculate_uncertainty_bands", {"julian_date_utc: f64", "uncertainty_minutes: f64"},
+         "birth-time uncertainty bands of every angular line over the moment ± the minutes (0 < minutes <= 720)",
+         [](const Args& a, const Progress&) {
+           try {
+             return to_json(calculate_uncertainty_bands(a.f64(0), a.f64(1)));
+           } catch (const std::invalid_argument& e) {
+             throw ArgumentError(e.what());
+           }
+         }});
   r.add({"calculate_local_space_lines",
          {"birth_lat: f64", "birth_lng: f64", "year: i32", "month: i32", "day: i32", "hour: i32", "minute: i32",
           "second: i32", "max_distance_km: f64", "step_km: f64"},

@@ -136,9 +136,54 @@ const std::string* find_color(const std::vector<PlanetaryLineResult>& lines, con
   return nullptr;
 }
 
+// Rings as GeoJSON polygons: counter-clockwise exterior rings (the right-hand rule), so
+// the band's own ring order is reversed.
+bool append_polygon_geometry(std::string& out, const std::vector<BandRing>& rings) {
+  std::size_t drawn = 0;
+  for (const auto& r : rings) drawn += r.points.size() >= 4;
+  if (!drawn) return false;
+  out += drawn == 1 ? "\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"
+                    : "\"geometry\":{\"type\":\"MultiPolygon\",\"coordinates\":[";
+  bool first = true;
+  for (const auto& r : rings) {
+    if (r.points.size() < 4) continue;
+    if (!first) out += ',';
+    first = false;
+    out += "[[";
+    for (std::size_t i = r.points.size(); i-- > 0;) {
+      if (i + 1 != r.points.size()) out += ',';
+      append_position(out, r.points[i].lat, r.points[i].lng);
+    }
+    out += "]]";
+  }
+  if (drawn > 1) out += ']';
+  out += '}';
+  return true;
+}
+
+void add_bands(Collection& c, const UncertaintyBandsResult& bands) {
+  for (const auto& b : bands.bands) {
+    std::string& out = c.begin();
+    if (!append_polygon_geometry(out, b.rings)) {
+      c.cancel();
+      continue;
+    }
+    out += ",\"properties\":{\"kind\":\"band\",\"planet\":";
+    json_append_string(out, b.planet);
+    out += ",\"angle\":";
+    json_append_string(out, b.line_type);
+    out += ",\"aspect\":null,\"uncertainty_minutes\":";
+    append_json_number(out, bands.uncertainty_minutes);
+    out += ",\"color\":";
+    json_append_string(out, b.color);
+    c.end();
+  }
+}
+
 template <class R>
-std::string lines_geojson(const R& r) {
+std::string lines_geojson(const R& r, const UncertaintyBandsResult* bands = nullptr) {
   Collection c;
+  if (bands) add_bands(c, *bands);
   for (const auto& l : r.planetary_lines) {
     const bool horizon = l.line_type == "ASC" || l.line_type == "DSC";
     add_line(c, l.points, horizon, "planetary", l.planet, l.line_type, nullptr, l.color);
@@ -195,6 +240,14 @@ std::string lines_geojson(const R& r) {
 
 std::string to_geojson(const AstroResult& r) { return lines_geojson(r); }
 std::string to_geojson(const AstroResultLocal& r) { return lines_geojson(r); }
+std::string to_geojson(const AstroResultLocal& r, const UncertaintyBandsResult& bands) {
+  return lines_geojson(r, &bands);
+}
+std::string to_geojson(const UncertaintyBandsResult& bands) {
+  Collection c;
+  add_bands(c, bands);
+  return c.finish();
+}
 
 std::string to_geojson(const LocalSpaceResultData& r) {
   Collection c;

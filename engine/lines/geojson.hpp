@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "lines/records.hpp"
+#include "lines/uncertainty_bands.hpp"
 
 namespace lineatlas {
 
 std::string to_geojson(const AstroResult& r);
 std::string to_geojson(const AstroResultLocal& r);
 std::string to_geojson(const LocalSpaceResultData& r);
+// The lines with their birth-time uncertainty bands: one Polygon or MultiPolygon feature per
+// band (kind "band"), before the lines so that GIS tools draw them underneath.
+std::string to_geojson(const AstroResultLocal& r, const UncertaintyBandsResult& bands);
+std::string to_geojson(const UncertaintyBandsResult& bands);
 
 namespace lines_detail {
 // The drawable pieces of a path: non-finite points dropped; a break where consecutive points

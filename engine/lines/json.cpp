@@ -233,4 +233,6 @@ void append_json(std::string& out, const LocalSpaceResultData& r) {
   append_record_json<LineJson>(out, r);
 }
 
+void append_json(std::string& out, const UncertaintyBandsResult& r) { append_record_json<LineJson>(out, r); }
+
 }  // namespace lineatlas

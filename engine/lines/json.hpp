@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lines/records.hpp"
+#include "lines/uncertainty_bands.hpp"
 
 namespace lineatlas {
 
@@ -23,6 +24,7 @@ void append_json(std::string& out, const AstroResult& r);
 void append_json(std::string& out, const AstroResultLocal& r);
 void append_json(std::string& out, const LocalSpaceLineResult& r);
 void append_json(std::string& out, const LocalSpaceResultData& r);
+void append_json(std::string& out, const UncertaintyBandsResult& r);
 
 namespace lines_detail {
 // append_json_number through the snprintf path that builds without floating-point

@@ -4,6 +4,7 @@
 
 #include "astro/charts.hpp"
 #include "lines/records.hpp"
+#include "lines/uncertainty_bands.hpp"
 #include "scout/city_scout.hpp"
 #include "scout/country_rank.hpp"
 #include "scout/grid_scout.hpp"
@@ -14,7 +15,7 @@ template <class... R>
 struct RecordList {};
 
 using EngineRecords =
-    RecordList<AstroResult, AstroResultLocal, LocalSpaceResultData, NatalChartResult, RelocationChartResult,
+    RecordList<AstroResult, AstroResultLocal, LocalSpaceResultData, UncertaintyBandsResult, NatalChartResult, RelocationChartResult,
                scout::CityScore, scout::CityRanking, scout::GridResult, scout::RankedCountry>;
 
 }  // namespace lineatlas::records

@@ -1,6 +1,7 @@
 // Line results: all-lines drivers, transit lines, local space lines and the single-line
 // helpers. Results go through the tape (see tape.hpp): a full result holds tens of
 // thousands of points.
+#include <cmath>
 #include <string>
 
 #include <emscripten/bind.h>
@@ -8,6 +9,7 @@
 #include "lines/all_lines.hpp"
 #include "lines/angle_lines.hpp"
 #include "lines/records.hpp"
+#include "lines/uncertainty_bands.hpp"
 #include "tape.hpp"
 
 namespace lineatlas::api::wasm {
@@ -19,6 +21,7 @@ using emscripten::val;
 const int kAstroResult = define_record_schema<AstroResult>();
 const int kAstroResultLocal = define_record_schema<AstroResultLocal>();
 const int kLocalSpace = define_record_schema<LocalSpaceResultData>();
+const int kBands = define_record_schema<UncertaintyBandsResult>();
 
 val encode(const AstroResult& r) { return encode_record(r, kAstroResult); }
 val encode(const AstroResultLocal& r) { return encode_record(r, kAstroResultLocal); }
@@ -49,6 +52,15 @@ val all_lines_utc_with_progress(double lat, double lng, double jd, double step, 
 
 val transit_lines(double jd, double step) { return encode(calculate_transit_lines(jd, step)); }
 
+// Bad input reaches JavaScript as a thrown message, checked here: typed catches of engine
+// exceptions are unreliable in the pthreads build.
+val uncertainty_bands(double jd, double minutes) {
+  if (!std::isfinite(jd)) throw_message("the moment must be a finite Julian date");
+  if (!(minutes > 0.0 && minutes <= kMaxUncertaintyMinutes))
+    throw_message("the uncertainty must be more than 0 and at most 720 minutes");
+  return encode_record(calculate_uncertainty_bands(jd, minutes), kBands);
+}
+
 val local_space_lines(double lat, double lng, std::int32_t year, std::int32_t month, std::int32_t day,
                       std::int32_t hour, std::int32_t minute, std::int32_t second, double max_distance_km,
                       double step_km) {
@@ -75,6 +87,7 @@ EMSCRIPTEN_BINDINGS(lineatlas_lines) {
   function("calculate_all_lines_utc_json", &calculate_all_lines_utc_json);
   function("calculate_all_lines_utc_with_progress", &all_lines_utc_with_progress);
   function("calculate_transit_lines", &transit_lines);
+  function("calculate_uncertainty_bands", &uncertainty_bands);
   function("calculate_local_space_lines", &local_space_lines);
   function("calculate_local_space_lines_utc", &local_space_lines_utc);
   function("calculate_local_space_lines_utc_json", &calculate_local_space_lines_utc_json);
