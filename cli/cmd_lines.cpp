@@ -1,6 +1,9 @@
 // lineatlas lines | transit | localspace: a birth chart's lines, the sky's lines at a moment,
 // and local space lines, as the engine's JSON or as GeoJSON.
+#include <cctype>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "cli/commands.hpp"
@@ -8,6 +11,7 @@
 #include "lines/all_lines.hpp"
 #include "lines/geojson.hpp"
 #include "lines/json.hpp"
+#include "lines/uncertainty_bands.hpp"
 
 namespace lineatlas::cli {
 
@@ -39,12 +43,54 @@ Moment moment_of(const Options& o, bool place_required) {
   return m;
 }
 
+// Minutes of "90s", "15m", "15min", "1.5h" or a plain number of minutes.
+double parse_uncertainty(const std::string& text) {
+  const auto bad = [&] {
+    return UsageError("--uncertainty takes a duration such as 90s, 15m, 1.5h (or plain minutes), more than 0 and "
+                      "at most 12h; got '" + text + "'");
+  };
+  std::size_t unit = text.size();
+  while (unit > 0 && std::isalpha(static_cast<unsigned char>(text[unit - 1]))) --unit;
+  const std::string number = text.substr(0, unit), suffix = text.substr(unit);
+  double scale;
+  if (suffix.empty() || suffix == "m" || suffix == "min") scale = 1.0;
+  else if (suffix == "h") scale = 60.0;
+  else if (suffix == "s") scale = 1.0 / 60.0;
+  else throw bad();
+  if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) throw bad();
+  double minutes;
+  try {
+    std::size_t used = 0;
+    minutes = std::stod(number, &used) * scale;
+    if (used != number.size()) throw bad();
+  } catch (const std::logic_error&) {
+    throw bad();
+  }
+  if (!(minutes > 0.0 && minutes <= kMaxUncertaintyMinutes)) throw bad();
+  return minutes;
+}
+
 int run_lines(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kEngineValued, {"step", "format"}}, {kMomentFlags, kEngineFlags});
+  const Options o(args, {kMomentValued, kEngineValued, {"step", "format", "uncertainty"}},
+                  {kMomentFlags, kEngineFlags});
   const Format f = format_option(o);
   const double step = step_option(o);
+  const std::optional<double> minutes =
+      o.has("uncertainty") ? std::optional(parse_uncertainty(*o.get("uncertainty"))) : std::nullopt;
   const Moment m = moment_of(o, true);
-  return print(calculate_all_lines_utc(m.lat, m.lng, m.jd_utc, step), f);
+  const AstroResultLocal lines = calculate_all_lines_utc(m.lat, m.lng, m.jd_utc, step);
+  if (!minutes) return print(lines, f);
+  const UncertaintyBandsResult bands = calculate_uncertainty_bands(m.jd_utc, *minutes);
+  if (f == Format::GeoJson) {
+    std::cout << to_geojson(lines, bands) << "\n";
+    return 0;
+  }
+  // The engine's record with the bands as one more key at its end.
+  std::string text = to_json(lines);
+  text.pop_back();
+  text += ",\"uncertainty_bands\":" + to_json(bands) + "}";
+  std::cout << text << "\n";
+  return 0;
 }
 
 int run_transit(const std::vector<std::string>& args) {
@@ -90,10 +136,15 @@ int run_localspace(const std::vector<std::string>& args) {
 void register_cmd_lines(CommandTable& t) {
   t.add({"lines", "a birth chart's planetary, aspect and paran lines and zenith points",
          "usage: lineatlas lines --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
-         "                       [--zone NAME | --utc] [--step DEG] [--format json|geojson]\n"
+         "                       [--zone NAME | --utc] [--step DEG] [--uncertainty DURATION]\n"
+         "                       [--format json|geojson]\n"
          "                       [--kernel FILE]... [--verbose]\n\n" +
              moment_help("birth", true) +
              "  --step DEG             longitude step of the horizon curves, 0.01-30 (default 1)\n"
+             "  --uncertainty DURATION the birth time is known to ± this much (90s, 15m, 1h, 1.5h; a plain\n"
+             "                         number is minutes; at most 12h): adds a band per angular line covering\n"
+             "                         all its places over the interval (key uncertainty_bands in json, a\n"
+             "                         Polygon/MultiPolygon feature of kind band per line in geojson)\n"
              "  --format FORMAT        json (the engine's record, default) or geojson (a FeatureCollection\n"
              "                         for GIS tools: lines split at the antimeridian and where ASC/DSC\n"
              "                         curves jump, zenith points as points)\n" +

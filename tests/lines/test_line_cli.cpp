@@ -29,6 +29,44 @@ TEST(LineCli, LinesCommandGivesTheEngineRecordOrGeoJson) {
   EXPECT_EQ(nlohmann::json::parse(tz.out).at("type"), "FeatureCollection");
 }
 
+TEST(LineCli, LinesWithUncertaintyAddBands) {
+  const std::string base = "lines --date 1990-05-17 --time 14:30 --lat 40.7128 --lng -74.006";
+  auto g = run_cli(base + " --uncertainty 15m --format geojson");
+  ASSERT_EQ(g.status, 0) << g.err;
+  auto j = nlohmann::json::parse(g.out);
+  int bands = 0, lines = 0;
+  for (const auto& f : j.at("features")) {
+    const auto& p = f.at("properties");
+    if (p.at("kind") == "band") {
+      ++bands;
+      EXPECT_EQ(p.at("uncertainty_minutes"), 15.0);
+      EXPECT_TRUE(p.at("planet").is_string());
+      EXPECT_TRUE(p.at("angle") == "MC" || p.at("angle") == "IC" || p.at("angle") == "ASC" || p.at("angle") == "DSC");
+      const auto& type = f.at("geometry").at("type");
+      EXPECT_TRUE(type == "Polygon" || type == "MultiPolygon") << type;
+    } else if (p.at("kind") == "planetary") {
+      ++lines;
+    }
+  }
+  EXPECT_EQ(bands, 52);
+  EXPECT_GT(lines, 50);
+  // The same bands whatever the unit; json keeps the record and adds them at its end.
+  auto hours = run_cli(base + " --uncertainty 0.25h --format geojson");
+  ASSERT_EQ(hours.status, 0) << hours.err;
+  EXPECT_EQ(hours.out, g.out);
+  auto plain = run_cli(base + " --uncertainty 90s");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  auto rec = nlohmann::json::parse(plain.out);
+  EXPECT_EQ(rec.at("planetary_lines").size(), 52u);
+  EXPECT_EQ(rec.at("uncertainty_bands").at("uncertainty_minutes"), 1.5);
+  EXPECT_EQ(rec.at("uncertainty_bands").at("bands").size(), 52u);
+  for (const char* bad : {"0m", "-5m", "13h", "15x", "m", "1e3m", "15 m", "nan", ""}) {
+    auto r = run_cli(base + " --uncertainty '" + bad + "'");
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("--uncertainty"), std::string::npos) << bad << ": " << r.err;
+  }
+}
+
 TEST(LineCli, TransitAndLocalSpaceCommands) {
   auto t = run_cli("transit --jd 2451545.0 --step 2");
   ASSERT_EQ(t.status, 0) << t.err;
