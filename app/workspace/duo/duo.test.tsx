@@ -1,0 +1,171 @@
+// The duo partner's one stored record, the partner dialog's steps and the Compatible Spots panel.
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { KEYS } from '../store/localStore';
+import type { BirthChart } from '../store/types';
+import type { CompatibilityAnalysis, CompatibleLocation } from './analysis';
+import { CompatibilityPanel } from './CompatibilityPanel';
+import { PartnerDialog } from './PartnerDialog';
+import { loadPartner, partnerFromChart, partnerRecord, removePartner, savePartner, type PartnerChart } from './partnerStore';
+
+const SAM: PartnerChart = { name: 'Sam', birthDate: '1981-04-22', birthTime: '07:40', latitude: 40.4168, longitude: -3.7038, cityName: 'Madrid', isSaved: false };
+
+beforeEach(() => localStorage.clear());
+afterEach(cleanup);
+
+describe('the stored partner', () => {
+  it('reads "astro_partner_chart" first; a partner only in "compatibility-store" moves over; removing clears both', () => {
+    expect(loadPartner()).toBeNull();
+    localStorage.setItem(KEYS.compatibilityStore, JSON.stringify({ state: { partnerChart: SAM, mode: 'travel' }, version: 0 }));
+    expect(loadPartner()).toEqual(SAM);
+    expect(JSON.parse(localStorage.getItem(KEYS.partnerChart)!)).toEqual(SAM);
+    expect(localStorage.getItem(KEYS.compatibilityStore)).toBeNull();
+
+    // the own key wins over an older settings-store copy
+    localStorage.setItem(KEYS.compatibilityStore, JSON.stringify({ state: { partnerChart: { ...SAM, name: 'Old' } }, version: 0 }));
+    expect(loadPartner()!.name).toBe('Sam');
+    removePartner();
+    expect(loadPartner()).toBeNull();
+    expect(localStorage.length).toBe(0);
+  });
+
+  it.each([
+    ['not JSON', '{'],
+    ['no time', JSON.stringify({ ...SAM, birthTime: undefined })],
+    ['latitude out of range', JSON.stringify({ ...SAM, latitude: 91 })],
+    ['a text longitude', JSON.stringify({ ...SAM, longitude: '3' })],
+  ])('a stored record with %s reads as no partner', (_, text) => {
+    localStorage.setItem(KEYS.partnerChart, text);
+    expect(loadPartner()).toBeNull();
+  });
+
+  it('a refusing store keeps nothing and says so', () => {
+    const spy = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new Error('full');
+    });
+    expect(savePartner(SAM)).toBe(false);
+    spy.mockRestore();
+  });
+
+  it('a saved chart as partner keeps its zone; the birth record is the one the user’s lines read', () => {
+    const chart = { id: 'c1', name: 'Ann', birth_date: '1990-01-02', birth_time: '', latitude: 1, longitude: 2, city_name: null, timezone: 'Europe/Madrid' } as unknown as BirthChart;
+    const p = partnerFromChart(chart)!;
+    expect(p).toMatchObject({ id: 'c1', birthTime: '12:00', isSaved: true, timezone: 'Europe/Madrid' });
+    expect(partnerRecord(p)).toEqual({ localDate: '1990-01-02', localTime: '12:00', lat: 1, lng: 2, tzId: 'Europe/Madrid', place: '1.0000, 2.0000' });
+    expect(partnerFromChart({ ...chart, latitude: null } as BirthChart)).toBeNull();
+  });
+});
+
+describe('the partner dialog', () => {
+  const chart = { id: 'c2', name: 'Kim', birth_date: '1985-06-01', birth_time: '10:00', latitude: 48.85, longitude: 2.35, city_name: 'Paris' } as BirthChart;
+
+  it('with saved charts starts at the choice: picking one confirms at once', () => {
+    const onConfirm = vi.fn();
+    render(<PartnerDialog open onOpenChange={() => {}} onConfirm={onConfirm} savedCharts={[chart]} existingPartner={null} />);
+    expect(screen.getByText('or enter new')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: /Kim/ }));
+    expect(onConfirm).toHaveBeenCalledWith(expect.objectContaining({ id: 'c2', name: 'Kim', isSaved: true }));
+  });
+
+  it('Continue waits for a non-blank name; Back from the name returns to the choice; an existing partner opens filled in', () => {
+    render(<PartnerDialog open onOpenChange={() => {}} onConfirm={() => {}} savedCharts={[chart]} existingPartner={null} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Enter New Partner Data' }));
+    const next = screen.getByRole('button', { name: 'Continue' }) as HTMLButtonElement;
+    fireEvent.change(screen.getByLabelText("Partner's Name"), { target: { value: '   ' } });
+    expect(next.disabled).toBe(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
+    expect(screen.getByRole('button', { name: 'Enter New Partner Data' })).toBeTruthy();
+    cleanup();
+    const onConfirm = vi.fn();
+    render(<PartnerDialog open onOpenChange={() => {}} onConfirm={onConfirm} savedCharts={[]} existingPartner={SAM} />);
+    expect((screen.getByLabelText("Partner's Name") as HTMLInputElement).value).toBe('Sam');
+    for (let i = 0; i < 4; i++) fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Start Duo Mode' }));
+    expect(onConfirm).toHaveBeenCalledWith(expect.objectContaining({ name: 'Sam', latitude: SAM.latitude, cityName: 'Madrid' }));
+  });
+});
+
+const spot = (lat: number, score: number, country?: [string, string]): CompatibleLocation => ({
+  lat,
+  lng: 10,
+  person1Score: 90,
+  person2Score: 90,
+  combinedScore: score,
+  overlapBonus: 2,
+  person1Lines: [{ planet: 'Venus', lineType: 'DSC', distance: 10 }],
+  person2Lines: [{ planet: 'Moon', lineType: 'IC', distance: 10 }],
+  interpretation: 'Your Venus lines meet their Moon lines here.',
+  themes: ['Romance', 'Comfort'],
+  closestKm: 10,
+  ...(country ? { cityName: `City ${lat}`, country: country[1], countryCode: country[0] } : {}),
+});
+const analysisOf = (topLocations: CompatibleLocation[]): CompatibilityAnalysis => ({
+  mode: 'honeymoon',
+  topLocations,
+  totalIntersections: topLocations.length,
+  bestForRomance: null,
+  bestForGrowth: null,
+  bestForSuccess: null,
+  person1Name: 'You',
+  person2Name: 'Sam',
+});
+
+describe('Compatible Spots', () => {
+  const props = {
+    mode: 'honeymoon' as const,
+    onModeChange: vi.fn(),
+    onLocationZoom: vi.fn(),
+    onLocationCityInfo: vi.fn(),
+    onClose: vi.fn(),
+    onEditPartner: vi.fn(),
+    onClearPartner: vi.fn(),
+    savedCharts: [],
+    isLoading: false,
+    person2Name: 'Sam',
+  };
+
+  it('loading shows five skeleton cards; no places says so', () => {
+    const { rerender } = render(<CompatibilityPanel {...props} analysis={null} />);
+    expect(screen.getByRole('list', { name: 'Loading compatible spots' }).children).toHaveLength(5);
+    rerender(<CompatibilityPanel {...props} analysis={analysisOf([])} />);
+    expect(screen.getByText('No intersections found')).toBeTruthy();
+  });
+
+  it('lists the places; the country filter narrows them; a card zooms, its button opens the city; the mode menu changes the purpose', () => {
+    const a = analysisOf([spot(1, 90, ['ES', 'Spain']), spot(2, 80), spot(3, 70, ['FR', 'France'])]);
+    render(<CompatibilityPanel {...props} analysis={a} />);
+    expect(screen.getByText('3 destinations')).toBeTruthy();
+    const cards = within(screen.getByRole('list', { name: 'Compatible spots' })).getAllByRole('listitem');
+    expect(cards.map((c) => c.getAttribute('data-score'))).toEqual(['90', '80', '70']);
+    expect(screen.getByText('Unknown Location')).toBeTruthy();
+    expect(screen.getAllByTitle('Open in Google Maps')[0]!.textContent).toBe('1.0000°, 10.0000°');
+
+    const country = screen.getByRole('combobox', { name: 'Country' }) as HTMLSelectElement;
+    expect([...country.options].map((o) => o.textContent)).toEqual(['All Countries', '🇫🇷 France', '🇪🇸 Spain']);
+    fireEvent.change(country, { target: { value: 'France' } });
+    expect(screen.getByText('1 of 3 destinations')).toBeTruthy();
+
+    fireEvent.click(screen.getByRole('button', { name: /^3\. City 3, France/ }));
+    expect(props.onLocationZoom).toHaveBeenCalledWith(3, 10, 'City 3');
+    fireEvent.click(screen.getByRole('button', { name: 'View City Info' }));
+    expect(props.onLocationCityInfo).toHaveBeenCalledWith(3, 10, 'City 3');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Mode: Honeymoon' }));
+    fireEvent.click(screen.getByRole('menuitemradio', { name: /Travel/ }));
+    expect(props.onModeChange).toHaveBeenCalledWith('travel');
+  });
+
+  it('with other saved charts the names open the partner menu: switch, edit, remove', () => {
+    const onSelectPartner = vi.fn();
+    const kim = { id: 'c2', name: 'Kim', latitude: 1.234, longitude: 5.678, city_name: null } as BirthChart;
+    render(<CompatibilityPanel {...props} analysis={analysisOf([])} savedCharts={[kim]} onSelectPartner={onSelectPartner} />);
+    fireEvent.click(screen.getByRole('button', { name: 'You + Sam' }));
+    const menu = screen.getByRole('menu', { name: 'Partner' });
+    expect(within(menu).getByText('1.23°, 5.68°')).toBeTruthy();
+    fireEvent.click(within(menu).getByRole('menuitem', { name: /Kim/ }));
+    expect(onSelectPartner).toHaveBeenCalledWith(kim);
+    fireEvent.click(screen.getByRole('button', { name: 'You + Sam' }));
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Remove Partner' }));
+    expect(props.onClearPartner).toHaveBeenCalled();
+  });
+});
