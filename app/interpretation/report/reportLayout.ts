@@ -163,9 +163,9 @@ export const CITY_COUNTS = [3, 5, 10] as const;
 
 /** What the panel hands to the document builder. */
 export interface ReportRequest {
-  birthDate?: string | null;
-  birthTime?: string | null;
-  birthLocation?: string | null;
+  birthDate?: string | null | undefined;
+  birthTime?: string | null | undefined;
+  birthLocation?: string | null | undefined;
   /** the selected lines, in the order of the lines on offer */
   selectedLines: readonly PlanetaryLine[];
   zenithPoints: readonly ZenithPoint[];

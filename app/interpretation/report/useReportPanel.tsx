@@ -1,0 +1,79 @@
+// The report panel in the workspace: its toolbar entry and the panel, with the exports fed from
+// what the globe shows and from the scout's latest rankings of this chart.
+import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import type { AstroLinesResult, LocalSpaceLine } from '../../engine/records';
+import { computeVisibleLines } from '../../map/layers/visibleLines';
+import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
+import { isSmallScreen } from '../../map/globe/camera';
+import type { ScoutResults } from '../../scout/types';
+import { linesGeoJson, globePng, scoutCsv } from './exports';
+import { LineReportPanel } from './LineReportPanel';
+
+export interface ReportPanelInputs {
+  result: AstroLinesResult | null;
+  visibility: LineVisibility;
+  view: ViewMode;
+  localSpace: LocalSpaceLine[] | null;
+  hasData: boolean;
+  birthDate?: string | undefined;
+  birthTime?: string | undefined;
+  birthLocation?: string | undefined;
+}
+
+/** The scout's latest rankings while `active`, only when they belong to these lines. */
+function useScoutResults(result: AstroLinesResult | null, active: boolean): ScoutResults | null {
+  const [results, setResults] = useState<ScoutResults | null>(null);
+  const [key, setKey] = useState<string | null>(null);
+  useEffect(() => {
+    if (!active || !result) return;
+    let live = true;
+    let off: (() => void) | undefined;
+    void Promise.all([import('../../scout/scoutClient'), import('../../scout/keys')]).then(([client, keys]) => {
+      if (!live) return;
+      const lines = client.scoutLinesOf(result);
+      setKey(keys.linesKey(lines.planetaryLines, lines.aspectLines));
+      off = client.scoutCoordinator().onResults(setResults);
+    });
+    return () => {
+      live = false;
+      off?.();
+    };
+  }, [active, result]);
+  return results && key && results.linesKey === key ? results : null;
+}
+
+export function useReportPanel(i: ReportPanelInputs): { toolbarButton: ReactNode; panel: ReactNode } {
+  const [open, setOpen] = useState(false);
+  const close = useCallback(() => setOpen(false), []);
+  const scout = useScoutResults(i.result, open);
+  const csv = useMemo(() => (scout ? scoutCsv(scout) : null), [scout]);
+  const { result, visibility, view, localSpace } = i;
+  const linesText = useCallback(() => {
+    const visible = computeVisibleLines({ result, visibility, view, showAstroLines: true, localSpace, partnerLines: null });
+    const fc = linesGeoJson(visible, result?.planetaryLines ?? []);
+    return fc.features.length ? JSON.stringify(fc) : null;
+  }, [result, visibility, view, localSpace]);
+
+  const canReport = i.hasData && !!i.result;
+  return {
+    toolbarButton: i.hasData ? (
+      <button type="button" className="tool" aria-pressed={open} disabled={!canReport} onClick={() => setOpen(!open)} data-view="report-tool">
+        <span aria-hidden>🗎</span>
+        <span className="label">Export Report</span>
+      </button>
+    ) : null,
+    panel:
+      open && canReport ? (
+        <LineReportPanel
+          planetaryLines={i.result!.planetaryLines}
+          zenithPoints={i.result!.zenithPoints}
+          birthDate={i.birthDate}
+          birthTime={i.birthTime}
+          birthLocation={i.birthLocation}
+          onClose={close}
+          isMobile={isSmallScreen()}
+          exports={{ linesGeoJson: linesText, scoutCsv: csv, globePng: () => globePng() }}
+        />
+      ) : null,
+  };
+}
