@@ -48,6 +48,7 @@ import { useChartStore } from '../../chart/settings';
 import { useRelocationChart } from '../../chart/useCharts';
 import { useWorkspaceScout } from '../scout/useWorkspaceScout';
 import { useWorkspaceTransits } from '../transits/useWorkspaceTransits';
+import { useReportPanel } from '../../interpretation/report/useReportPanel';
 import { useWorkspaceDuo } from '../duo/useWorkspaceDuo';
 import '../workspace.css';
 
@@ -296,6 +297,17 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const scout = useWorkspaceScout(lines.result as AstroLinesResult | null, hasData, chooseCity);
   // The transit overlay: its toolbar switch, the time scrubber under the globe and its lines.
   const transits = useWorkspaceTransits();
+  // The report and export panel: its toolbar entry and the panel.
+  const report = useReportPanel({
+    result: lines.result as AstroLinesResult | null,
+    visibility,
+    view,
+    localSpace: localSpace.lines,
+    hasData,
+    birthDate: person?.birthDate,
+    birthTime: person?.birthTime,
+    birthLocation: loc?.place,
+  });
   // A favourite chosen in the panel or on the globe: fly there and select it (its city card).
   const chooseFavorite = useCallback((lat: number, lng: number, name: string) => {
     setSelected({ lat, lng, name, key: performance.now() });
@@ -425,6 +437,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         </button>
         {scout.toolbarButton}
         {transits.toolbarButton}
+        {report.toolbarButton}
         {duo.toolbarButton}
         <button type="button" className="tool" onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
           <span aria-hidden>★</span>
@@ -677,6 +690,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           onAction={(a) => menuAction(a, menu)}
         />
       )}
+      {report.panel}
       <Toasts />
     </div>
   );
