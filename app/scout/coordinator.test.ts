@@ -34,11 +34,6 @@ const stubEngine = (threads: number): ScoutEngine => {
   return {
     scout_cities_for_category: score,
     scout_cities_for_category_parallel: score,
-    scout_cities_for_category_with_progress: (c, l, cat, s, cfg, progress, z) => {
-      progress(5, 'initializing', 'Preparing data...');
-      progress(50, 'computing', 'Analyzing cities... (50%)');
-      return score(c, l, cat, s, cfg, z);
-    },
     thread_pool_size: () => threads,
   };
 };
@@ -46,7 +41,7 @@ const stubEngine = (threads: number): ScoutEngine => {
 interface Options {
   shared?: boolean;
   parallelBackend?: 'engine' | 'fallback';
-  failCategories?: boolean;
+  failOverall?: boolean;
   delayMs?: number;
 }
 
@@ -66,7 +61,7 @@ function harness(o: Options = {}) {
     return {
       postMessage(message) {
         sent.push({ kind, message });
-        if (o.failCategories && message.type === 'scoutCategory') {
+        if (o.failOverall && message.type === 'scoutOverall') {
           setTimeout(() => listeners.forEach((l) => l({ data: { type: 'error', id: message.id, error: 'boom' } })), 0);
           return;
         }
@@ -120,7 +115,8 @@ describe('a run in pool mode', () => {
     expect(running).toEqual([...running].sort((a, b) => a - b));
     expect(Math.max(...running)).toBeLessThanOrEqual(99);
     expect(h.created).toEqual(['pool', 'pool']);
-    expect(tasks(h.sent)).toHaveLength(7);
+    // one request: the overall run brings the six categories
+    expect(tasks(h.sent)).toHaveLength(1);
   });
 
   it('re-running with the same lines, population and settings after completion does nothing', async () => {
@@ -131,7 +127,7 @@ describe('a run in pool mode', () => {
     expect(h.sent.length).toBe(before);
     // a lower tier is a new run (the cached larger tier cannot serve it)
     await c.computeAll(request(0, 15_000));
-    expect(h.sent.length).toBe(before + 7);
+    expect(h.sent.length).toBe(before + 1);
   });
 
   it('two charts with equal line counts get their own results, not the first chart’s', async () => {
@@ -161,11 +157,15 @@ describe('a run in pool mode', () => {
     expect(c.getProgress().phase).toBe('complete');
   });
 
-  it('failed categories end alone; with the overall list only, the run completes with the count', async () => {
-    const { c } = coordinator({ failCategories: true });
+  it('when the overall request fails, the categories are asked for one by one', async () => {
+    const whole = coordinator();
+    await whole.c.computeAll(request());
+    const { c, h } = coordinator({ failOverall: true });
     await c.computeAll(request());
-    expect(c.getResults().overall).not.toBeNull();
-    expect(c.getProgress()).toMatchObject({ phase: 'complete', overallPercent: 100, detail: 'Completed 0/6 categories' });
+    expect(c.getResults().overall).toBeNull();
+    expect(tasks(h.sent).filter((s) => s.message.type === 'scoutCategory')).toHaveLength(6);
+    for (const k of CATEGORIES) expect(c.getResults().categories[k]).toEqual(whole.c.getResults().categories[k]);
+    expect(c.getProgress()).toMatchObject({ phase: 'complete', overallPercent: 100 });
   });
 });
 

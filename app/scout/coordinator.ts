@@ -286,6 +286,15 @@ export function createScoutCoordinator(host: CoordinatorHost) {
 
   async function runPool(r: Run, queue: (ScoutCategory | 'overall')[]): Promise<void> {
     if (pool.length === 0) pool = Array.from({ length: poolSize() }, () => newChannel('pool'));
+    // The overall run brings every category with it; only what it did not bring is asked for.
+    if (queue.includes('overall')) {
+      await poolTasks(r, ['overall']);
+      queue = queue.filter((t) => t !== 'overall' && !results.categories[t]);
+    }
+    await poolTasks(r, queue);
+  }
+
+  async function poolTasks(r: Run, queue: (ScoutCategory | 'overall')[]): Promise<void> {
     await Promise.all(
       queue.map(async (task, i) => {
         const channel = pool[i % pool.length]!;

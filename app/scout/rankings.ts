@@ -67,6 +67,14 @@ export function totals(rankings: readonly CityRanking[]): { totalBeneficial: num
   return { totalBeneficial, totalChallenging };
 }
 
+/** One city's category scores, as the overall list adds them up. */
+export interface OverallCell {
+  city: OverallRanking['city'];
+  scores: OverallRanking['categoryScores'];
+  /** nearest line of the categories where it has influences (Infinity without) */
+  distance: number;
+}
+
 /**
  * The overall list: per city, beneficial category scores add up and challenging ones count
  * against it at half weight. `split` gives the cut lists (more beneficial than challenging
@@ -77,7 +85,7 @@ export function aggregateOverall(
   info: ReadonlyMap<string, CityInfo>,
   split: boolean,
 ): OverallRanking[] {
-  const cities = new Map<string, { r: CityRanking; scores: OverallRanking['categoryScores']; distance: number }>();
+  const cells = new Map<string, OverallCell>();
   let count = 0;
   for (const category of CATEGORIES) {
     const list = byCategory[category];
@@ -85,14 +93,45 @@ export function aggregateOverall(
     count++;
     for (const r of list) {
       const id = cityId(r.cityName, r.country, r.latitude, r.longitude);
-      let c = cities.get(id);
-      if (!c) cities.set(id, (c = { r, scores: [], distance: Infinity }));
+      let c = cells.get(id);
+      if (!c) {
+        const i = info.get(id);
+        const city = { name: r.cityName, country: r.country, lat: r.latitude, lng: r.longitude, population: i?.population ?? r.population, admin1: r.admin1 ?? i?.admin1 ?? null };
+        cells.set(id, (c = { city, scores: [], distance: Infinity }));
+      }
       c.scores.push({ category, score: r.benefitScore, nature: r.nature === 'challenging' ? 'challenging' : 'beneficial' });
       if (r.topInfluences.length) c.distance = Math.min(c.distance, r.minDistanceKm);
     }
   }
+  return overallOf(cells.values(), count, split);
+}
+
+/**
+ * The cells of the engine's whole run, flat: per city its index into `cities`, then per category
+ * (in category order) the benefit score, the nature code (-1 not ranked, 1 challenging) and the
+ * nearest top influence in km (-1 without).
+ */
+export function cellsOfRun(flat: ArrayLike<number>, cities: readonly OverallRanking['city'][]): OverallCell[] {
+  const width = 1 + 3 * CATEGORIES.length;
+  const out: OverallCell[] = [];
+  for (let at = 0; at + width <= flat.length; at += width) {
+    const cell: OverallCell = { city: cities[flat[at]!]!, scores: [], distance: Infinity };
+    CATEGORIES.forEach((category, k) => {
+      const nature = flat[at + 2 + 3 * k]!;
+      if (nature < 0) return;
+      cell.scores.push({ category, score: Math.round(flat[at + 1 + 3 * k]!), nature: nature === 1 ? 'challenging' : 'beneficial' });
+      const km = flat[at + 3 + 3 * k]!;
+      if (km >= 0) cell.distance = Math.min(cell.distance, km);
+    });
+    out.push(cell);
+  }
+  return out;
+}
+
+/** Totals, counts and the order of the overall list from its cells (`count` categories ranked). */
+export function overallOf(cells: Iterable<OverallCell>, count: number, split: boolean): OverallRanking[] {
   const out: OverallRanking[] = [];
-  for (const [id, c] of cities) {
+  for (const c of cells) {
     let total = 0;
     let good = 0;
     let bad = 0;
@@ -105,9 +144,8 @@ export function aggregateOverall(
         good++;
       }
     }
-    const i = info.get(id);
     out.push({
-      city: { name: c.r.cityName, country: c.r.country, lat: c.r.latitude, lng: c.r.longitude, population: i?.population ?? c.r.population, admin1: c.r.admin1 ?? i?.admin1 ?? null },
+      city: c.city,
       totalScore: total,
       averageScore: Math.round(total / Math.max(count, 1)),
       categoryScores: [...c.scores].sort((a, b) => b.score - a.score),

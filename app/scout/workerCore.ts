@@ -3,11 +3,11 @@
 // "scoutCategory" and "scoutOverall" with rankings and progress.
 //
 // Two kinds: the parallel worker (the engine's thread pool) and the pool worker (single-threaded
-// engine, progress forwarded). Both leave out cities under the request's minimum population and
-// cut every list to the best and worst cities alike, so that the rankings and the cache do not
-// depend on whether the host can share memory.
+// engine). Both leave out cities under the request's minimum population, rank all six
+// categories at once and cut every list to the best and worst cities alike, so that the
+// rankings and the cache do not depend on whether the host can share memory.
 import { scoreCategory } from './fallbackScorer';
-import { aggregateOverall, cityId, reduceRankings, totals, toCityRanking, type CityInfo } from './rankings';
+import { aggregateOverall, cellsOfRun, cityId, overallOf, reduceRankings, totals, toCityRanking, type CityInfo } from './rankings';
 import {
   CATEGORIES,
   CATEGORY_LABELS,
@@ -17,6 +17,7 @@ import {
   type CityRanking,
   type EngineCityRanking,
   type FromWorker,
+  type OverallRanking,
   type ScoutCategory,
   type ScoutCategoryMessage,
   type ScoutCity,
@@ -32,13 +33,19 @@ import {
 export interface ScoutEngine {
   scout_cities_for_category(cities: unknown, lines: unknown, category: number, sort: number, config: unknown, zenith: unknown): EngineCityRanking[];
   scout_cities_for_category_parallel?(cities: unknown, lines: unknown, category: number, sort: number, config: unknown, zenith: unknown): EngineCityRanking[];
-  scout_cities_for_category_with_progress?(
-    cities: unknown, lines: unknown, category: number, sort: number, config: unknown,
-    progress: (percent: number, phase: string, detail: string) => void, zenith: unknown,
-  ): EngineCityRanking[];
   scout_cities_fast?(cities: unknown, lines: unknown, category: number, sort: number, config: unknown, zenith: unknown): EngineCityRanking[];
   is_parallel_available?(): boolean;
   thread_pool_size?(): number;
+  /** reads the city list (JSON text) once for the runs that follow; returns its length */
+  scout_load_cities?(cities: string): number;
+  /** the six category rankings, cut, and every ranked city's cells, from one measuring */
+  scout_run_loaded?(lines: string, sort: number, config: unknown, zenith: unknown, parallel: boolean): EngineRun;
+}
+
+/** What the engine's whole run hands back (see `cellsOfRun` for the cells). */
+export interface EngineRun {
+  categories: { rankings: EngineCityRanking[]; total_beneficial: number; total_challenging: number }[];
+  cells: number[];
 }
 
 /** A shipped city as the worker needs it. */
@@ -86,7 +93,7 @@ export function createWorkerCore(host: WorkerHost) {
   let citiesError: string | undefined;
   let info = new Map<string, CityInfo>();
   // the city argument per minimum population: the engine reads JSON text fastest
-  const cityArgs = new Map<number, { list: ScoutCity[]; text: string }>();
+  const cityArgs = new Map<number, { list: ScoutCity[]; text: string; cities: OverallRanking['city'][] }>();
   const backend = (): Backend => (!engine ? 'fallback' : kind === 'parallel' ? 'engine-parallel' : 'engine');
 
   async function start(m: Extract<ToWorker, { type: 'init' }>) {
@@ -114,8 +121,9 @@ export function createWorkerCore(host: WorkerHost) {
   function cityArg(minPopulation: number) {
     let a = cityArgs.get(minPopulation);
     if (!a) {
-      const list = cities.filter((c) => c.population >= minPopulation).map((c) => ({ name: c.name, country: c.country, lat: c.lat, lon: c.lng, admin1: c.admin1 }));
-      a = { list, text: JSON.stringify(list) };
+      const kept = cities.filter((c) => c.population >= minPopulation);
+      const list = kept.map((c) => ({ name: c.name, country: c.country, lat: c.lat, lon: c.lng, admin1: c.admin1 }));
+      a = { list, text: JSON.stringify(list), cities: kept.map((c) => ({ name: c.name, country: c.country, lat: c.lat, lng: c.lng, population: c.population, admin1: c.admin1 })) };
       cityArgs.set(minPopulation, a);
     }
     return a;
@@ -142,34 +150,58 @@ export function createWorkerCore(host: WorkerHost) {
     };
   }
 
-  // The last request's full rankings per category: a pool worker that has computed the overall
-  // list answers its later category tasks of the same run at once.
+  // The last request's run: every category's cut list and totals, and the overall list. Later
+  // tasks of the same request (a pool worker's categories after its overall) answer at once.
+  interface RunResult {
+    categories: Record<ScoutCategory, CategoryPayload>;
+    overall: OverallRanking[];
+  }
   let memoKey = '';
-  let memo = new Map<ScoutCategory, CityRanking[]>();
+  let memo: RunResult | undefined;
+  let loadedMin: number | undefined;
 
-  // One category's full ranking, with the engine's progress forwarded when asked for.
-  function rank(t: Task, category: ScoutCategory, onProgress?: (percent: number, phase: string, detail: string) => void): CityRanking[] {
+  function runOf(t: Task): RunResult {
     const key = `${t.minPopulation}\u0000${JSON.stringify(t.config)}\u0000${JSON.stringify(t.zenith)}\u0000${t.linesText}`;
-    if (key !== memoKey) {
+    if (key !== memoKey || !memo) {
+      memo = undefined;
+      memo = runAnew(t);
       memoKey = key;
-      memo = new Map();
     }
-    const known = memo.get(category);
-    if (known) return known;
-    const out = rankAnew(t, category, onProgress);
-    memo.set(category, out);
-    return out;
+    return memo;
   }
 
-  function rankAnew(t: Task, category: ScoutCategory, onProgress?: (percent: number, phase: string, detail: string) => void): CityRanking[] {
+  function runAnew(t: Task): RunResult {
     const c = cityArg(t.minPopulation);
+    if (engine?.scout_load_cities && engine.scout_run_loaded) {
+      // The engine measures every city once for all six categories and cuts the lists itself.
+      if (loadedMin !== t.minPopulation) {
+        loadedMin = undefined;
+        engine.scout_load_cities(c.text);
+        loadedMin = t.minPopulation;
+      }
+      const parallel = kind === 'parallel' && (engine.thread_pool_size?.() ?? 0) > 0;
+      const run = engine.scout_run_loaded(t.linesText, 2, t.config, t.zenith, parallel);
+      const categories = {} as Record<ScoutCategory, CategoryPayload>;
+      CATEGORIES.forEach((cat, k) => {
+        const r = run.categories[k]!;
+        categories[cat] = { rankings: r.rankings.map((x) => toCityRanking(x, info)), totalBeneficial: r.total_beneficial, totalChallenging: r.total_challenging };
+      });
+      return { categories, overall: overallOf(cellsOfRun(run.cells, c.cities), CATEGORIES.length, true) };
+    }
+    const full = {} as Record<ScoutCategory, CityRanking[]>;
+    for (const cat of CATEGORIES) full[cat] = rankCategory(t, c, cat);
+    const categories = {} as Record<ScoutCategory, CategoryPayload>;
+    for (const cat of CATEGORIES) categories[cat] = { rankings: reduceRankings(full[cat]), ...totals(full[cat]) };
+    return { categories, overall: aggregateOverall(full, info, true) };
+  }
+
+  // One category's full ranking, by an engine without the whole run or by the fallback scorer.
+  function rankCategory(t: Task, c: ReturnType<typeof cityArg>, category: ScoutCategory): CityRanking[] {
     const code = categoryCode(category);
     let raw: EngineCityRanking[];
     if (!engine) raw = scoreCategory(c.list, t.lines, code, t.config, t.zenith);
     else if (kind === 'parallel' && engine.scout_cities_for_category_parallel && (engine.thread_pool_size?.() ?? 0) > 0)
       raw = engine.scout_cities_for_category_parallel(c.text, t.linesText, code, 2, t.config, t.zenith);
-    else if (onProgress && engine.scout_cities_for_category_with_progress)
-      raw = engine.scout_cities_for_category_with_progress(c.text, t.linesText, code, 2, t.config, onProgress, t.zenith);
     else if (typeof engine.scout_cities_for_category === 'function') raw = engine.scout_cities_for_category(c.text, t.linesText, code, 2, t.config, t.zenith);
     else raw = engine.scout_cities_fast!(c.text, t.linesText, code, 2, t.config, t.zenith);
     return raw.map((r) => toCityRanking(r, info));
@@ -180,34 +212,20 @@ export function createWorkerCore(host: WorkerHost) {
 
   function category(m: ScoutCategoryMessage) {
     const t0 = now();
-    const t = taskOf(m);
-    const all = rank(t, m.category, kind === 'pool' ? (p, phase, detail) => progress(m.id, p, phase, detail) : undefined);
-    const counts = totals(all);
-    const rankings = reduceRankings(all);
-    host.post({ type: 'categoryResult', id: m.id, category: m.category, rankings, ...counts, backend: backend(), timeMs: now() - t0 });
+    progress(m.id, 10, 'computing', `Analyzing ${CATEGORY_LABELS[m.category]}...`);
+    const r = runOf(taskOf(m)).categories[m.category];
+    host.post({ type: 'categoryResult', id: m.id, category: m.category, ...r, backend: backend(), timeMs: now() - t0 });
   }
 
   function overall(m: ScoutOverallMessage) {
     const t0 = now();
     const t = taskOf(m);
-    const step = kind === 'parallel' ? 12 : 10;
     progress(m.id, 5, 'initializing', 'Preparing data...');
-    progress(m.id, 10, 'computing', 'Starting analysis...');
-    const full: Partial<Record<ScoutCategory, CityRanking[]>> = {};
-    CATEGORIES.forEach((c, k) => {
-      progress(m.id, 10 + k * step, 'computing', `Analyzing ${CATEGORY_LABELS[c]}...`);
-      full[c] = rank(t, c);
-    });
-    progress(m.id, kind === 'parallel' ? 85 : 75, 'aggregating', 'Ranking locations...');
-    const rankings = aggregateOverall(full, info, true);
+    progress(m.id, 10, 'computing', 'Analyzing all categories...');
+    const r = runOf(t);
     progress(m.id, 95, 'aggregating', 'Finalizing results...');
-    let categoryResults: Partial<Record<ScoutCategory, CategoryPayload>> | undefined;
-    if (kind === 'parallel') {
-      categoryResults = {};
-      for (const c of CATEGORIES) categoryResults[c] = { rankings: reduceRankings(full[c]!), ...totals(full[c]!) };
-    }
     progress(m.id, 100, 'complete', 'Complete!');
-    host.post({ type: 'overallResult', id: m.id, rankings, backend: backend(), timeMs: now() - t0, ...(categoryResults ? { categoryResults } : {}) });
+    host.post({ type: 'overallResult', id: m.id, rankings: r.overall, backend: backend(), timeMs: now() - t0, categoryResults: r.categories });
   }
 
   // Messages are handled one at a time, in order.

@@ -13,6 +13,7 @@
 #include "scout/city_scout.hpp"
 #include "scout/grid_scout.hpp"
 #include "scout/real_charts.hpp"
+#include "scout/scout_run.hpp"
 #include "scout/synthetic.hpp"
 
 namespace lineatlas::scout {
@@ -205,6 +206,59 @@ TEST_P(RealCharts, RefinedGridsEqualSortingEveryPoint) {
   h2.resize(100);
 #endif
   expect_same(refined_by_sorting(h2, 0.25, 0.05), generate_fine_grid(h2));
+}
+
+
+// A whole run: each category cut from its full ranking (best beneficial and mixed by rounded
+// benefit, worst challenging, ties in ranking order), and one row of cells per ranked city.
+TEST_P(RealCharts, RunCutsEveryCategoryAndTabulatesEveryRankedCity) {
+  const Fixture& f = fixture(GetParam());
+  const ScoringConfig cfg = interface_config();
+  auto all = scout_cities_all_categories(f.cities, f.chart.lines, SortMode::BalancedBenefit, cfg, f.chart.zenith, LineMeasure::Box);
+  ScoutRun run = scout_run(f.cities, f.chart.lines, SortMode::BalancedBenefit, cfg, f.chart.zenith);
+  std::map<std::uint32_t, const CityCells*> rows;
+  for (const CityCells& c : run.cells) EXPECT_TRUE(rows.emplace(c.city, &c).second) << "one row per city";
+  for (int c = 0; c < kCategoryCount; ++c) {
+    const auto& ranked = all[static_cast<std::size_t>(c)];
+    const CategoryCut& cut = run.categories[static_cast<std::size_t>(c)];
+    EXPECT_EQ(ranked.size(), std::size_t{cut.total_beneficial} + cut.total_challenging);
+    std::vector<const CityRanking*> good, bad;
+    for (const auto& r : ranked) (r.nature == "challenging" ? bad : good).push_back(&r);
+    auto by = [](bool desc) {
+      return [desc](const CityRanking* a, const CityRanking* b) {
+        double x = std::floor(a->benefit_score + 0.5), y = std::floor(b->benefit_score + 0.5);
+        return desc ? x > y : x < y;
+      };
+    };
+    std::stable_sort(good.begin(), good.end(), by(true));
+    std::stable_sort(bad.begin(), bad.end(), by(false));
+    std::vector<CityRanking> expected;
+    for (std::size_t i = 0; i < kept_size(good.size()); ++i) expected.push_back(*good[i]);
+    for (std::size_t i = 0; i < kept_size(bad.size()); ++i) expected.push_back(*bad[i]);
+    EXPECT_EQ(to_json(to_value(expected)), to_json(to_value(cut.kept))) << "category " << c;
+    for (const auto& r : ranked) {
+      auto at = std::find_if(run.cells.begin(), run.cells.end(), [&](const CityCells& cells) {
+        const CityData& city = f.cities[cells.city];
+        return city.name == r.city_name && city.lat == r.latitude && city.lon == r.longitude;
+      });
+      ASSERT_NE(at, run.cells.end()) << r.city_name;
+      EXPECT_EQ(at->benefit[static_cast<std::size_t>(c)], r.benefit_score);
+      EXPECT_EQ(at->nature[static_cast<std::size_t>(c)], r.nature == "challenging" ? 1 : r.nature == "mixed" ? 2 : 0);
+      if (!r.top_influences.empty()) {
+        EXPECT_EQ(at->nearest_km[static_cast<std::size_t>(c)], r.top_influences.front().distance_km);
+      }
+    }
+  }
+  // rows in order of first appearance: the first category's ranking leads
+  if (!all[0].empty()) {
+    EXPECT_EQ(f.cities[run.cells.front().city].name, all[0].front().city_name);
+  }
+}
+
+TEST(ScoutRunCut, KeptSizes) {
+  for (auto [n, kept] : std::vector<std::pair<std::size_t, std::size_t>>{
+           {0, 0}, {150, 150}, {200, 200}, {201, 200}, {4000, 200}, {4001, 201}, {10000, 500}, {23379, 1169}})
+    EXPECT_EQ(kept_size(n), kept) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Births, RealCharts, ::testing::Values(0, 1, 2));

@@ -149,6 +149,18 @@ describe(`engine ${engineDir}`, () => {
     assert.equal(typeof e2, 'string');
     assert.ok(e2.startsWith('Failed to parse lines: '), e2);
     assert.equal(raised(() => engine.get_influence_strength(10, 9, 100)), 'invalid enum value passed');
+    // the whole run: a city list that cannot be read keeps the one loaded before
+    assert.equal(engine.scout_load_cities(JSON.stringify(cities)), 1);
+    const e3 = raised(() => engine.scout_load_cities('not json'));
+    assert.ok(typeof e3 === 'string' && e3.startsWith('Failed to parse cities: '), e3);
+    const lines = [{ planet: 'Jupiter', angle: 'MC', rating: 5, aspect: null, points: [[50, 10], [70, 11]] }];
+    const run = engine.scout_run_loaded(JSON.stringify(lines), 2, null, [], false);
+    assert.equal(run.categories.length, 6);
+    assert.deepEqual(run.categories[0].rankings.map((r) => r.city_name), ['Oslo']);
+    assert.equal(run.cells.length, 19);
+    assert.equal(run.cells[0], 0);
+    const e4 = raised(() => engine.scout_run_loaded('[{"planet": "Sun"}]', 2, null, [], false));
+    assert.ok(typeof e4 === 'string' && e4.startsWith('Failed to parse lines: '), e4);
   });
 
   test('ScoringConfig: constructor and presets, writable fields, usable as a configuration', (t) => {

@@ -1,6 +1,7 @@
 // Scout: city scouting and ranking, the grid scout, country ranking, the kernel and
 // line-distance helpers, and the ScoringConfig host class. Inputs are JavaScript values or
 // JSON text; results come back as plain values. Failures reach the caller as message strings.
+#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "scout/country_rank.hpp"
 #include "scout/geometry.hpp"
 #include "scout/grid_scout.hpp"
+#include "scout/scout_run.hpp"
 #include "tape.hpp"
 
 namespace lineatlas::api::wasm {
@@ -132,6 +134,130 @@ val ranking(val cities, val lines, std::uint32_t category, std::uint32_t sort_mo
   });
 }
 
+// A described record written straight onto the tape as the scout's host value would read
+// (record_value): keys in description order, absent optionals left out, tuples as arrays.
+// Skips building a value tree for every record of a long list.
+template <DescribedRecord R>
+void put_host(Tape& t, const R& r);
+
+template <class T>
+void put_host_field(Tape& t, const T& v) {
+  constexpr FieldKind kind = kFieldKind<T>;
+  if constexpr (kind == FieldKind::Number || kind == FieldKind::Integer) {
+    t.tag(Tape::kNumber);
+    t.num(static_cast<double>(v));
+  } else if constexpr (kind == FieldKind::Boolean) {
+    t.tag(v ? Tape::kTrue : Tape::kFalse);
+  } else if constexpr (kind == FieldKind::String) {
+    t.tag(Tape::kString);
+    t.str(v);
+  } else if constexpr (kind == FieldKind::Numbers) {
+    t.tag(Tape::kArray);
+    t.count(v.size());
+    for (double x : v) {
+      t.tag(Tape::kNumber);
+      t.num(x);
+    }
+  } else if constexpr (kind == FieldKind::Points || kind == FieldKind::Records) {
+    t.tag(Tape::kArray);
+    t.count(v.size());
+    for (const auto& item : v) put_host(t, item);
+  } else {
+    static_assert(!kOptionalKind<T>, "optional fields are handled by put_host");
+  }
+}
+
+template <DescribedRecord R>
+void put_host(Tape& t, const R& r) {
+  constexpr RecordForm form = kRecord<R>.form;
+  std::size_t n = 0;
+  for_each_field<R>([&](const auto& f) {
+    using T = field_type<decltype(f)>;
+    if constexpr (kOptionalKind<T>) n += (r.*f.member) ? 1 : 0;
+    else ++n;
+  });
+  t.tag(form == RecordForm::HostTuple ? Tape::kArray : Tape::kObject);
+  t.count(n);
+  for_each_field<R>([&](const auto& f) {
+    using T = field_type<decltype(f)>;
+    const T& v = r.*f.member;
+    if constexpr (kOptionalKind<T>) {
+      if (v) {
+        t.str(f.key);
+        put_host_field(t, *v);
+      }
+    } else {
+      if constexpr (form != RecordForm::HostTuple) t.str(f.key);
+      put_host_field(t, v);
+    }
+  });
+}
+
+void put_key(Tape& t, const char* key) { t.str(key); }
+
+void put_number(Tape& t, double v) {
+  t.tag(Tape::kNumber);
+  t.num(v);
+}
+
+// The cities of later runs, read once: the list is long and the same for every run.
+std::vector<sc::CityData>& loaded_cities() {
+  static std::vector<sc::CityData> cities;
+  return cities;
+}
+
+double load_cities(val cities) {
+  return run_number([&] {
+    auto list = sc::parse_cities_arg(list_arg(cities, kCities));
+    loaded_cities() = std::move(list);
+    return static_cast<double>(loaded_cities().size());
+  });
+}
+
+// A whole run on the loaded cities: {categories: [{rankings, total_beneficial,
+// total_challenging}] (Career ... Wealth, each cut), cells: [city, then per category benefit,
+// nature code (-1 not ranked, 0 beneficial, 1 challenging, 2 mixed), nearest km (-1 without
+// influences)] flat, in order of first appearance}.
+val run_loaded(val lines, std::uint32_t sort_mode, val config, val zenith, bool parallel) {
+  return raising_message([&] {
+    const auto l = sc::parse_lines_arg(list_arg(lines, kLines));
+    sc::ScoutOptions opt;
+    opt.parallel = parallel;
+    sc::ScoutRun r = sc::scout_run(loaded_cities(), l, sc::sort_mode_from_code(sort_mode), sc::read_config(lenient_arg(config)),
+                                   sc::read_zenith(lenient_arg(zenith)), opt);
+    Tape t;
+    t.tag(Tape::kObject);
+    t.count(2);
+    put_key(t, "categories");
+    t.tag(Tape::kArray);
+    t.count(r.categories.size());
+    for (const sc::CategoryCut& c : r.categories) {
+      t.tag(Tape::kObject);
+      t.count(3);
+      put_key(t, "rankings");
+      t.tag(Tape::kArray);
+      t.count(c.kept.size());
+      for (const sc::CityRanking& k : c.kept) put_host(t, k);
+      put_key(t, "total_beneficial");
+      put_number(t, c.total_beneficial);
+      put_key(t, "total_challenging");
+      put_number(t, c.total_challenging);
+    }
+    put_key(t, "cells");
+    t.tag(Tape::kArray);
+    t.count(r.cells.size() * (1 + 3 * static_cast<std::size_t>(sc::kCategoryCount)));
+    for (const sc::CityCells& cells : r.cells) {
+      put_number(t, cells.city);
+      for (std::size_t c = 0; c < static_cast<std::size_t>(sc::kCategoryCount); ++c) {
+        put_number(t, cells.benefit[c]);
+        put_number(t, cells.nature[c]);
+        put_number(t, std::isfinite(cells.nearest_km[c]) ? cells.nearest_km[c] : -1.0);
+      }
+    }
+    return t.finish_value();
+  });
+}
+
 // The six category rankings at once (Career ... Wealth): one reading of the cities and lines,
 // each city measured once.
 val all_categories(val cities, val lines, std::uint32_t sort_mode, val config, val zenith, bool parallel) {
@@ -213,6 +339,8 @@ EMSCRIPTEN_BINDINGS(lineatlas_scout) {
   function("scout_cities_for_category_parallel", &ranking<&sc::scout_cities_for_category_parallel>);
   function("scout_cities_for_category_with_progress", &with_progress);
   function("scout_cities_all_categories", &all_categories);
+  function("scout_load_cities", &load_cities);
+  function("scout_run_loaded", &run_loaded);
   function("scout_grid_optimized", &grid);
   function("rank_countries_from_cities", &countries);
   function("get_influence_strength", &influence);
