@@ -100,9 +100,27 @@ async function spots(p: Page): Promise<{ onLine: Spot | null; nearLine: Spot | n
         }
       }
     });
+    // the points in 16-px cells: the nearest search looks at rings of cells around the point
+    const CELL = 16;
+    const cells = new Map<string, typeof pts>();
+    for (const q of pts) {
+      const k = `${Math.floor(q.x / CELL)},${Math.floor(q.y / CELL)}`;
+      let c = cells.get(k);
+      if (!c) cells.set(k, (c = []));
+      c.push(q);
+    }
+    const reach = Math.ceil(Math.hypot(w, h) / CELL);
     const nearest = (x: number, y: number, skip = -1) => {
       let best = Infinity;
-      for (const q of pts) if (q.path !== skip) best = Math.min(best, Math.hypot(q.x - x, q.y - y));
+      const [cx, cy] = [Math.floor(x / CELL), Math.floor(y / CELL)];
+      for (let r = 0; r <= reach && (r - 1) * CELL <= best; r++) {
+        for (let i = cx - r; i <= cx + r; i++) {
+          for (let j = cy - r; j <= cy + r; j++) {
+            if (Math.max(Math.abs(i - cx), Math.abs(j - cy)) !== r) continue;
+            for (const q of cells.get(`${i},${j}`) ?? []) if (q.path !== skip) best = Math.min(best, Math.hypot(q.x - x, q.y - y));
+          }
+        }
+      }
       return best;
     };
     let onLine: { x: number; y: number; planet: string | undefined; lineType: string | undefined; gap: number } | null = null;
@@ -114,14 +132,22 @@ async function spots(p: Page): Promise<{ onLine: Spot | null; nearLine: Spot | n
     }
     let nearLine: { x: number; y: number } | null = null;
     let quiet: { x: number; y: number; d: number } | null = null;
+    // A point on the globe's front side: a ray cast against the globe's mesh, which is costly in
+    // software WebGL, so it runs only for points that would improve a pick.
+    const onFront = (x: number, y: number) => {
+      const at = inner(x, y) ? probe.globe(x, y) : null;
+      return !!at && front(at.lat, at.lng);
+    };
+    const fromCentre = (x: number, y: number) => Math.hypot(x - w / 2, y - h / 2);
     for (let x = w * 0.15; x < w * 0.85; x += 4) {
       for (let y = h * 0.15; y < h * 0.85; y += 4) {
-        const at = inner(x, y) ? probe.globe(x, y) : null;
-        if (!at || !front(at.lat, at.lng)) continue;
         const d = nearest(x, y);
         // beside a line and as near the view's centre as possible (where a pixel spans the fewest km)
-        if (d >= 8 && d <= 14 && (!nearLine || Math.hypot(x - w / 2, y - h / 2) < Math.hypot(nearLine.x - w / 2, nearLine.y - h / 2))) nearLine = { x, y };
-        if (!quiet || d > quiet.d) quiet = { x, y, d };
+        const nearer = d >= 8 && d <= 14 && (!nearLine || fromCentre(x, y) < fromCentre(nearLine.x, nearLine.y));
+        const quieter = !quiet || d > quiet.d;
+        if (!(nearer || quieter) || !onFront(x, y)) continue;
+        if (nearer) nearLine = { x, y };
+        if (quieter) quiet = { x, y, d };
       }
     }
     return { onLine, nearLine, quiet };
