@@ -10,6 +10,7 @@ import type {
   ParanLineResult as EngineParanLine,
   PlanetaryLineResult as EnginePlanetaryLine,
   RelocationChartResult,
+  UncertaintyBandsResult,
 } from './engineTypes';
 import type {
   AspectLine,
@@ -23,6 +24,7 @@ import type {
   PlanetaryLine,
   RelocationChart,
   TransitLines,
+  UncertaintyBands,
 } from './records';
 
 export type { BirthData, LatLng, CalculationBackend, AstroLinesResult } from './records';
@@ -120,6 +122,19 @@ export const toTransitLines = (r: EngineLineResult): TransitLines => ({
   aspectLines: toAspectLines(r.aspect_lines),
   paranLines: toParanLines(r.paran_lines),
   julianDate: r.julian_date,
+});
+
+/** Band rows as triples and ring points as [lng, lat] (the order polygon layers take). */
+export const toUncertaintyBands = (r: UncertaintyBandsResult): UncertaintyBands => ({
+  julianDate: r.julian_date,
+  minutes: r.uncertainty_minutes,
+  bands: (r.bands ?? []).map((b) => ({
+    planet: b.planet,
+    lineType: b.line_type,
+    color: b.color,
+    rows: (b.rows ?? []).map((row): [number, number, number] => [row.lat, row.west, row.east]),
+    rings: (b.rings ?? []).map((ring) => pairs(ring.points as readonly GlobePointRecord[] | Float64Array).map(([lat, lng]): [number, number] => [lng, lat])),
+  })),
 });
 
 export const toLocalSpaceResult = (r: LocalSpaceResultData): LocalSpaceResult => ({

@@ -2,9 +2,9 @@
 // lines: each a pure function of the started engine and plain arguments, returning plain data
 // (it crosses to the page as one message). The worker runs only these, by name.
 import { toBirthData, wallClockFields, type BirthRecord } from './birth';
-import { toLocalSpaceResult, toNatalChart, toRelocationChart, withPackedPoints } from './convert';
+import { toLocalSpaceResult, toNatalChart, toRelocationChart, toUncertaintyBands, withPackedPoints } from './convert';
 import type { AstroResult, Engine } from './engineTypes';
-import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart } from './records';
+import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, UncertaintyBands } from './records';
 
 const hasInstant = (b: BirthData | null | undefined): b is BirthData =>
   !!b && Number.isFinite(b.julianDate) && Number.isFinite(b.lat) && Number.isFinite(b.lng);
@@ -46,6 +46,10 @@ export const engineOps = {
 
   /** The engine's transit result with its points packed; the page converts it (`toTransitLines`). */
   transitLines: (e: Engine, julianDate: number): AstroResult => withPackedPoints(e, () => e.calculate_transit_lines(julianDate, 1)),
+
+  /** The birth-time uncertainty bands of every angular line (0 < minutes ≤ 720). */
+  uncertaintyBands: (e: Engine, julianDate: number, minutes: number): UncertaintyBands =>
+    toUncertaintyBands(withPackedPoints(e, () => e.calculate_uncertainty_bands(julianDate, minutes))),
 
   timezoneAt(e: Engine, lat: number, lng: number): string | undefined {
     const zone = e.get_timezone_from_coords(lat, lng);

@@ -9,6 +9,7 @@ import type {
   LocalSpaceResultData,
   NatalChartResult,
   RelocationChartResult,
+  UncertaintyBandsResult,
 } from './generated/engineRecords';
 
 export type {
@@ -25,6 +26,7 @@ export type {
   PlanetaryPositionResult,
   RelocationChartResult,
   RelocationPlanetPosition,
+  UncertaintyBandsResult,
   ZenithPointResult,
 } from './generated/engineRecords';
 
@@ -71,6 +73,8 @@ export interface Engine {
   calculate_all_lines_utc_with_progress(lat: number, lng: number, jdUtc: number, longitudeStep: number,
     onProgress: ProgressCallback): AstroResultLocal;
   calculate_transit_lines(jd: number, longitudeStep: number): AstroResult;
+  /** Throws a message for minutes outside 0 < m ≤ 720. */
+  calculate_uncertainty_bands(jdUtc: number, minutes: number): UncertaintyBandsResult;
   calculate_local_space_lines(lat: number, lng: number, year: number, month: number, day: number, hour: number,
     minute: number, second: number, maxDistanceKm: number, stepKm: number): LocalSpaceResultData;
   calculate_local_space_lines_utc(lat: number, lng: number, jdUtc: number, maxDistanceKm: number,

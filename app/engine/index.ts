@@ -7,6 +7,7 @@ export {
   calculateNatalChart,
   calculateRelocationChart,
   calculateTransitLines,
+  calculateUncertaintyBands,
   createPrewarm,
   ephemerisSources,
   kernelsInfo,

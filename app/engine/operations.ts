@@ -6,7 +6,7 @@ import { approximateJulianDate, toBirthData, type BirthRecord } from './birth';
 import { toTransitLines } from './convert';
 import type { EngineOpArgs, EngineOpName, EngineOpResult } from './engineOps';
 import { engineWorkerCall } from './lineController';
-import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, TransitLines } from './records';
+import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, TransitLines, UncertaintyBands } from './records';
 
 export type EngineCall = (op: string, args: unknown[]) => Promise<unknown>;
 let call: EngineCall = (op, args) => engineWorkerCall(op, args);
@@ -82,6 +82,10 @@ export async function calculateTransitLines(julianDate: number): Promise<Transit
   const raw = await remote('transitLines', julianDate);
   return raw ? toTransitLines(raw) : undefined;
 }
+
+/** Every angular line's band for the moment ± `minutes`; nothing when the engine cannot give it. */
+export const calculateUncertaintyBands = (julianDate: number, minutes: number): Promise<UncertaintyBands | undefined> =>
+  remote('uncertaintyBands', julianDate, minutes);
 
 export const getTimezoneFromCoords = (lat: number, lng: number): Promise<string | undefined> => remote('timezoneAt', lat, lng);
 

@@ -82,6 +82,24 @@ export interface TransitLines {
   julianDate: number;
 }
 
+/** One angular line's band of places over the birth-time interval. */
+export interface UncertaintyBand {
+  planet: string;
+  lineType: string;
+  color: string;
+  /** latitude ascending: [lat, west, east], continuous longitudes (west ≤ east, may leave ±180) */
+  rows: [number, number, number][];
+  /** the outline split at ±180: closed rings of [lng, lat], clockwise as the globe's polygons take them */
+  rings: [number, number][][];
+}
+
+/** Every angular line's band for a birth moment known to ± `minutes`. */
+export interface UncertaintyBands {
+  julianDate: number;
+  minutes: number;
+  bands: UncertaintyBand[];
+}
+
 /** Which path computed a result: the engine worker or the analytic fallback worker. */
 export type CalculationBackend = 'engine' | 'worker';
 

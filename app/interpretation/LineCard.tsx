@@ -32,6 +32,8 @@ export interface LineCardProps {
   layout?: CardLayout;
   onClose: () => void;
   onCityClick?: (lat: number, lng: number, name: string) => void;
+  /** the birth-time uncertainty band's half-width where the line was clicked ("±120 km here") */
+  bandNote?: string | null;
 }
 
 type Lookup<T> = { state: 'loading' } | { state: 'failed' } | { state: 'done'; list: T[] };
@@ -266,7 +268,7 @@ function MansionBody({ card }: { card: MansionCard }) {
 }
 
 /** The line card (a named dialog; Escape or the close button closes it). */
-export function LineCard({ line, zenith = null, layout = 'compact', onClose, onCityClick }: LineCardProps) {
+export function LineCard({ line, zenith = null, layout = 'compact', onClose, onCityClick, bandNote = null }: LineCardProps) {
   useEscape(onClose);
   const card: Card = useMemo(() => lineCard(line, layout), [line, layout]);
   const alongKey = card.kind === 'planetary' || card.kind === 'aspect' ? line.coords : null;
@@ -303,6 +305,11 @@ export function LineCard({ line, zenith = null, layout = 'compact', onClose, onC
           ✕
         </button>
       </header>
+      {bandNote && (
+        <p className="hint band-note" data-view="band-width" title="Half-width of the band this line sweeps over the birth time's uncertainty">
+          {bandNote}
+        </p>
+      )}
       {(card.kind === 'planetary' || card.kind === 'aspect') && <PlanetaryBody card={card} lookup={along} {...cityClick} />}
       {card.kind === 'paran' && <ParanBody card={card} lookup={near} {...cityClick} />}
       {card.kind === 'localSpace' && <LocalSpaceBody card={card} />}

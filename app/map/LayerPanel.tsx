@@ -29,12 +29,13 @@ const ASPECT_CHIPS: Record<AspectName, { label: string; color: string }> = {
 };
 const ANGULAR_CROSSES: ParanAnglePair[] = ['MC-ASC', 'MC-DSC', 'IC-ASC', 'IC-DSC'];
 const SAME_AXIS: ParanAnglePair[] = ['MC-IC', 'ASC-DSC'];
-const ADVANCED: { field: 'showAspects' | 'showParans' | 'showZenithPoints' | 'showLineLabels' | 'showNakshatras'; label: string }[] = [
+const ADVANCED: { field: 'showAspects' | 'showParans' | 'showZenithPoints' | 'showLineLabels' | 'showNakshatras' | 'showUncertaintyBands'; label: string }[] = [
   { field: 'showAspects', label: 'Aspects' },
   { field: 'showParans', label: 'Parans' },
   { field: 'showZenithPoints', label: 'Zenith' },
   { field: 'showLineLabels', label: 'Labels' },
   { field: 'showNakshatras', label: 'Nakshatras' },
+  { field: 'showUncertaintyBands', label: 'Time Bands' },
 ];
 
 export interface LayerPanelProps {

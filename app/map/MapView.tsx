@@ -10,7 +10,8 @@ import { LayerPanel } from './LayerPanel';
 import { lineLabels, paranMarkerPoints, zenithRings } from './layers/overlays';
 import { nakshatraOverlay } from './layers/nakshatras';
 import { applyHighlight, buildGlobePaths, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
-import type { TransitLines } from '../engine/records';
+import type { TransitLines, UncertaintyBands } from '../engine/records';
+import { bandPolygons } from './layers/uncertaintyBands';
 import { computeVisibleLines } from './layers/visibleLines';
 import { loadVisibility, saveVisibility, STANDARD_VIEW, type LineVisibility, type ViewMode } from './layers/visibility';
 import { markerKeys, type GlobeMarker } from './markers/markers';
@@ -49,6 +50,8 @@ export interface MapViewProps {
   partnerLines?: PlanetaryLine[] | null;
   partnerLocation?: Place | null;
   transit?: TransitLines | null;
+  /** the birth-time uncertainty bands of the chart's angular lines */
+  uncertaintyBands?: UncertaintyBands | null;
   person?: Person | null;
   personFilters?: PersonFilters;
   selectedYear?: number | null;
@@ -157,6 +160,16 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     () => (visibility.showNakshatras && props.result ? nakshatraOverlay(props.result.julianDate, props.result.gmst, props.ayanamsa) : null),
     [visibility.showNakshatras, props.result, props.ayanamsa],
   );
+
+  // Bands of the natal lines that are drawn, under them (not in a relocated or local space view,
+  // whose lines are of another moment or kind).
+  const timeBands = useMemo(() => {
+    const shown = new Set(visible.planetary.map((l) => `${l.planet}|${l.lineType}`));
+    return bandPolygons(view.mode === 'standard' ? props.uncertaintyBands : null, visibility.showUncertaintyBands, {
+      shows: (planet, lineType) => shown.has(`${planet}|${lineType}`),
+    });
+  }, [props.uncertaintyBands, visibility.showUncertaintyBands, visible.planetary, view.mode]);
+  const polygons = useMemo(() => [...timeBands, ...(nakshatras?.bands ?? [])], [timeBands, nakshatras]);
 
   const basePaths = useMemo(() => {
     const paths = buildGlobePaths({
@@ -319,6 +332,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       data-transit-count={props.transit ? paths.filter((p) => p.isTransit).length : 0}
       data-transit-jd={props.transit?.julianDate ?? ''}
       data-ring-count={rings.length}
+      data-band-count={timeBands.length}
       data-marker-count={markers.length}
       data-altitude={altitude.toFixed(3)}
       onMouseMove={(e) => {
@@ -331,7 +345,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
         paths={paths}
         rings={rings}
         markers={markers}
-        bands={nakshatras?.bands ?? []}
+        bands={polygons}
         transitionMs={view.mode === 'localSpace' ? 0 : PATH_TRANSITION_MS}
         onZoom={onZoom}
         onMarkerClick={onMarkerClick}

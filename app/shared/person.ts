@@ -22,4 +22,6 @@ export interface Person {
   locations: PersonLocation[];
   avatarSeed?: string | null | undefined;
   avatarUrl?: string | null | undefined;
+  /** the birth time is known to ± this many minutes (0 < m ≤ 720); absent when exact */
+  timeUncertaintyMinutes?: number | undefined;
 }

@@ -18,6 +18,8 @@ export interface LineVisibility {
   showLocalSpace: boolean;
   showLineLabels: boolean;
   showNakshatras: boolean;
+  /** the birth-time uncertainty bands of the angular lines (when the birth time has one) */
+  showUncertaintyBands: boolean;
 }
 
 const allOn = <K extends string>(keys: readonly K[]): Record<K, boolean> =>
@@ -37,6 +39,7 @@ export function defaultVisibility(): LineVisibility {
     showLocalSpace: false,
     showLineLabels: false,
     showNakshatras: false,
+    showUncertaintyBands: true,
   };
 }
 

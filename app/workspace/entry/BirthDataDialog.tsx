@@ -7,6 +7,8 @@ import type { Notify } from '../store/notices';
 import type { Person } from '../store/types';
 import { AvatarPicker } from './AvatarPicker';
 import { LocationInput } from './LocationInput';
+import { MAX_UNCERTAINTY_MINUTES, UNCERTAINTY_CHOICES, type UncertaintyChoice } from '../uncertainty/timeUncertainty';
+import '../uncertainty/uncertainty.css';
 import { applyZoneAnswer, formFromPerson, formSeedParts, personFromForm, validateBirthForm, type BirthForm, type Prefill } from './birthForm';
 
 export function BirthDataDialog({
@@ -87,6 +89,36 @@ export function BirthDataDialog({
           <input type="time" value={form.birthTime} required aria-label="Birth Time" onChange={(e) => set({ birthTime: e.target.value })} />
           <small className="hint">Tap hours, minutes, or AM/PM to edit. Exact time improves accuracy — use 12:00 PM if unknown.</small>
         </label>
+        <fieldset className="uncertainty-choice" role="radiogroup" aria-label="Birth time uncertainty">
+          <legend>Birth time uncertainty</legend>
+          {UNCERTAINTY_CHOICES.map((c) => (
+            <label key={c.value} className={`uncertainty-option${form.uncertainty === c.value ? ' on' : ''}`}>
+              <input
+                type="radio"
+                name="birth-time-uncertainty"
+                value={c.value}
+                checked={form.uncertainty === c.value}
+                onChange={() => set({ uncertainty: c.value as UncertaintyChoice })}
+              />
+              <span>{c.label}</span>
+            </label>
+          ))}
+        </fieldset>
+        {form.uncertainty === 'custom' && (
+          <label>
+            <span>± minutes</span>
+            <input
+              type="number"
+              className="uncertainty-minutes"
+              inputMode="decimal"
+              min={1}
+              max={MAX_UNCERTAINTY_MINUTES}
+              value={form.uncertaintyCustom}
+              aria-label="Birth time uncertainty in minutes"
+              onChange={(e) => set({ uncertaintyCustom: e.target.value })}
+            />
+          </label>
+        )}
         <div className="field">
           <span>
             Birth Location <span className="required">*</span>

@@ -2,6 +2,7 @@
 // the person the form saves.
 import { chosenAvatarSeed, type AvatarSeedParts } from '../store/avatar';
 import { DEFAULT_NAME, type Person, type PersonLocation } from '../store/types';
+import { uncertaintyChoiceOf, uncertaintyMinutesOf, UNCERTAINTY_MESSAGE, type UncertaintyChoice } from '../uncertainty/timeUncertainty';
 
 export interface BirthForm {
   id: string;
@@ -16,19 +17,26 @@ export interface BirthForm {
   tzId: string;
   avatarSeed: string | null;
   avatarUrl: string | null;
+  /** how well the birth time is known: a preset, or custom minutes in `uncertaintyCustom` */
+  uncertainty: UncertaintyChoice;
+  uncertaintyCustom: string;
 }
 
 export const MESSAGES = {
   date: 'Birth date is required for astrocartography.',
   time: 'Birth time is required for accurate planetary positions.',
   place: 'Birth location with coordinates is required.',
+  uncertainty: UNCERTAINTY_MESSAGE,
 } as const;
 
 /** The first failing rule's message, or null. A zero latitude or longitude counts as missing. */
-export function validateBirthForm(f: Pick<BirthForm, 'birthDate' | 'birthTime' | 'place' | 'lat' | 'lng'>): string | null {
+export function validateBirthForm(
+  f: Pick<BirthForm, 'birthDate' | 'birthTime' | 'place' | 'lat' | 'lng'> & Partial<Pick<BirthForm, 'uncertainty' | 'uncertaintyCustom'>>,
+): string | null {
   if (!f.birthDate) return MESSAGES.date;
   if (!f.birthTime) return MESSAGES.time;
   if (!f.place.trim() || !f.lat || !f.lng) return MESSAGES.place;
+  if (f.uncertainty && uncertaintyMinutesOf(f.uncertainty, f.uncertaintyCustom ?? '') === null) return MESSAGES.uncertainty;
   return null;
 }
 
@@ -62,6 +70,7 @@ export function prefillFromAddress(params: URLSearchParams): Prefill | null {
 
 export function formFromPerson(person: Person | null, newId: () => string, prefill?: Prefill | null): BirthForm {
   const loc = person?.locations.find((l) => l.type === 'birth');
+  const uncertainty = uncertaintyChoiceOf(person?.timeUncertaintyMinutes);
   return {
     id: person?.id || newId(),
     name: person?.name ?? '',
@@ -75,6 +84,8 @@ export function formFromPerson(person: Person | null, newId: () => string, prefi
     tzId: prefill ? '' : (loc?.tzId ?? ''),
     avatarSeed: person?.avatarSeed ?? null,
     avatarUrl: person?.avatarUrl ?? null,
+    uncertainty: uncertainty.choice,
+    uncertaintyCustom: uncertainty.custom,
   };
 }
 
@@ -103,5 +114,7 @@ export async function personFromForm(f: BirthForm, existing: Person | null): Pro
     locations: [birth],
     avatarSeed,
     avatarUrl: f.avatarUrl,
+    // exact (or, never saved, an unusable custom text): the field is left out
+    timeUncertaintyMinutes: uncertaintyMinutesOf(f.uncertainty, f.uncertaintyCustom) ?? undefined,
   };
 }

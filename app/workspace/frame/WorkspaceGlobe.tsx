@@ -4,7 +4,7 @@
 // right click or a still touch hold opens the context menu, and while a zone is drawn every
 // click adds a corner. The globe code loads on its own, after the workspace frame.
 import { lazy, Suspense, useEffect, useMemo, useRef } from 'react';
-import type { AstroLinesResult, LocalSpaceLine, PlanetaryLine, TransitLines } from '../../engine/records';
+import type { AstroLinesResult, LocalSpaceLine, PlanetaryLine, TransitLines, UncertaintyBands } from '../../engine/records';
 import type { MapFocus } from '../../map/MapView';
 import type { ScoutPoint } from '../../map/markers/scout';
 import type { GlobeHandle } from '../../map/globe/GlobeView';
@@ -44,7 +44,8 @@ export interface WorkspaceGlobeProps {
   focus?: MapFocus | null;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
   onFavoriteClick?: (lat: number, lng: number, name: string) => void;
-  onLineClick?: (path: GlobePath) => void;
+  /** a clicked line, with the globe point under the pointer when known */
+  onLineClick?: (path: GlobePath, at?: { lat: number; lng: number }) => void;
   highlight?: Highlight | null;
   analysisPoint?: { lat: number; lng: number } | null;
   /** zone drawing: clicks add corners */
@@ -58,6 +59,8 @@ export interface WorkspaceGlobeProps {
   onScoutMarkerClick?: (lat: number, lng: number, name: string) => void;
   /** the transit overlay's lines (already filtered), drawn over the chart's */
   transit?: TransitLines | null;
+  /** the birth-time uncertainty bands of the chart's angular lines */
+  uncertaintyBands?: UncertaintyBands | null;
   /** duo mode: the partner's planetary lines (drawn grey) and birth place */
   partnerLines?: PlanetaryLine[] | null;
   partnerLocation?: { lat: number; lng: number; name?: string } | null;
@@ -148,7 +151,7 @@ export function WorkspaceGlobe({
               if (at) gestures.input({ type: 'click', at: { ...at, x: 0, y: 0 } });
               return;
             }
-            onLineClick?.(path);
+            onLineClick?.(path, at);
           }}
           {...view}
         />

@@ -48,6 +48,8 @@ import { useChartStore } from '../../chart/settings';
 import { useRelocationChart } from '../../chart/useCharts';
 import { useWorkspaceScout } from '../scout/useWorkspaceScout';
 import { useWorkspaceTransits } from '../transits/useWorkspaceTransits';
+import { useUncertaintyBands } from '../uncertainty/useUncertaintyBands';
+import { bandWidthText } from '../../map/layers/uncertaintyBands';
 import { useReportPanel } from '../../interpretation/report/useReportPanel';
 import { useWorkspaceDuo } from '../duo/useWorkspaceDuo';
 import '../workspace.css';
@@ -77,6 +79,8 @@ interface LineEntry {
   line: SelectedLine;
   zenith: { lat: number; lng: number } | null;
   highlight: Highlight | null;
+  /** where the line was clicked */
+  at?: { lat: number; lng: number } | undefined;
 }
 interface AnalysisEntry {
   analysis: LocationAnalysis;
@@ -207,13 +211,13 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
 
   // A clicked line: its card on the stack (the line highlighted), instead of a city or analysis.
   const openLine = useCallback(
-    (path: GlobePath) => {
+    (path: GlobePath, at?: { lat: number; lng: number }) => {
       const line = selectedLineOf(path);
       const z = path.lineType === 'MC' && path.type === 'planetary' ? (lines.result as AstroLinesResult | null)?.zenithPoints.find((p) => p.planet === path.planet) : undefined;
       const highlight: Highlight | null = path.planet
         ? { planet: path.planet, ...(path.aspectType ? { aspectType: path.aspectType } : path.lineType ? { lineType: path.lineType } : {}) }
         : null;
-      const entry: LineEntry = { line, zenith: z ? { lat: z.latitude, lng: z.longitude } : null, highlight };
+      const entry: LineEntry = { line, zenith: z ? { lat: z.latitude, lng: z.longitude } : null, highlight, at };
       setStack((s) => pushPanel(closePanelsOfType(closePanelsOfType(s, 'line'), 'analysis'), { type: 'line', title: linePanelTitle(line), data: entry }));
       setPanel((p) => (p === 'city' || p === 'flights' ? null : p));
     },
@@ -297,6 +301,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const scout = useWorkspaceScout(lines.result as AstroLinesResult | null, hasData, chooseCity);
   // The transit overlay: its toolbar switch, the time scrubber under the globe and its lines.
   const transits = useWorkspaceTransits();
+  // The bands of the angular lines over the birth time's uncertainty.
+  const uncertaintyBands = useUncertaintyBands(birthData, person?.timeUncertaintyMinutes);
   // The report and export panel: its toolbar entry and the panel.
   const report = useReportPanel({
     result: lines.result as AstroLinesResult | null,
@@ -503,6 +509,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               zone={zone ? zone.points : null}
               {...scout.globe}
               transit={transits.transit}
+              uncertaintyBands={uncertaintyBands}
               {...duo.globe}
             />
           </div>
@@ -568,6 +575,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             key={top.title}
             line={(top.data as LineEntry).line}
             zenith={(top.data as LineEntry).zenith}
+            bandNote={bandWidthText(uncertaintyBands, (top.data as LineEntry).line, (top.data as LineEntry).at)}
             layout={isSmallScreen() ? 'sheet' : 'compact'}
             onClose={() => setStack(closePanel)}
             onCityClick={(lat, lng, name) => chooseCity(lat, lng, name)}

@@ -1,5 +1,6 @@
 // The local projects: guest bootstrap, the project list, the current project and its person,
 // and the project operations with their messages.
+import { storedUncertainty } from '../uncertainty/timeUncertainty';
 import { newId } from './ids';
 import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from './localStore';
 import { avatarIdentity, forgetCachedAvatar } from './avatar';
@@ -43,6 +44,7 @@ export function sanitizePerson(v: unknown): Person | null {
     locations,
     avatarSeed: str(v.avatarSeed) ?? null,
     avatarUrl: str(v.avatarUrl) ?? null,
+    ...(storedUncertainty(v.timeUncertaintyMinutes) !== undefined ? { timeUncertaintyMinutes: storedUncertainty(v.timeUncertaintyMinutes) } : {}),
   };
 }
 
