@@ -6,9 +6,10 @@ import { NatalChartWidget } from './NatalChartWidget';
 import { useChartStore } from './settings';
 import { useNatalChart } from './useCharts';
 
-export function ChartWidgetHost({ birthData, birthDate, birthTime, birthLocation, relocation, relocationName, isPhone }: { birthData: BirthData | null; birthDate?: string | undefined; birthTime?: string | undefined; birthLocation?: string | undefined; relocation: RelocationChart | null; relocationName?: string | undefined; isPhone: boolean }) {
+export function ChartWidgetHost({ birthData, birthDate, birthTime, birthLocation, relocation, relocationName, isPhone, partner = null }: { birthData: BirthData | null; birthDate?: string | undefined; birthTime?: string | undefined; birthLocation?: string | undefined; relocation: RelocationChart | null; relocationName?: string | undefined; isPhone: boolean; /** duo mode: the partner's birth and name (the partner tab) */ partner?: { birthData: BirthData | null; name: string } | null }) {
   const { settings } = useChartStore();
   const natal = useNatalChart(birthData, settings);
+  const partnerNatal = useNatalChart(partner?.birthData ?? null, settings);
   if (!birthData) return null;
   return (
     <NatalChartWidget
@@ -22,6 +23,9 @@ export function ChartWidgetHost({ birthData, birthDate, birthTime, birthLocation
       relocationResult={relocation}
       relocationLocationName={relocationName}
       isPhone={isPhone}
+      isDuoMode={!!partner}
+      partnerNatalChartResult={partner ? partnerNatal.chart : null}
+      partnerName={partner?.name}
     />
   );
 }

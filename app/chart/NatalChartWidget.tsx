@@ -29,6 +29,10 @@ export interface NatalChartWidgetProps {
   settings?: ChartSettings;
   onSettingsChange?: (s: ChartSettings) => void;
   onClose?: () => void;
+  /** duo mode: a tab for the partner's chart */
+  isDuoMode?: boolean;
+  partnerNatalChartResult?: NatalChart | null;
+  partnerName?: string | undefined;
 }
 
 export function NatalChartWidget(props: NatalChartWidgetProps) {
@@ -39,10 +43,17 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
   const [wide, setWide] = useState(false);
   const [maximized, setMaximized] = useState(false);
   const [tab, setTab] = useState<'natal' | 'relocated'>('natal');
+  // in duo mode: whose chart is shown
+  const [whose, setWhose] = useState<'person' | 'partner'>('person');
   const svgRef = useRef<SVGSVGElement>(null);
-  const chart = props.natalChartResult;
+  const duo = !!props.isDuoMode;
+  const partnerChart = duo && props.partnerNatalChartResult && props.partnerNatalChartResult.planets.length > 0 ? props.partnerNatalChartResult : null;
+  const showPartner = !!partnerChart && whose === 'partner';
+  const chart = showPartner ? partnerChart : props.natalChartResult;
   const reloc = props.relocationResult && props.relocationResult.planets.length > 0 ? props.relocationResult : null;
-  const showReloc = !!reloc && tab === 'relocated';
+  const showReloc = !!reloc && tab === 'relocated' && !showPartner;
+  const personName = props.personName ?? 'You';
+  const partnerName = props.partnerName ?? 'Partner';
   const place = props.relocationLocationName ?? 'Relocated';
   const phone = !!props.isPhone;
 
@@ -54,7 +65,11 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
     else chartStore.setView({ minimized: true });
   }, !minimized);
 
-  const motion = useMemo(() => (chart ? dailyMotion(chart, props.dayLaterChart) : undefined), [chart, props.dayLaterChart]);
+  useEffect(() => {
+    if (!partnerChart) setWhose('person');
+  }, [partnerChart]);
+  // the day-later chart is the person's: the partner's wheel goes without daily motion
+  const motion = useMemo(() => (chart && !showPartner ? dailyMotion(chart, props.dayLaterChart) : undefined), [chart, showPartner, props.dayLaterChart]);
   const shown = useMemo(() => {
     if (showReloc && reloc) return relocatedWheel(reloc);
     if (!chart) return null;
@@ -69,7 +84,7 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
     );
 
   const size = phone ? (maximized ? 340 : wide ? 320 : 260) : wide ? 300 : 200;
-  const title = showReloc ? 'Relocated Chart' : 'Birth Chart';
+  const title = duo ? `${showPartner ? partnerName : personName}'s ${showReloc ? 'Relocated' : 'Chart'}` : showReloc ? 'Relocated Chart' : 'Birth Chart';
   const vedic = settings.zodiacType === 'sidereal' ? 'Vedic' : 'Western';
   const subtitle = phone ? `${showReloc ? `@ ${place} · ` : ''}${vedic} · ${settings.houseSystem}` : showReloc ? `@ ${place}` : vedic;
   const style = settings.zodiacType === 'sidereal' ? settings.chartStyle : 'western';
@@ -96,7 +111,7 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
       data-zodiac={settings.zodiacType}
     >
       <header>
-        <span className={`chart-icon${showReloc ? ' relocated' : ''}`} aria-hidden>
+        <span className={`chart-icon${showReloc ? ' relocated' : showPartner ? ' partner' : ''}`} aria-hidden>
           ☉
         </span>
         <div className="titles">
@@ -119,7 +134,17 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
           {phone ? '×' : '–'}
         </button>
       </header>
-      {reloc && (
+      {duo && (
+        <div className="chart-tabs" role="tablist" aria-label="Whose chart">
+          <button type="button" role="tab" aria-selected={!showPartner} onClick={() => setWhose('person')}>
+            {personName}
+          </button>
+          <button type="button" role="tab" aria-selected={showPartner} disabled={!partnerChart} onClick={() => setWhose('partner')}>
+            {partnerName}
+          </button>
+        </div>
+      )}
+      {reloc && !showPartner && (
         <div className="chart-tabs" role="tablist" aria-label="Chart">
           <button type="button" role="tab" aria-selected={tab === 'natal'} onClick={() => setTab('natal')}>
             Birth Location

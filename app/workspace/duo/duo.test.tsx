@@ -1,6 +1,9 @@
 // The duo partner's one stored record, the partner dialog's steps and the Compatible Spots panel.
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { NatalChart } from '../../engine/records';
+import { NatalChartWidget } from '../../chart/NatalChartWidget';
+import { chartStore } from '../../chart/settings';
 import { KEYS } from '../store/localStore';
 import type { BirthChart } from '../store/types';
 import type { CompatibilityAnalysis, CompatibleLocation } from './analysis';
@@ -167,5 +170,28 @@ describe('Compatible Spots', () => {
     fireEvent.click(screen.getByRole('button', { name: 'You + Sam' }));
     fireEvent.click(screen.getByRole('menuitem', { name: 'Remove Partner' }));
     expect(props.onClearPartner).toHaveBeenCalled();
+  });
+});
+
+describe('the chart widget in duo mode', () => {
+  const chartOf = (sun: number): NatalChart => ({
+    ascendant: 47, midheaven: 318.4, descendant: 227, imumCoeli: 138.4,
+    houseCusps: [47, 70, 95, 138.4, 170, 200, 227, 250, 275, 318.4, 350, 20], houseSystem: 'placidus',
+    planets: [['Sun', sun], ['Moon', 223.3]].map(([planet, longitude], i) => ({ planet: planet as string, longitude: longitude as number, longitudeSidereal: undefined, signIndex: Math.floor((longitude as number) / 30), signName: '', degreeInSign: (longitude as number) % 30, retrograde: false, house: i + 1 })),
+    zodiacType: 'tropical', ayanamsa: undefined, julianDate: 2451545, localSiderealTime: 0, obliquity: 23.4, calculationTime: 1,
+  });
+  afterEach(() => chartStore.reset());
+
+  it('has a tab per person; the partner’s shows the partner’s wheel and is disabled until it has positions', () => {
+    chartStore.setView({ minimized: false });
+    const { rerender } = render(<NatalChartWidget natalChartResult={chartOf(280.4)} isDuoMode personName="You" partnerNatalChartResult={null} partnerName="Sam" />);
+    expect((screen.getByRole('tab', { name: 'Sam' }) as HTMLButtonElement).disabled).toBe(true);
+    rerender(<NatalChartWidget natalChartResult={chartOf(280.4)} isDuoMode personName="You" partnerNatalChartResult={chartOf(10)} partnerName="Sam" />);
+    const sunTitle = () => screen.getByRole('list', { name: 'Planet positions' }).querySelector('li')!.getAttribute('title');
+    expect(screen.getByRole('dialog', { name: "You's Chart" })).toBeTruthy();
+    expect(sunTitle()).toMatch(/^Sun in Capricorn/);
+    fireEvent.click(screen.getByRole('tab', { name: 'Sam' }));
+    expect(screen.getByRole('dialog', { name: "Sam's Chart" })).toBeTruthy();
+    expect(sunTitle()).toMatch(/^Sun in Aries/);
   });
 });

@@ -2,7 +2,7 @@
 // (a second line controller fed through the same birth conversion as the user's) and birth
 // place for the globe, and the "Compatible Spots" panel with its analysis.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import type { AstroLinesResult, PlanetaryLine } from '../../engine/records';
+import type { AstroLinesResult, BirthData, PlanetaryLine } from '../../engine/records';
 import { isSmallScreen } from '../../map/globe/camera';
 import { computeVisibleLines } from '../../map/layers/visibleLines';
 import { STANDARD_VIEW, type LineVisibility } from '../../map/layers/visibility';
@@ -41,6 +41,8 @@ export interface WorkspaceDuo {
   enabled: boolean;
   partner: PartnerChart | null;
   partnerResult: AstroLinesResult | null;
+  /** the partner's birth with its instant, while duo mode is on (the chart widget's partner tab) */
+  partnerBirth: BirthData | null;
 }
 
 export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownChartId, userName = 'You', onZoom, onCityInfo }: DuoInputs): WorkspaceDuo {
@@ -204,5 +206,6 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
     enabled,
     partner,
     partnerResult,
+    partnerBirth: current ? partnerBirth : null,
   };
 }

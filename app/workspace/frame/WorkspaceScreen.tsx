@@ -563,6 +563,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             relocation={relocation.result}
             relocationName={relocationPlace?.name}
             isPhone={isSmallScreen()}
+            partner={duo.partnerBirth && duo.partner ? { birthData: duo.partnerBirth, name: duo.partner.name } : null}
           />
           <LoadingOverlay loading={lines.loading} percent={lines.progress?.percent ?? 0} />
         </div>
