@@ -1,0 +1,97 @@
+// The report and export panel in the studio, in headless Chromium with the real engine: the
+// line report downloads as a PDF, the visible lines as GeoJSON, and the scout's rankings as CSV
+// (or, while the scout has none yet, the panel says so) and the globe as a PNG; each file parses.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Locator, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite } from './harness';
+
+const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
+mkdirSync(SHOTS, { recursive: true });
+
+const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, actionTimeoutMs: 60_000 });
+
+/** Clicks the control and returns the downloaded file's bytes and suggested name. */
+async function downloadFrom(p: Page, control: Locator): Promise<{ name: string; bytes: Buffer }> {
+  const [download] = await Promise.all([p.waitForEvent('download'), control.click()]);
+  const file = join(SHOTS, `report-test-${download.suggestedFilename()}`);
+  await download.saveAs(file);
+  return { name: download.suggestedFilename(), bytes: readFileSync(file) };
+}
+
+const pdftotext = (bytes: Buffer): string | null => {
+  try {
+    return execFileSync('pdftotext', ['-enc', 'UTF-8', '-', '-'], { input: bytes, encoding: 'utf8' });
+  } catch {
+    return null;
+  }
+};
+
+describe('report and export panel', () => {
+  it('downloads the report as a PDF, the lines as GeoJSON, and the scout rankings as CSV or the globe as PNG', async () => {
+    const p = t.page;
+    // a chart for Lima entered through the address prefill
+    await p.goto(`${t.origin}/guest`);
+    await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
+    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
+    await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
+    const dialog = p.locator('[data-view="birth-data-dialog"]');
+    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
+    await dialog.getByLabel('Birth Date', { exact: true }).fill('1978-11-03');
+    await dialog.getByLabel('Birth Time', { exact: true }).fill('21:15');
+    await dialog.getByRole('button', { name: 'Generate Map' }).click();
+    await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120_000 }).toBe('ready');
+    await p.locator('[data-slot="map-view"] .globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60_000 });
+
+    await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Export Report' }).click();
+    const panel = p.getByRole('dialog', { name: 'Export Report' });
+    await panel.waitFor();
+    for (const chip of ['Sun MC', 'Venus DSC', 'Moon IC']) await panel.getByRole('button', { name: chip, exact: true }).click();
+    await panel.getByRole('button', { name: '5', exact: true }).click();
+    expect(await panel.getByText('3 lines selected').count()).toBe(1);
+    await p.screenshot({ path: `${SHOTS}/report-panel.png` });
+
+    // the report
+    const pdf = await downloadFrom(p, panel.getByRole('button', { name: 'Download Report (3 lines)' }));
+    expect(pdf.name).toMatch(/^astrocartography-report-\d{4}-\d\d-\d\d\.pdf$/);
+    expect(pdf.bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
+    expect(pdf.bytes.subarray(-8).toString('latin1')).toContain('%%EOF');
+    const text = pdftotext(pdf.bytes);
+    if (text !== null) for (const s of ['BIRTH DETAILS', '1978-11-03', 'Lima', '3 LINES ANALYZED', 'MC Line', 'DSC Line', 'IC Line', '1 of 4']) expect(text, s).toContain(s);
+    await expect.poll(() => panel.getByRole('status').textContent()).toBe('Report downloaded with 5 cities per line!');
+
+    // the visible lines
+    const lines = await downloadFrom(p, panel.getByRole('button', { name: 'Lines (GeoJSON)' }));
+    expect(lines.name).toMatch(/\.geojson$/);
+    const fc = JSON.parse(lines.bytes.toString('utf8')) as { type: string; features: { properties: { kind: string; planet: string; angle: string } }[] };
+    expect(fc.type).toBe('FeatureCollection');
+    expect(fc.features.filter((f) => f.properties.kind === 'planetary').length).toBeGreaterThanOrEqual(40);
+    expect(fc.features.some((f) => f.properties.planet === 'Sun' && f.properties.angle === 'MC')).toBe(true);
+
+    // the scout's rankings when it has them (a scout run takes minutes here: no waiting for one)
+    const csvButton = panel.getByRole('button', { name: 'Scout Rankings (CSV)' });
+    if (await csvButton.isEnabled()) {
+      const csv = await downloadFrom(p, csvButton);
+      const rows = csv.bytes.toString('utf8').trim().split('\n');
+      expect(rows[0]).toBe('category,rank,city_name,country,admin1,latitude,longitude,population,benefit_score,intensity_score,volatility_score,mixed_flag,nature,top_influences');
+      expect(rows.length).toBeGreaterThan(1);
+    } else {
+      expect(await panel.locator('[data-view="report-no-scout"]').textContent()).toBe('No scout rankings yet: open Scout and let it rank the cities first.');
+    }
+
+    // the globe as an image
+    const png = await downloadFrom(p, panel.getByRole('button', { name: 'Globe Image (PNG)' }));
+    expect(png.name).toMatch(/\.png$/);
+    expect(png.bytes.subarray(1, 4).toString('latin1')).toBe('PNG');
+    const width = png.bytes.readUInt32BE(16);
+    const height = png.bytes.readUInt32BE(20);
+    expect(width).toBeGreaterThan(200);
+    expect(height).toBeGreaterThan(200);
+    await p.screenshot({ path: `${SHOTS}/report-panel-done.png` });
+
+    await p.keyboard.press('Escape');
+    await panel.waitFor({ state: 'detached' });
+  }, 240_000);
+});
