@@ -4,7 +4,9 @@
 import { useEffect, useMemo, useState } from 'react';
 import { countryName } from '../../shared/countries';
 import { CATEGORIES, CATEGORY_LABELS } from '../../scout/types';
+import { scoutSettings } from '../../scout/settings';
 import { TIERS } from '../../scout/tiers';
+import { ScoutSettings } from './ScoutSettings';
 import { setPopulationTier, type ScoutState } from './useScout';
 import './scout.css';
 import {
@@ -65,6 +67,7 @@ export function ScoutPanel({
   const { progress, results, tier, settings } = state;
   const [country, setCountry] = useState<string | null>(null);
   const [view, setView] = useState<ViewFilter>('top');
+  const [settingsOpen, setSettingsOpen] = useState(false);
   const countries = useMemo(() => countriesOf(results, tab).sort((a, b) => countryName(a).localeCompare(countryName(b))), [results, tab]);
   const rows = useMemo(() => rowsFor(results, tab, nature, country, settings.stabilityPreference), [results, tab, nature, country, settings.stabilityPreference]);
   const running = progress.phase === 'computing' || progress.phase === 'initializing';
@@ -102,10 +105,18 @@ export function ScoutPanel({
     <section className="panel scout-panel" data-view="scout-panel" role="region" aria-labelledby="scout-title" data-phase={progress.phase} data-backend={state.backend ?? 'cache'}>
       <header className="row">
         <h2 id="scout-title">Scout</h2>
+        <button type="button" className="ghost-button" aria-expanded={settingsOpen} aria-controls="scout-settings" onClick={() => setSettingsOpen((o) => !o)}>
+          Settings
+        </button>
         <button type="button" className="ghost-button" aria-label="Close" onClick={onClose}>
           ×
         </button>
       </header>
+      {settingsOpen && (
+        <div id="scout-settings">
+          <ScoutSettings settings={settings} store={scoutSettings()} />
+        </div>
+      )}
       <div role="tablist" aria-label="Scout lists" className="scout-tabs">
         {TABS.map((t) => (
           <button key={t.tab} type="button" role="tab" aria-selected={tab === t.tab} onClick={() => onTab(t.tab)}>

@@ -1,7 +1,9 @@
 // The scout for the workspace: a run starts once the chart has planetary lines, and again when
-// the lines, the population tier or the settings change; progress and results follow the
-// application's one coordinator (loaded on first use, in its own chunk).
+// the lines, the population tier, the settings or the zodiac change (a sidereal chart is scored
+// without aspect lines); progress and results follow the application's one coordinator (loaded
+// on first use, in its own chunk).
 import { useEffect, useState, useSyncExternalStore } from 'react';
+import { chartStore } from '../../chart/settings';
 import type { AstroLinesResult } from '../../engine/records';
 import { scoutLinesOf } from '../../scout/lines';
 import { buildConfig, scoutSettings, type ScoutSettings } from '../../scout/settings';
@@ -37,6 +39,7 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
   const settingsStore = scoutSettings();
   const settings = useSyncExternalStore(settingsStore.subscribe, settingsStore.get);
   const currentTier = useSyncExternalStore(subscribeTier, () => tier);
+  const sidereal = useSyncExternalStore(chartStore.subscribe, () => chartStore.getState().settings.zodiacType === 'sidereal');
   const [progress, setProgress] = useState<ScoutProgress>(IDLE_PROGRESS);
   const [results, setResults] = useState<ScoutResults>(EMPTY);
   const [backend, setBackend] = useState<string | null>(null);
@@ -64,11 +67,11 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
   useEffect(() => {
     if (!enabled || !result || result.planetaryLines.length === 0) return;
     const lines = scoutLinesOf(result);
-    const request = { ...lines, minPopulation: tierMinimum(currentTier), config: buildConfig(settings) };
+    const request = { ...lines, ...(sidereal ? { aspectLines: [] } : {}), minPopulation: tierMinimum(currentTier), config: buildConfig(settings) };
     void loadScout()
       .then((m) => m.scoutCoordinator().computeAll(request))
       .catch(() => undefined);
-  }, [enabled, result, currentTier, settings]);
+  }, [enabled, result, currentTier, settings, sidereal]);
 
   return { progress, results, tier: currentTier, settings, backend };
 }
