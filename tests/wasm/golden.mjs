@@ -20,8 +20,9 @@ const TOLERANCE = 1e-12;
 const UNCOMPARED = new Set(['calculation_time', 'backend']);
 // Horizon latitudes are atan(−cos δ cos H / sin δ): for a body near the equator the quotient
 // magnifies a one-ulp difference between the two C libraries' sin/cos (glibc natively, musl in
-// WebAssembly) beyond 1e-12; these points are held to 1e-11.
-const LOOSE_PATH = /\.points\[\d+\]\.lat$/;
+// WebAssembly) beyond 1e-12; these points are held to 1e-11. So are the edges of uncertainty
+// bands, found through acos(−tan φ tan δ) and searches that compare such values.
+const LOOSE_PATH = /\.points\[\d+\]\.lat$|\.rows\[\d+\]\.(west|east|lat)$|\.rings\[\d+\]\.points\[\d+\]\.(lat|lng)$/;
 const LOOSE_TOLERANCE = 1e-11;
 
 function parseArgs(argv) {

@@ -122,6 +122,7 @@ const families = [
         c.push(['calculate_local_space_lines', lat, lng, 1900 + k * 40, 6, 21, 12, 0, 0, 15000, 200]);
         c.push(['calculate_local_space_lines_utc', lat, lng, jd, 240, 20]);
       });
+      c.push(['calculate_uncertainty_bands', 2453993.625, 15]);
       c.push(['calculate_all_lines', 1990, 4, 12, 8, 45, 0, 1.0]);
       c.push(['calculate_all_lines_local', 51.5074, -0.1278, 1990, 4, 12, 8, 45, 0, 1.0]);
       return c;
