@@ -149,7 +149,7 @@ describe('engine bridge in the browser', () => {
     expect(r.percents.at(-1)).toBe(100);
   }, 120000);
 
-  it('the globe pre-warms the scout resources once: the engine and the city list', async () => {
+  it('the globe pre-warms the scout resources once: the engine, the city list and the scout worker', async () => {
     const cityRequests: string[] = [];
     t.context.on('request', (r) => {
       if (r.url().endsWith('/data/geonames-cities.json')) cityRequests.push(r.url());
@@ -162,6 +162,10 @@ describe('engine bridge in the browser', () => {
         return m.isEngineReady() as boolean;
       }, bridgeUrl);
     await expect.poll(ready, { timeout: 60000 }).toBe(true);
-    await expect.poll(() => cityRequests.length, { timeout: 60000 }).toBe(1);
+    // the scout worker started ahead of any scout run
+    await expect.poll(() => page.workers().filter((w) => /scout[^/]*\.js/.test(w.url())).length, { timeout: 60000 }).toBeGreaterThan(0);
+    // the page's list and the scout worker's own copy, nothing more
+    await expect.poll(() => cityRequests.length, { timeout: 60000 }).toBeGreaterThanOrEqual(1);
+    expect(cityRequests.length).toBeLessThanOrEqual(2);
   }, 120000);
 });

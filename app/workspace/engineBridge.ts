@@ -87,8 +87,7 @@ export async function prewarmScoutResources(): Promise<{ engine: boolean; cities
       prewarm ??= c.createPrewarm({
         engine: () => c.loadEngine(),
         cities: async () => (await import('./places/cities')).loadCities(),
-        // No scout worker pool in this build yet.
-        worker: async () => false,
+        worker: async () => (await import('../scout/scoutClient')).prewarmScout(),
       });
       return await prewarm();
     }
