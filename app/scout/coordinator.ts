@@ -2,7 +2,7 @@
 // categories, answers what it can from the cache, sends the rest to the parallel worker (when
 // the page can share memory) or to the pool of up to four workers, and reports progress and
 // results as they arrive. A newer run cancels the one in progress; its late answers are dropped.
-import { cacheKey, linesIdentity, linesKey as makeLinesKey, runKey } from './keys';
+import { cacheKey, hashState, linesIdentity, runKey } from './keys';
 import { categoryResult } from './rankings';
 import type { ScoutCache } from './cache';
 import {
@@ -121,7 +121,7 @@ interface Run {
   key: string;
   aborted: boolean;
   done: boolean;
-  identity: string;
+  identity: number;
   request: ScoutRequest;
   // per pending task, its last reported percent
   percents: Map<string, number>;
@@ -327,8 +327,9 @@ export function createScoutCoordinator(host: CoordinatorHost) {
   }
 
   async function computeAll(req: ScoutRequest): Promise<void> {
-    const identity = linesIdentity(req.planetaryLines, req.aspectLines);
-    const linesKey = makeLinesKey(req.planetaryLines, req.aspectLines);
+    // the lines' identity is long: hashed once, every key continues from its state
+    const identity = hashState(linesIdentity(req.planetaryLines, req.aspectLines));
+    const linesKey = `lines-${(identity >>> 0).toString(36)}`;
     const key = runKey(linesKey, req.minPopulation, req.config);
     if (lastCompleted === key || (run && !run.done && run.key === key)) return;
     if (run && !run.done) {

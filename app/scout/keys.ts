@@ -2,12 +2,14 @@
 // coordinates, so two charts with the same number of lines never share a key.
 import type { ScoutCategory, ScoutConfig, ScoutLine } from './types';
 
-/** h = ((h × 32) + h) XOR c from 5381, as an unsigned 32-bit number in base 36. */
-export function hashText(text: string): string {
-  let h = 5381;
+/** The hash's state after `text`, continuing from `h`: a long prefix is hashed once for many keys. */
+export function hashState(text: string, h = 5381): number {
   for (let i = 0; i < text.length; i++) h = ((h << 5) + h) ^ text.charCodeAt(i);
-  return (h >>> 0).toString(36);
+  return h;
 }
+
+/** h = ((h × 32) + h) XOR c from 5381, as an unsigned 32-bit number in base 36. */
+export const hashText = (text: string): string => (hashState(text) >>> 0).toString(36);
 
 // One line as text: its identity and every vertex (5 decimals, about a metre).
 function lineText(l: ScoutLine): string {
@@ -35,15 +37,19 @@ export function runKey(lines: string, minPopulation?: number, config?: ScoutConf
   return key;
 }
 
-/** The cache key of one list ("overall" or a category) of one chart, population and configuration. */
+/**
+ * The cache key of one list ("overall" or a category) of one chart, population and configuration.
+ * `identity` is the chart's lines identity, or the hash state after it (`hashState(identity)`).
+ */
 export function cacheKey(
-  identity: string,
+  identity: string | number,
   list: ScoutCategory | 'overall',
   minPopulation?: number,
   config?: ScoutConfig,
 ): string {
-  let text = `${identity}::${list}`;
+  let text = `::${list}`;
   if (minPopulation !== undefined) text += `::pop${minPopulation}`;
   if (config) text += `::${configKey(config)}`;
-  return `scout-${hashText(text)}`;
+  const prefix = typeof identity === 'number' ? identity : hashState(identity);
+  return `scout-${(hashState(text, prefix) >>> 0).toString(36)}`;
 }

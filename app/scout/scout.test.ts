@@ -4,7 +4,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { createScoutCache, MAX_AGE_MS } from './cache';
 import { chartResult, NEW_YORK_1990, shiftedChart } from './fixtures/chart';
-import { cacheKey, hashText, linesIdentity, linesKey, runKey } from './keys';
+import { cacheKey, hashState, hashText, linesIdentity, linesKey, runKey } from './keys';
 import { scoutLinesOf } from './lines';
 import { aggregateOverall, categoryResult, CHALLENGING_WEIGHT, keptSize, reduceRankings, type CityInfo } from './rankings';
 import { buildConfig, createSettingsStore, DEFAULT_SETTINGS } from './settings';
@@ -81,6 +81,14 @@ describe('keys', () => {
   it('hashes with the 33 × h XOR c rule in unsigned base 36', () => {
     expect(hashText('')).toBe((5381).toString(36));
     expect(hashText('a')).toBe((((5381 * 33) ^ 97) >>> 0).toString(36));
+  });
+  it('a cache key from the identity’s hash state is the key of the whole text', () => {
+    const config = buildConfig(DEFAULT_SETTINGS);
+    const id = linesIdentity(a.planetaryLines, a.aspectLines);
+    const whole = `scout-${hashText(`${id}::wealth::pop250000::cfg-${hashText(JSON.stringify(config))}`)}`;
+    expect(cacheKey(id, 'wealth', 250_000, config)).toBe(whole);
+    expect(cacheKey(hashState(id), 'wealth', 250_000, config)).toBe(whole);
+    expect(`lines-${(hashState(id) >>> 0).toString(36)}`).toBe(linesKey(a.planetaryLines, a.aspectLines));
   });
   it('two charts with the same lines counts get different run and cache keys', () => {
     expect(b.planetaryLines.length).toBe(a.planetaryLines.length);
