@@ -6,6 +6,9 @@ import { toLocalSpaceResult, toNatalChart, toRelocationChart, toUncertaintyBands
 import type { AstroResult, Engine } from './engineTypes';
 import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, UncertaintyBands } from './records';
 
+/** Longitude step (degrees) of the transit overlay's horizon curves at rest. */
+export const TRANSIT_STEP_DEG = 1;
+
 const hasInstant = (b: BirthData | null | undefined): b is BirthData =>
   !!b && Number.isFinite(b.julianDate) && Number.isFinite(b.lat) && Number.isFinite(b.lng);
 
@@ -44,8 +47,10 @@ export const engineOps = {
     return toLocalSpaceResult(e.calculate_local_space_lines_utc(from.lat, from.lng, b.julianDate, maxDistanceKm, stepKm));
   },
 
-  /** The engine's transit result with its points packed; the page converts it (`toTransitLines`). */
-  transitLines: (e: Engine, julianDate: number): AstroResult => withPackedPoints(e, () => e.calculate_transit_lines(julianDate, 1)),
+  /** The engine's transit result with its points packed; the page converts it (`toTransitLines`).
+   *  `stepDeg`: longitude step of the horizon curves (coarser while the scrubber is dragged). */
+  transitLines: (e: Engine, julianDate: number, stepDeg: number = TRANSIT_STEP_DEG): AstroResult =>
+    withPackedPoints(e, () => e.calculate_transit_lines(julianDate, stepDeg)),
 
   /** The birth-time uncertainty bands of every angular line (0 < minutes ≤ 720). */
   uncertaintyBands: (e: Engine, julianDate: number, minutes: number): UncertaintyBands =>

@@ -78,8 +78,9 @@ export const calculateLocalSpace = (
   from: { lat: number; lng: number } = { lat: birthData.lat, lng: birthData.lng },
 ): Promise<LocalSpaceResult | undefined> => remote('localSpace', birthData, maxDistanceKm, stepKm, from);
 
-export async function calculateTransitLines(julianDate: number): Promise<TransitLines | undefined> {
-  const raw = await remote('transitLines', julianDate);
+/** The sky's lines at a moment; `stepDeg` is the horizon curves' longitude step (the engine's default when omitted). */
+export async function calculateTransitLines(julianDate: number, stepDeg?: number): Promise<TransitLines | undefined> {
+  const raw = await (stepDeg === undefined ? remote('transitLines', julianDate) : remote('transitLines', julianDate, stepDeg));
   return raw ? toTransitLines(raw) : undefined;
 }
 

@@ -1,7 +1,8 @@
 // The transit overlay in the studio, in headless Chromium (software WebGL) against
 // lineatlas-serve:
 //  - one transit recompute (planetary lines, parans on, aspects off) in the engine worker,
-//    from the request to the result in the interface;
+//    from the request to the result in the interface, at the resting step (1° of longitude)
+//    and at the step asked for while the slider is dragged (4°);
 //  - a drag of the scrubber's slider: 60 moves in one second (the 1h step), with the globe
 //    drawing; the frames drawn during the drag and the longest frame, and the time from the
 //    last move until the globe shows the transit lines of the final moment.
@@ -36,15 +37,19 @@ async function once(isolated) {
   // one recompute through the engine client, as useTransitLines makes it
   const recompute = await page.evaluate(async (u) => {
     const m = await (new Function('u', 'return import(u)'))(u);
-    const times = [];
+    const ms = {};
     let ok = true;
-    for (let i = 1; i <= 9; i++) {
-      const t0 = performance.now();
-      const r = await m.calculateTransitLines(2460000.5 + i / 24);
-      times.push(performance.now() - t0);
-      ok = ok && !!r && r.planetaryLines.length === 52 && r.paranLines.length > 0;
+    for (const step of [1, 4]) {
+      const times = [];
+      for (let i = 1; i <= 9; i++) {
+        const t0 = performance.now();
+        const r = await m.calculateTransitLines(2460000.5 + i / 24, step);
+        times.push(performance.now() - t0);
+        ok = ok && !!r && r.planetaryLines.length === 52 && r.paranLines.length > 0;
+      }
+      ms[step] = times.sort((a, b) => a - b)[times.length >> 1];
     }
-    return { ok, isolated: crossOriginIsolated, ms: times.sort((a, b) => a - b)[times.length >> 1] };
+    return { ok, isolated: crossOriginIsolated, ms };
   }, clientUrl);
 
   // the drag: 60 slider moves of one hour, one every 1000/60 ms, frames counted by the page
@@ -88,19 +93,19 @@ async function once(isolated) {
   });
   await context.close();
   if (!recompute.ok || recompute.isolated !== isolated) throw new Error(`unexpected run: ${JSON.stringify(recompute)}`);
-  return { recompute: recompute.ms, ...drag };
+  return { recompute: recompute.ms[1], coarse: recompute.ms[4], ...drag };
 }
 
 try {
   console.log(`load average before: ${loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   for (const [name, isolated] of [['pthreads', true], ['single', false]]) {
-    const f = { recompute: [], frames: [], longest: [], dragMs: [], settled: [] };
+    const f = { recompute: [], coarse: [], frames: [], longest: [], dragMs: [], settled: [] };
     for (let i = 0; i < runs; i++) {
       const t = await once(isolated);
       for (const k of Object.keys(f)) f[k].push(t[k]);
     }
     console.log(
-      `${name.padEnd(8)} one transit recompute: median ${median(f.recompute).toFixed(1)} ms; ` +
+      `${name.padEnd(8)} one transit recompute: median ${median(f.recompute).toFixed(1)} ms at 1°, ${median(f.coarse).toFixed(1)} ms at 4° (dragging); ` +
         `drag of 60 moves in ${median(f.dragMs).toFixed(0)} ms: median ${median(f.frames)} frames drawn, longest frame median ${median(f.longest).toFixed(0)} ms ` +
         `(worst ${Math.max(...f.longest).toFixed(0)} ms); final moment on the globe ${median(f.settled).toFixed(0)} ms after the last move (${runs} runs)`,
     );

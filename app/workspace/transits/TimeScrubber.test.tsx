@@ -36,4 +36,16 @@ describe('time scrubber inputs', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Step back' }));
     expect(date.value).toBe('2000-01-03');
   });
+
+  it('reports the slider grabbed and let go, wherever the pointer is released', () => {
+    const drags: boolean[] = [];
+    render(
+      <TimeScrubber moment={new Date(2000, 0, 1, 12)} step="1h" window="1y" playing={false} onChange={() => {}} loading={false} filterActive={false} filterOpen={false} onToggleFilter={() => {}} onDragChange={(d) => drags.push(d)} />,
+    );
+    fireEvent.pointerDown(screen.getByRole('slider', { name: 'Transit moment' }));
+    expect(drags).toEqual([true]);
+    fireEvent.pointerUp(document.body);
+    fireEvent.pointerUp(document.body);
+    expect(drags).toEqual([true, false]);
+  });
 });

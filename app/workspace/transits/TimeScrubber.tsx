@@ -29,9 +29,23 @@ export interface TimeScrubberProps extends ScrubberState {
   filterActive: boolean;
   filterOpen: boolean;
   onToggleFilter: () => void;
+  /** the slider grabbed (true) and let go (false) */
+  onDragChange?: (dragging: boolean) => void;
 }
 
-export function TimeScrubber({ moment, step, window: win, playing, onChange, loading, filterActive, filterOpen, onToggleFilter }: TimeScrubberProps) {
+export function TimeScrubber({ moment, step, window: win, playing, onChange, loading, filterActive, filterOpen, onToggleFilter, onDragChange }: TimeScrubberProps) {
+  // The drag ends wherever the pointer is let go (it may leave the slider).
+  const grab = () => {
+    if (!onDragChange) return;
+    onDragChange(true);
+    const release = () => {
+      window.removeEventListener('pointerup', release);
+      window.removeEventListener('pointercancel', release);
+      onDragChange(false);
+    };
+    window.addEventListener('pointerup', release);
+    window.addEventListener('pointercancel', release);
+  };
   const subDaily = isSubDaily(step);
   const range = sliderRange(moment, win);
   const offset = dayOffset(moment);
@@ -108,6 +122,7 @@ export function TimeScrubber({ moment, step, window: win, playing, onChange, loa
           max={range.end}
           step={sliderStep(step)}
           value={Math.min(range.end, Math.max(range.start, offset))}
+          onPointerDown={grab}
           onChange={(e) => {
             const days = Number(e.target.value);
             if (Number.isFinite(days)) onChange({ moment: momentAt(days) });

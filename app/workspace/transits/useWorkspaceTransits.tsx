@@ -57,7 +57,8 @@ function TransitOverlay({ onTransit }: { onTransit: (t: TransitLines | null) => 
   const [state, setState] = useState<ScrubberState>(() => ({ moment: today('1d'), step: DEFAULT_STEP, window: DEFAULT_WINDOW, playing: false }));
   const [filter, setFilter] = useState<TransitFilter>(DEFAULT_TRANSIT_FILTER);
   const [filterOpen, setFilterOpen] = useState(false);
-  const { transitResult, loading } = useTransitLines(state.moment);
+  const [dragging, setDragging] = useState(false);
+  const { transitResult, loading } = useTransitLines(state.moment, dragging);
 
   // playback: one step every 400 ms until paused or at the end of the range
   useEffect(() => {
@@ -81,6 +82,7 @@ function TransitOverlay({ onTransit }: { onTransit: (t: TransitLines | null) => 
         filterActive={filterIsActive(filter)}
         filterOpen={filterOpen}
         onToggleFilter={() => setFilterOpen((o) => !o)}
+        onDragChange={setDragging}
       />
     </div>
   );
