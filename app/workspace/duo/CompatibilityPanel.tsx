@@ -160,7 +160,7 @@ export function CompatibilityPanel({
       <div className="duo-controls row">
         <div className="duo-menu-host">
           <button type="button" className="ghost-button" aria-haspopup="menu" aria-expanded={menu === 'mode'} aria-label={`Mode: ${info.label}`} onClick={() => setMenu(menu === 'mode' ? null : 'mode')}>
-            <span aria-hidden>{info.icon}</span> {info.label}
+            <span aria-hidden>{info.glyph}</span> {info.label}
           </button>
           {menu === 'mode' && (
             <div className="duo-menu" role="menu" aria-label="Mode">
@@ -175,7 +175,7 @@ export function CompatibilityPanel({
                     if (m.key !== mode) onModeChange(m.key);
                   }}
                 >
-                  <span aria-hidden>{m.icon}</span> <strong>{m.label}</strong>
+                  <span className="duo-mode-title"><span aria-hidden>{m.glyph}</span> <strong>{m.label}</strong></span>
                   <span className="hint">{m.description}</span>
                 </button>
               ))}
@@ -203,7 +203,7 @@ const RANK_CLASS = ['gold', 'silver', 'bronze'];
 function Chip({ line }: { line: SpotLine }) {
   const color = planetColor(line.planet);
   return (
-    <span className="duo-chip" style={{ color, background: withAlpha(color, 0x22) }}>
+    <span className="duo-chip" style={{ color, background: withAlpha(color, 0.16) }}>
       {line.planet.slice(0, 3)} {line.lineType}
     </span>
   );

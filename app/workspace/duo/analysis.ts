@@ -13,7 +13,10 @@ export type DuoMode = 'honeymoon' | 'relocation' | 'travel' | 'business';
 export interface DuoModeInfo {
   key: DuoMode;
   label: string;
+  /** the menu's emoji */
   icon: string;
+  /** the same drawn with the studio's symbol fonts (emoji fonts are not shipped) */
+  glyph: string;
   description: string;
 }
 
@@ -22,24 +25,28 @@ export const DUO_MODES: readonly DuoModeInfo[] = [
     key: 'honeymoon',
     label: 'Honeymoon',
     icon: '💕',
+    glyph: '♥',
     description: 'Find destinations where Venus and Moon energies support romantic connection, emotional bonding, and shared pleasure',
   },
   {
     key: 'relocation',
     label: 'Relocation',
     icon: '🏠',
+    glyph: '⌂',
     description: 'Discover cities where Jupiter and Sun lines support building foundations, career success, and long-term stability together',
   },
   {
     key: 'travel',
     label: 'Travel',
     icon: '✈️',
+    glyph: '✈',
     description: 'Plan adventures where Jupiter, Mercury, and Uranus energies bring expansion, discovery, and shared experiences',
   },
   {
     key: 'business',
     label: 'Business',
     icon: '💼',
+    glyph: '◆',
     description: 'Find locations where Sun, Jupiter, and Saturn lines support professional success, recognition, and financial growth',
   },
 ];

@@ -2,6 +2,7 @@
 // (a second line controller fed through the same birth conversion as the user's) and birth
 // place for the globe, and the "Compatible Spots" panel with its analysis.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import type { BirthRecord } from '../../engine/birth';
 import type { AstroLinesResult, BirthData, PlanetaryLine } from '../../engine/records';
 import { isSmallScreen } from '../../map/globe/camera';
 import { computeVisibleLines } from '../../map/layers/visibleLines';
@@ -17,6 +18,11 @@ import { loadPartner, partnerFromChart, partnerRecord, removePartner, savePartne
 import { runAnalysis } from './runAnalysis';
 import './duo.css';
 
+/** Whether a saved chart holds the birth on the map (the guest's chart mirrors the person under its own id). */
+export function isOwnBirth(c: BirthChart, own: BirthRecord | null): boolean {
+  return !!own && c.birth_date === own.localDate && (c.birth_time || '12:00').slice(0, 5) === own.localTime.slice(0, 5) && c.latitude === own.lat && c.longitude === own.lng;
+}
+
 /** The analysis starts this long after everything it needs is there. */
 export const TRIGGER_DELAY_MS = 100;
 
@@ -28,6 +34,8 @@ export interface DuoInputs {
   /** the saved charts, and the one on the map (never offered as partner) */
   charts: readonly BirthChart[];
   ownChartId: string | null;
+  /** the birth on the map: a saved chart with the same birth is the user's own */
+  ownRecord?: BirthRecord | null;
   userName?: string;
   onZoom: (lat: number, lng: number, name: string) => void;
   onCityInfo: (lat: number, lng: number, name: string) => void;
@@ -45,7 +53,7 @@ export interface WorkspaceDuo {
   partnerBirth: BirthData | null;
 }
 
-export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownChartId, userName = 'You', onZoom, onCityInfo }: DuoInputs): WorkspaceDuo {
+export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownChartId, ownRecord = null, userName = 'You', onZoom, onCityInfo }: DuoInputs): WorkspaceDuo {
   const [enabled, setEnabled] = useState(false);
   const [partner, setPartnerState] = useState<PartnerChart | null>(() => loadPartner());
   const [mode, setModeState] = useState<DuoMode>(DEFAULT_DUO_MODE);
@@ -117,7 +125,7 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
     return () => clearTimeout(t);
   }, [enabled, partnerBirth, userLines, partnerVisible, calculating, analysis, mode, userName, partnerName]);
 
-  const otherCharts = useMemo(() => charts.filter((c) => c.id !== ownChartId), [charts, ownChartId]);
+  const otherCharts = useMemo(() => charts.filter((c) => c.id !== ownChartId && !isOwnBirth(c, ownRecord)), [charts, ownChartId, ownRecord]);
   const small = isSmallScreen();
 
   const confirmPartner = (p: PartnerChart) => {

@@ -324,7 +324,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     setSelected({ lat, lng, name, key: performance.now(), altitude: CITY_ALTITUDE, durationMs: CITY_FLY_MS });
     notify(`Zooming to ${name}`);
   }, []);
-  const duo = useWorkspaceDuo({ hasData, userLines: visible.planetary, visibility, charts, ownChartId: selectedChartId ?? person?.id ?? null, onZoom: zoomToSpot, onCityInfo: chooseCity });
+  const duo = useWorkspaceDuo({ hasData, userLines: visible.planetary, visibility, charts, ownChartId: selectedChartId ?? person?.id ?? null, ownRecord: record, onZoom: zoomToSpot, onCityInfo: chooseCity });
   const standardView = useCallback(() => {
     const next = returnToStandard(visibility);
     setView(next.view);

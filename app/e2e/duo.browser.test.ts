@@ -1,0 +1,80 @@
+// Duo mode on the real studio, in headless Chromium with software WebGL and the real engine: a
+// partner entered through the partner dialog draws grey partner lines on the globe and fills
+// "Compatible Spots"; another purpose re-scores the places; removing the partner clears both.
+import { mkdirSync } from 'node:fs';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { browserSuite } from './harness';
+
+const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
+const SLOW = 300_000;
+mkdirSync(SHOTS, { recursive: true });
+
+const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, actionTimeoutMs: 120_000 });
+
+const globe = (p: Page) => p.locator('[data-slot="map-view"] [data-view="globe"]');
+const partnerCount = async (p: Page) => Number(await globe(p).getAttribute('data-partner-count'));
+/** The places as listed: rank, name and score of every card. */
+const listed = (p: Page) =>
+  p
+    .getByRole('list', { name: 'Compatible spots' })
+    .locator('.duo-card-main')
+    .evaluateAll((els) => els.map((e) => e.getAttribute('aria-label') ?? ''));
+
+describe('duo mode', () => {
+  it('a partner draws grey partner lines and fills Compatible Spots; another purpose re-scores; removing the partner clears both', async () => {
+    const p = t.page;
+    await p.goto(`${t.origin}/guest`);
+    await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
+    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
+    await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
+    const birth = p.locator('[data-view="birth-data-dialog"]');
+    await birth.getByText('Coordinates: -12.0432, -77.0282').waitFor();
+    await birth.locator('input[type="date"]').fill('1978-11-03');
+    await birth.locator('input[type="time"]').fill('21:15');
+    await birth.getByRole('button', { name: 'Generate Map' }).click();
+    await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+    expect(await partnerCount(p)).toBe(0);
+
+    // the partner, entered step by step (the guest's one chart is the user's own)
+    await p.getByRole('button', { name: 'Duo Mode' }).click();
+    const dialog = p.getByRole('dialog', { name: 'Add Partner' });
+    const next = dialog.getByRole('button', { name: 'Continue' });
+    expect(await next.isDisabled()).toBe(true);
+    await dialog.getByLabel("Partner's Name").fill('Sam');
+    await next.click();
+    await dialog.getByLabel('Birth Date', { exact: true }).fill('1981-04-22');
+    await next.click();
+    await dialog.getByLabel('Birth Time', { exact: true }).fill('07:40');
+    await next.click();
+    await dialog.getByRole('combobox', { name: 'Birth City' }).fill('Madrid');
+    await dialog.getByRole('option').first().click();
+    await next.click();
+    await dialog.getByText('Ready to Explore Together!').waitFor();
+    await dialog.getByRole('button', { name: 'Start Duo Mode' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    // grey partner lines on the globe, the toolbar names the partner, the places are listed
+    await expect.poll(() => partnerCount(p), { timeout: 120000 }).toBeGreaterThan(20);
+    await p.getByRole('button', { name: 'Duo: Sam' }).waitFor();
+    const panel = p.getByRole('region', { name: 'Compatible Spots' });
+    await expect.poll(async () => (await listed(p)).length, { timeout: 120000 }).toBeGreaterThan(0);
+    const honeymoon = await listed(p);
+    expect(honeymoon.length).toBeLessThanOrEqual(20);
+    expect(await panel.locator('[data-view="duo-count"]').textContent()).toMatch(/^\d+ (of \d+ )?destinations$/);
+    await p.screenshot({ path: `${SHOTS}/duo-spots.png` });
+
+    // another purpose scores the places anew
+    await panel.getByRole('button', { name: 'Mode: Honeymoon' }).click();
+    await panel.getByRole('menuitemradio', { name: /Business/ }).click();
+    await panel.getByRole('button', { name: 'Mode: Business' }).waitFor();
+    await expect.poll(async () => { const now = await listed(p); return now.length > 0 && now.join('|') !== honeymoon.join('|'); }, { timeout: 120000 }).toBe(true);
+    await p.screenshot({ path: `${SHOTS}/duo-business.png` });
+
+    // removing the partner clears the lines and the panel
+    await panel.getByRole('button', { name: 'Remove partner' }).click();
+    await expect.poll(() => partnerCount(p), { timeout: 60000 }).toBe(0);
+    expect(await panel.count()).toBe(0);
+    await p.getByRole('button', { name: 'Duo Mode' }).waitFor();
+  }, SLOW);
+});
