@@ -89,7 +89,8 @@ export function BirthDataDialog({
           <input type="time" value={form.birthTime} required aria-label="Birth Time" onChange={(e) => set({ birthTime: e.target.value })} />
           <small className="hint">Tap hours, minutes, or AM/PM to edit. Exact time improves accuracy — use 12:00 PM if unknown.</small>
         </label>
-        <fieldset className="uncertainty-choice" role="radiogroup" aria-label="Birth time uncertainty">
+        {/* named by its legend only: an aria-label would also answer to the "Birth Time" field's label */}
+        <fieldset className="uncertainty-choice" role="radiogroup">
           <legend>Birth time uncertainty</legend>
           {UNCERTAINTY_CHOICES.map((c) => (
             <label key={c.value} className={`uncertainty-option${form.uncertainty === c.value ? ' on' : ''}`}>
@@ -114,7 +115,7 @@ export function BirthDataDialog({
               min={1}
               max={MAX_UNCERTAINTY_MINUTES}
               value={form.uncertaintyCustom}
-              aria-label="Birth time uncertainty in minutes"
+              aria-label="Uncertainty in minutes"
               onChange={(e) => set({ uncertaintyCustom: e.target.value })}
             />
           </label>
