@@ -143,17 +143,22 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   const [altitude, setAltitude] = useState(INITIAL_ALTITUDE);
   const [clusterAltitude, setClusterAltitude] = useState(INITIAL_ALTITUDE);
 
+  // The lines' switches without the bands' one: switching bands on or off leaves the drawn lines
+  // (and the globe's paths) as they are.
+  const { showUncertaintyBands: _bandsOn, ...lineSwitches } = visibility;
+  const lineSwitchesKey = JSON.stringify(lineSwitches);
+  const lineVisibility = useMemo(() => visibility, [lineSwitchesKey]); // eslint-disable-line react-hooks/exhaustive-deps
   const visible = useMemo(
     () =>
       computeVisibleLines({
         result: props.result,
-        visibility,
+        visibility: lineVisibility,
         view,
         showAstroLines,
         localSpace: props.localSpace ?? null,
         partnerLines: props.partnerLines ?? null,
       }),
-    [props.result, visibility, view, showAstroLines, props.localSpace, props.partnerLines],
+    [props.result, lineVisibility, view, showAstroLines, props.localSpace, props.partnerLines],
   );
 
   const nakshatras = useMemo(

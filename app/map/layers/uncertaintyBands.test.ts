@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { toUncertaintyBands } from '../../engine/convert';
 import type { UncertaintyBandsResult } from '../../engine/engineTypes';
 import type { UncertaintyBands } from '../../engine/records';
-import { BAND_OPACITY, bandHalfWidthKm, bandPolygons, bandWidthText } from './uncertaintyBands';
+import { BAND_OPACITY, bandHalfWidthKm, bandPolygons, bandWidthText, simplifyRing } from './uncertaintyBands';
 
 const KM = (6371 * Math.PI) / 180;
 const ring = (w: number, e: number): [number, number][] => [[w, -10], [w, 10], [e, 10], [e, -10], [w, -10]];
@@ -22,9 +22,40 @@ describe('uncertainty band polygons', () => {
     const all = bandPolygons(bands, true, { shows: () => true });
     expect(all).toHaveLength(3);
     expect(all[1]).toEqual({ ring: ring(170, 180), color: '#C0C0C0', opacity: BAND_OPACITY });
+    // outlines reach the globe simplified
+    const dense = { ...bands, bands: [{ ...bands.bands[0]!, rings: [[[0, -10], [0, 0], [0, 10], [2, 10], [2, 0], [2, -10], [0, -10]] as [number, number][]] }] };
+    expect(bandPolygons(dense, true, { shows: () => true })[0]!.ring).toEqual(ring(0, 2));
     expect(bandPolygons(bands, true, { shows: (p, t) => p === 'Sun' && t === 'MC' }).map((b) => b.color)).toEqual(['#E8871E']);
     expect(bandPolygons(bands, false, { shows: () => true })).toEqual([]);
     expect(bandPolygons(null, true, { shows: () => true })).toEqual([]);
+  });
+
+  it('leaves out outline points within the tolerance and keeps the corners, the turns and the winding', () => {
+    // a meridian band sampled every 2° of latitude: its four corners remain
+    const meridian: [number, number][] = [];
+    for (let lat = -89; lat <= 89; lat += 2) meridian.push([10, lat]);
+    for (let lat = 89; lat >= -89; lat -= 2) meridian.push([17.5, lat]);
+    meridian.push([10, -89]);
+    expect(simplifyRing(meridian, 0.05)).toEqual([[10, -89], [10, 89], [17.5, 89], [17.5, -89], [10, -89]]);
+    // a curved edge keeps enough points to stay within the tolerance of every dropped one
+    const curve: [number, number][] = [];
+    for (let lat = -60; lat <= 60; lat += 0.5) curve.push([20 * Math.sin((lat * Math.PI) / 120), lat]);
+    for (let lat = 60; lat >= -60; lat -= 0.5) curve.push([3 + 20 * Math.sin((lat * Math.PI) / 120), lat]);
+    curve.push(curve[0]!);
+    const kept = simplifyRing(curve, 0.05);
+    expect(kept.length).toBeLessThan(curve.length / 4);
+    expect(kept[0]).toEqual(curve[0]);
+    expect(kept.at(-1)).toEqual(curve[0]);
+    for (const p of curve) {
+      const near = kept.slice(0, -1).some((a, i) => {
+        const b = kept[i + 1]!;
+        const t = Math.max(0, Math.min(1, ((p[0] - a[0]) * (b[0] - a[0]) + (p[1] - a[1]) * (b[1] - a[1])) / ((b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2)));
+        return Math.hypot(p[0] - a[0] - t * (b[0] - a[0]), p[1] - a[1] - t * (b[1] - a[1])) <= 0.05 + 1e-9;
+      });
+      expect(near).toBe(true);
+    }
+    // up the west edge first, as the globe's polygons take them
+    expect(kept[1]![1]).toBeGreaterThan(kept[0]![1]);
   });
 
   it('measures half the width along the parallel, straight between rows', () => {
