@@ -62,7 +62,6 @@ describe('duo mode', () => {
     const honeymoon = await listed(p);
     expect(honeymoon.length).toBeLessThanOrEqual(20);
     expect(await panel.locator('[data-view="duo-count"]').textContent()).toMatch(/^\d+ (of \d+ )?destinations$/);
-    await p.screenshot({ path: `${SHOTS}/duo-spots.png` });
 
     // another purpose scores the places anew
     await panel.getByRole('button', { name: 'Mode: Honeymoon' }).click();
