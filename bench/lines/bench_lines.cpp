@@ -9,6 +9,7 @@
 #include "lines/all_lines.hpp"
 #include "lines/json.hpp"
 #include "lines/parans.hpp"
+#include "lines/uncertainty_bands.hpp"
 
 namespace lineatlas {
 namespace {
@@ -75,6 +76,13 @@ void BM_AllLinesUtcJson(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(calculate_all_lines_utc_json(40.7128, -74.006, 2448029.2708333335, 1.0));
 }
 BENCHMARK(BM_AllLinesUtcJson)->Unit(benchmark::kMillisecond);
+
+// Birth-time uncertainty bands of every angular line, ± the argument in minutes.
+void BM_UncertaintyBands(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(calculate_uncertainty_bands(2448029.2708333335, static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_UncertaintyBands)->Arg(15)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
