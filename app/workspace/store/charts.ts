@@ -66,6 +66,8 @@ export function personFromChart(chart: BirthChart, person: Person | null): Perso
     avatarSeed: chart.avatar_seed,
     avatarUrl: chart.avatar_url,
     locations: withBirthLocation(base, loc),
+    // how well a birth time is known belongs to that birth: another chart's time is exact
+    timeUncertaintyMinutes: base.id === chart.id ? base.timeUncertaintyMinutes : undefined,
   };
 }
 
@@ -86,6 +88,8 @@ export function applyQuickEntry(
     avatarSeed: entry.avatarSeed,
     avatarUrl: entry.avatarUrl,
     locations: withBirthLocation({ ...base, locations: base.locations.filter((l) => l.type !== 'birth') }, loc),
+    // a new birth time from the quick entry is taken as exact
+    timeUncertaintyMinutes: undefined,
   };
   const chart: ChartFields = {
     name,

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formFromPerson, MESSAGES, personFromForm, validateBirthForm } from '../entry/birthForm';
+import { applyQuickEntry, personFromChart } from '../store/charts';
 import { sanitizePerson } from '../store/projects';
 import type { Person } from '../store/types';
 import { storedUncertainty, uncertaintyChoiceOf, uncertaintyMinutesOf } from './timeUncertainty';
@@ -67,5 +68,14 @@ describe('birth time uncertainty', () => {
     const exact = await personFromForm({ ...form, uncertainty: 'exact' }, saved);
     expect('timeUncertaintyMinutes' in JSON.parse(JSON.stringify(exact))).toBe(false);
     expect(validateBirthForm({ ...form, uncertaintyCustom: 'soon' })).toBe(MESSAGES.uncertainty);
+  });
+
+  it('stays with its own birth: another chart or a quick entry is exact', () => {
+    const uncertain = { ...person, timeUncertaintyMinutes: 30 };
+    const chart = { id: 'p1', name: 'Ada', birth_date: '1990-04-12', birth_time: '08:30', latitude: 48.85, longitude: 2.35, city_name: 'Paris' };
+    expect(personFromChart(chart as never, uncertain).timeUncertaintyMinutes).toBe(30);
+    expect(personFromChart({ ...chart, id: 'other' } as never, uncertain).timeUncertaintyMinutes).toBeUndefined();
+    const entry = { lat: 10, lng: 20, date: '2001-02-03', time: '04:05', chartId: 'c2', avatarSeed: 's', avatarUrl: null };
+    expect(applyQuickEntry(entry as never, uncertain, null).person.timeUncertaintyMinutes).toBeUndefined();
   });
 });
