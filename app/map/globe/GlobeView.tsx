@@ -150,6 +150,8 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       .polygonSideColor(() => 'rgba(0,0,0,0)')
       .polygonStrokeColor(() => false as unknown as string)
       .polygonAltitude(0.001)
+      // bands are only drawn: clicks and hovers over them reach the globe and the lines beneath
+      .pointerEventsFilter((obj: Object3D) => (obj as Object3D & { __globeObjType?: string }).__globeObjType !== 'polygon')
       // markers
       .htmlElement((d: object) => {
         const m = d as GlobeMarker;
