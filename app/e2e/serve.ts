@@ -37,18 +37,21 @@ export function startServe(binary = SERVE_BINARY): Promise<Served> {
   });
 }
 
-/** `webgl`: software WebGL (SwiftShader), for the globe. Every launch has a fresh temporary profile. */
+/**
+ * `webgl`: software WebGL (SwiftShader), for the globe, composited in the GPU process as well:
+ * with software compositing every frame of the page reads the globe's canvas back (seconds per
+ * frame of a full chart). Every launch has a fresh temporary profile.
+ */
 export function chromiumOptions(webgl: boolean): LaunchOptions {
   return {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     args: [
       '--no-sandbox',
-      '--disable-gpu',
       '--disable-background-networking',
       '--disable-component-update',
       '--no-first-run',
-      ...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] : []),
+      ...(webgl ? ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'] : ['--disable-gpu']),
     ],
   };
 }
