@@ -127,6 +127,8 @@ interface Run {
   percents: Map<string, number>;
   combined: boolean;
   combinedPercent: number;
+  // cache writes of the lists received, made once the run has ended
+  writes: (() => Promise<void> | undefined)[];
 }
 
 export function createScoutCoordinator(host: CoordinatorHost) {
@@ -207,31 +209,33 @@ export function createScoutCoordinator(host: CoordinatorHost) {
     });
   }
 
+  // Cache writes wait until the run's lists are shown: storing them costs the interface thread
+  // a copy of every list.
   function putOverall(r: Run, list: OverallRanking[]) {
     if (r.aborted) return;
     results = { ...results, overall: list };
-    publish();
-    void host.cache?.putOverall(cacheKey(r.identity, 'overall', r.request.minPopulation, r.request.config), list);
+    r.writes.push(() => host.cache?.putOverall(cacheKey(r.identity, 'overall', r.request.minPopulation, r.request.config), list));
   }
   function putCategory(r: Run, c: ScoutCategory, result: CategoryResult) {
     if (r.aborted) return;
     results = { ...results, categories: { ...results.categories, [c]: result } };
-    publish();
-    void host.cache?.putCategory(cacheKey(r.identity, c, r.request.minPopulation, r.request.config), c, result);
+    r.writes.push(() => host.cache?.putCategory(cacheKey(r.identity, c, r.request.minPopulation, r.request.config), c, result));
   }
 
   const empty = new Map();
+  // One answer's lists are published together.
   function apply(r: Run, a: Answer) {
     backend = a.backend;
     if (a.type === 'categoryResult') {
       putCategory(r, a.category, categoryResult(a.category, a.rankings, empty, { totalBeneficial: a.totalBeneficial, totalChallenging: a.totalChallenging }));
-      return;
+    } else {
+      for (const c of CATEGORIES) {
+        const p = a.categoryResults?.[c];
+        if (p && !results.categories[c]) putCategory(r, c, categoryResult(c, p.rankings, empty, p));
+      }
+      putOverall(r, a.rankings);
     }
-    for (const c of CATEGORIES) {
-      const p = a.categoryResults?.[c];
-      if (p && !results.categories[c]) putCategory(r, c, categoryResult(c, p.rankings, empty, p));
-    }
-    putOverall(r, a.rankings);
+    if (!r.aborted) publish();
   }
 
   function message(r: Run, task: ScoutCategory | 'overall'): ToWorker & { id: number } {
@@ -336,7 +340,7 @@ export function createScoutCoordinator(host: CoordinatorHost) {
       cancel(run);
       await new Promise((resolve) => setTimeout(resolve, 0));
     }
-    const r: Run = { key, aborted: false, done: false, identity, request: req, percents: new Map(), combined: false, combinedPercent: 0 };
+    const r: Run = { key, aborted: false, done: false, identity, request: req, percents: new Map(), combined: false, combinedPercent: 0, writes: [] };
     run = r;
     lastCompleted = null;
     results = { overall: null, categories: {}, linesKey };
@@ -381,6 +385,7 @@ export function createScoutCoordinator(host: CoordinatorHost) {
     }
     if (r.aborted) return;
     finish(r);
+    await Promise.all(r.writes.splice(0).map((w) => w()));
   }
 
   function finish(r: Run) {

@@ -1,8 +1,9 @@
 // A whole scout run in the studio, in headless Chromium against lineatlas-serve, through the
 // built interface's scout coordinator (real scout workers, real WebAssembly engine):
 //  - run: overall list and six categories over every shipped city of at least 15,000
-//    inhabitants for a real chart (the engine's lines of a birth), from computeAll to its end,
-//    with the workers already started; the first start of the workers is timed apart;
+//    inhabitants for a real chart (the engine's lines of a birth), from computeAll until the
+//    run shows complete (its cache writes follow), with the workers already started; the first
+//    start of the workers is timed apart;
 //  - cache hit: the same request to a second coordinator of the same page (the "scout-cache"
 //    database filled by the run).
 // For the pthreads build (cross-origin isolated page: the parallel worker) and the
@@ -51,17 +52,28 @@ async function once(isolated) {
     const s0 = performance.now();
     const warm = await a.prewarm();
     const start = performance.now() - s0;
+    // until the lists are all there and shown complete (the cache writes follow)
+    const shown = (c) => new Promise((resolve) => {
+      const off = c.onProgress((p) => {
+        if (p.phase === 'complete') {
+          resolve(performance.now());
+          queueMicrotask(() => off());
+        }
+      });
+    });
     const t0 = performance.now();
+    const aShown = shown(a);
     await a.computeAll(request);
-    const run = performance.now() - t0;
+    const run = (await aShown) - t0;
     const done = a.getProgress();
     const r = a.getResults();
     const full = done.phase === 'complete' && done.categoriesComplete === 7 && r.overall?.length > 0;
     const backend = a.getBackend();
     const b = sc.createStudioCoordinator();
     const t1 = performance.now();
+    const bShown = shown(b);
     await b.computeAll(request);
-    const hit = performance.now() - t1;
+    const hit = (await bShown) - t1;
     const fromCache = b.getBackend() === null && b.getProgress().phase === 'complete';
     a.terminate();
     b.terminate();
