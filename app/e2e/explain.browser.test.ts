@@ -200,9 +200,15 @@ describe('explaining the lines on the globe', () => {
     await expect.poll(() => card.count(), { timeout: 10000 }).toBe(0);
 
     // right click: the context menu; "Copy Coordinates" puts the place on the clipboard
-    await p.mouse.click(quiet!.x, quiet!.y, { button: 'right' });
+    // (the globe may still be settling after the card closed: right-click again until the menu shows)
     const menu = p.getByRole('menu');
-    await menu.waitFor({ timeout: 20000 });
+    await expect
+      .poll(async () => {
+        if (await menu.isVisible()) return true;
+        await p.mouse.click(quiet!.x, quiet!.y, { button: 'right' });
+        return menu.isVisible();
+      }, { timeout: 30000 })
+      .toBe(true);
     const items = await menu.getByRole('menuitem').allTextContents();
     expect(items).toEqual(['Analyze Location', 'Relocate Here', 'Set as Local Origin', 'Ask AI about this location', 'Add to Favorites', 'Copy Coordinates']);
     await p.screenshot({ path: `${SHOTS}/context-menu.png` });

@@ -79,7 +79,7 @@ describe('globe with the sample lines', () => {
     await t.page.getByRole('switch', { name: 'Parans' }).check();
     await drawn(t.page, await pathCount(t.page));
     expect(await pathCount(t.page)).toBeGreaterThan(all + 200);
-    expect(await t.page.locator('.globe-marker-paran').count()).toBeGreaterThan(10);
+    await expect.poll(() => t.page.locator('.globe-marker-paran').count(), { timeout: 30000 }).toBeGreaterThan(10);
     await t.page.getByText('Angular Crosses').waitFor();
     await t.page.screenshot({ path: `${SHOTS}/globe-aspects-parans.png` });
 

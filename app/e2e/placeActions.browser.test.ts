@@ -60,8 +60,13 @@ describe('places chosen on the globe', () => {
     await searchCity(p, 'Tokyo', /^Tokyo/);
     await p.getByRole('dialog', { name: /^Tokyo/ }).getByRole('button', { name: 'Set as Local Origin' }).click();
     await p.getByRole('button', { name: 'Return to the standard view (Local Space)' }).waitFor();
-    await expect.poll(() => pathCount(p), { timeout: 60000 }).toBeLessThan(20);
-    expect(await pathCount(p)).toBeGreaterThan(5);
+    // the standard lines go first, then the local space lines come
+    await expect
+      .poll(async () => {
+        const n = await pathCount(p);
+        return n > 5 && n < 20;
+      }, { timeout: 60000 })
+      .toBe(true);
 
     await p.getByRole('button', { name: 'Return to the standard view (Local Space)' }).click();
     await expect.poll(() => pathCount(p), { timeout: 60000 }).toBe(standard);

@@ -2,7 +2,7 @@
 // over the offline base-map surface, and offers the camera operations to its owner.
 import Globe, { type GlobeInstance } from 'globe.gl';
 import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from 'react';
-import { CanvasTexture, SRGBColorSpace, type MeshPhongMaterial, type Object3D } from 'three';
+import { CanvasTexture, DoubleSide, MeshBasicMaterial, SRGBColorSpace, type MeshPhongMaterial, type Object3D } from 'three';
 import type { GlobePath } from '../layers/paths';
 import { dashFractions, PATH_ALTITUDE, rendererColor } from '../layers/paths';
 import type { ZenithRing } from '../layers/overlays';
@@ -95,6 +95,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     const host = hostRef.current;
     if (!host) return;
     const markerCache = new MarkerCache<HTMLElement>(200);
+    const bandMaterials = new Map<string, MeshBasicMaterial>();
     const ringPool = new RingPool();
     let globe: GlobeInstance;
     let disposed = false;
@@ -143,13 +144,20 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       })
       // lunar-mansion bands
       .polygonGeoJsonGeometry((b: object) => ({ type: 'Polygon', coordinates: [(b as NakshatraBand).ring] }) as never)
-      .polygonCapColor((b: object) => {
+      // Translucent bands overlap at one altitude: they do not write depth, so one band never
+      // hides patches of another (the blotches of depth fighting).
+      .polygonCapMaterial((b: object) => {
         const band = b as NakshatraBand;
-        return `${band.color.slice(0, 7)}${Math.round(band.opacity * 255).toString(16).padStart(2, '0')}`;
+        const key = `${band.color.slice(0, 7)}|${band.opacity}`;
+        let m = bandMaterials.get(key);
+        if (!m) bandMaterials.set(key, (m = new MeshBasicMaterial({ color: band.color.slice(0, 7), transparent: true, opacity: band.opacity, depthWrite: false, side: DoubleSide })));
+        return m;
       })
       .polygonSideColor(() => 'rgba(0,0,0,0)')
       .polygonStrokeColor(() => false as unknown as string)
       .polygonAltitude(0.001)
+      // wide bands: a finer mesh keeps their surface above the globe's instead of sagging into it
+      .polygonCapCurvatureResolution(1.5)
       // bands are only drawn: clicks and hovers over them reach the globe and the lines beneath
       .pointerEventsFilter((obj: Object3D) => (obj as Object3D & { __globeObjType?: string }).__globeObjType !== 'polygon')
       // markers
@@ -237,6 +245,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       globe.renderer().domElement.removeEventListener('webglcontextlost', onLost);
       markerCache.clear();
       ringPool.dispose();
+      for (const m of bandMaterials.values()) m.dispose();
       texture?.dispose();
       globe.pauseAnimation?.();
       globe._destructor();
