@@ -53,13 +53,13 @@ describe('places chosen on the globe', () => {
     await card.getByRole('button', { name: 'Relocate Here' }).click();
     await p.locator('[data-view="relocated-note"]').getByText(/Relocated to Tokyo.*lines of a birth at that place/).waitFor();
     await expect.poll(() => status(p).getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
-    const back = p.getByRole('button', { name: 'Return to the standard view (Relocated)' });
+    const back = p.getByRole('button', { name: /^Relocated: Tokyo.* Reset$/ });
     await back.waitFor();
 
     // Tokyo as the local space origin: only the local space lines are drawn
     await searchCity(p, 'Tokyo', /^Tokyo/);
     await p.getByRole('dialog', { name: /^Tokyo/ }).getByRole('button', { name: 'Set as Local Origin' }).click();
-    await p.getByRole('button', { name: 'Return to the standard view (Local Space)' }).waitFor();
+    await p.getByRole('button', { name: /^Local Space: Tokyo.* Exit$/ }).waitFor();
     // the standard lines go first, then the local space lines come
     await expect
       .poll(async () => {
@@ -68,7 +68,7 @@ describe('places chosen on the globe', () => {
       }, { timeout: 60000 })
       .toBe(true);
 
-    await p.getByRole('button', { name: 'Return to the standard view (Local Space)' }).click();
+    await p.getByRole('button', { name: /^Local Space: Tokyo.* Exit$/ }).click();
     await expect.poll(() => pathCount(p), { timeout: 60000 }).toBe(standard);
     expect(await p.locator('[data-view="relocated-note"]').count()).toBe(0);
   }, SLOW);

@@ -73,6 +73,7 @@ describe('birth time uncertainty', () => {
     await card.screenshot({ path: `${SHOTS}/uncertainty-card.png` });
     await card.getByRole('button', { name: 'Close line card' }).click();
 
+    await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Preferences' }).click();
     const layer = p.getByRole('switch', { name: 'Time Bands' });
     expect(await layer.isChecked()).toBe(true);
     await layer.click();

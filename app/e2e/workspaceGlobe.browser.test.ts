@@ -48,6 +48,8 @@ describe('globe in the workspace', () => {
     expect(await globe(t.page).getAttribute('data-ring-count')).toBe('13');
     await t.page.screenshot({ path: `${SHOTS}/workspace-computed-chart.png` });
 
+    // the layer panel opens from the toolbar's "Preferences"
+    await t.page.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Preferences' }).click();
     await t.page.getByTestId('linetype-MC').click();
     await drawn(t.page, all - 13);
     await t.page.getByTestId('linetype-MC').click();

@@ -1,5 +1,6 @@
 // The layer panel "Planetary Lines": planet chips, line-type cards and the advanced switches.
 import { useState } from 'react';
+import { useEscape } from '../shared/escape';
 import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
 import { planetDisplayName } from '../interpretation/catalogue/planets';
 import {
@@ -44,6 +45,8 @@ export interface LayerPanelProps {
   /** the master switch: all chart lines, aspects, parans and zenith points */
   showAstroLines?: boolean;
   onShowAstroLines?: (on: boolean) => void;
+  /** a closable panel (opened from a toolbar): a close button, and Escape closes it */
+  onClose?: () => void;
 }
 
 function Chip({ on, color, onClick, children, testId }: { on: boolean; color: string; onClick: () => void; children: React.ReactNode; testId?: string }) {
@@ -70,8 +73,9 @@ function Switch({ on, label, onClick }: { on: boolean; label: string; onClick: (
   );
 }
 
-export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onShowAstroLines }: LayerPanelProps) {
+export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onShowAstroLines, onClose }: LayerPanelProps) {
   const [minimized, setMinimized] = useState(false);
+  useEscape(() => onClose?.(), !!onClose);
   return (
     <section className="layer-panel" aria-label="Planetary Lines" data-minimized={minimized}>
       <header className="layer-panel-head">
@@ -79,6 +83,11 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
         <button type="button" onClick={() => setMinimized((m) => !m)}>
           {minimized ? 'Maximize' : 'Minimize'}
         </button>
+        {onClose && (
+          <button type="button" aria-label="Close Planetary Lines" onClick={onClose}>
+            ×
+          </button>
+        )}
       </header>
       {!minimized && (
         <div className="layer-panel-body">

@@ -83,6 +83,9 @@ export interface MapViewProps {
   /** persisted layer switches; the view loads and saves "astro-store" itself when omitted */
   visibility?: LineVisibility;
   onVisibilityChange?: (v: LineVisibility) => void;
+  /** the layer panel: always shown when omitted; a workspace opens and closes it from its toolbar */
+  layerPanelOpen?: boolean;
+  onLayerPanelClose?: () => void;
 }
 
 function usePersonMarkers(person: Person | null | undefined, filters: PersonFilters | undefined, selectedYear: number | null | undefined): PersonMarker[] {
@@ -373,12 +376,15 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
         <button type="button" aria-label="Zoom out" onClick={() => globe.current?.zoomOut()}>−</button>
         <button type="button" aria-label="Reset view" onClick={() => globe.current?.resetView()}>⟲</button>
       </div>
+      {props.layerPanelOpen !== false && (
       <LayerPanel
         visibility={visibility}
         onChange={changeVisibility}
         showAstroLines={showAstroLines}
         onShowAstroLines={props.onShowAstroLines ?? setOwnShowLines}
+        {...(props.onLayerPanelClose ? { onClose: props.onLayerPanelClose } : {})}
       />
+      )}
     </div>
   );
 });

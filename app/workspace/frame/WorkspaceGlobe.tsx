@@ -40,6 +40,9 @@ export interface WorkspaceGlobeProps {
   view?: ViewMode;
   visibility?: LineVisibility;
   onVisibilityChange?: (v: LineVisibility) => void;
+  /** the layer panel, opened from the toolbar */
+  layerPanelOpen?: boolean;
+  onLayerPanelClose?: () => void;
   localSpace?: LocalSpaceLine[] | null;
   focus?: MapFocus | null;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;

@@ -85,3 +85,58 @@ describe('workspace screen and the saved chart', { timeout: 30_000 }, () => {
     expect(within(screen.getByRole('navigation', { name: 'Workspace' })).getByRole('button', { name: 'Grandma' })).toBeTruthy();
   });
 });
+
+describe('workspace toolbar', { timeout: 30_000 }, () => {
+  const person = {
+    id: 'p', name: 'Ada', birthDate: '1990-04-12', birthTime: '08:30', gender: 'she_her', status: 'alive',
+    locations: [{ type: 'birth', place: 'Paris, France', lat: 48.85341, lng: 2.3488, tzId: 'Europe/Paris' }],
+  };
+  const open = (withPerson: boolean) => {
+    localStorage.setItem(KEYS.projectPrefix + 'x', JSON.stringify({ id: 'x', name: 'Mine', is_permanent: false, nodes: withPerson ? [{ id: 'p', type: 'person', position: { x: 0, y: 0 }, data: person }] : [], edges: [] }));
+    const router = createMemoryRouter([{ path: '/project/:projectId/map', element: <WorkspaceScreen projectId="x" /> }], { initialEntries: ['/project/x/map'] });
+    render(<RouterProvider router={router} />);
+    return within(screen.getByRole('navigation', { name: 'Workspace' }));
+  };
+  // every control of the toolbar in order (the transit switch included)
+  const labels = (_bar: ReturnType<typeof open>) =>
+    Array.from(screen.getByRole('navigation', { name: 'Workspace' }).querySelectorAll('button')).map((b) => b.querySelector('.label')?.textContent?.trim() ?? '');
+
+  it('shows the birth-data entries only with birth data, in toolbar order', async () => {
+    const empty = open(false);
+    await vi.waitFor(() => expect(empty.getByRole('switch', { name: /Transits/ })).toBeTruthy(), SETTLE);
+    for (const name of ['Preferences', 'Astro Guide AI', 'Draw Zone', 'Export Report', 'Share Chart', 'Clear Data']) expect(labels(empty)).not.toContain(name);
+    cleanup();
+    localStorage.clear();
+
+    const bar = open(true);
+    await vi.waitFor(() => expect(bar.getByRole('button', { name: 'Preferences' })).toBeTruthy(), SETTLE);
+    const order = ['Preferences', 'Astro Guide AI', 'Duo Mode', 'Draw Zone', 'Transits', 'My Charts', 'Favorites', 'Export Report', 'Share Chart', 'Clear Data'];
+    const shown = labels(bar);
+    const at = order.map((n) => shown.indexOf(n));
+    expect(shown).toEqual(expect.arrayContaining(order));
+    expect([...at].sort((a, b) => a - b)).toEqual(at);
+  });
+
+  it('says plainly that the Astro Guide and sharing need an online account', async () => {
+    const bar = open(true);
+    await vi.waitFor(() => expect(bar.getByRole('button', { name: 'Share Chart' })).toBeTruthy(), SETTLE);
+    fireEvent.click(bar.getByRole('button', { name: /Astro Guide/ }));
+    fireEvent.click(bar.getByRole('button', { name: 'Share Chart' }));
+    await vi.waitFor(() => {
+      expect(screen.getByText('The Astro Guide needs an online account, which this studio does not include.')).toBeTruthy();
+      expect(screen.getByText('Sharing links need an online account, which this studio does not include.')).toBeTruthy();
+    }, SETTLE);
+  });
+
+  it('lists the favourites; choosing one selects that city', async () => {
+    localStorage.setItem(
+      KEYS.guestFavorites,
+      JSON.stringify([{ id: 'f1', user_id: 'guest', latitude: 35.6895, longitude: 139.69171, city_name: 'Tokyo', country: 'Japan', notes: null, created_at: '2026-01-01T00:00:00Z', updated_at: '2026-01-01T00:00:00Z' }]),
+    );
+    const bar = open(true);
+    const list = await vi.waitFor(() => within(bar.getByRole('list', { name: 'Favorite places' })), SETTLE);
+    fireEvent.click(list.getByRole('button', { name: 'Tokyo' }));
+    await vi.waitFor(() => expect(list.getByRole('button', { name: 'Tokyo' }).getAttribute('aria-current')).toBe('true'), SETTLE);
+    expect(screen.getByRole('dialog', { name: 'Tokyo' })).toBeTruthy();
+  });
+});

@@ -22,6 +22,7 @@ import { Toasts } from './Toasts';
 import { relocatedRecord, useLocalSpace, useResolvedBirth } from './useBirthData';
 import { CityCard, type SelectedPlace } from './CityCard';
 import { ContextMenu } from './ContextMenu';
+import { ASTRO_GUIDE_OFFLINE, SHARE_OFFLINE } from './onlineNotices';
 import { ASK_AI_OFFLINE, COPIED, coordinateText, contextTitle, type ContextAction, type ContextPlace } from './contextMenu';
 import { areCitiesLoaded, getCities } from '../places/cities';
 import { nearestCity } from '../places/nearest';
@@ -93,6 +94,11 @@ function selectedLineOf(path: GlobePath): SelectedLine {
   return rest;
 }
 
+/** A favourite is the selected place when it is the same point. */
+function sameFavoritePlace(f: FavoriteCity, p: { lat: number; lng: number }): boolean {
+  return Math.abs(f.latitude - p.lat) < 1e-6 && Math.abs(f.longitude - p.lng) < 1e-6;
+}
+
 /** A right click names its place after a shipped city this close. */
 const CONTEXT_CITY_KM = 25;
 
@@ -139,6 +145,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     saveVisibility(v);
   }, []);
   const [expanded, setExpanded] = useState(false);
+  // the layer panel, opened from the toolbar's "Preferences"
+  const [layersOpen, setLayersOpen] = useState(false);
   const [charts, setCharts] = useState<BirthChart[]>([]);
   const [selectedChartId, setSelectedChartId] = useState<string | null>(null);
   const { favorites, ops: favoriteOps } = useFavorites(notify);
@@ -382,18 +390,35 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <span className="label">{hasData ? 'Edit Birth Data' : 'Enter Birth Data'}</span>
         </button>
         {view.mode !== 'standard' && (
-          <button type="button" className="tool" aria-label={`Return to the standard view (${view.mode === 'relocated' ? 'Relocated' : 'Local Space'})`} onClick={standardView}>
+          <button type="button" className="tool" onClick={standardView} data-view="view-mode-tool">
             <span aria-hidden>{view.mode === 'relocated' ? '⌖' : '✳'}</span>
             <span className="label">
-              {view.mode === 'relocated' ? 'Relocated' : 'Local Space'}: {(view.mode === 'relocated' ? view.relocationTarget : view.localSpaceOrigin)?.name}
+              {view.mode === 'relocated' ? 'Relocated' : 'Local Space'}: {(view.mode === 'relocated' ? view.relocationTarget : view.localSpaceOrigin)?.name}{' '}
+              <span className="badge">{view.mode === 'relocated' ? 'Reset' : 'Exit'}</span>
             </span>
           </button>
         )}
         {hasData && (
-          <button type="button" className="tool" onClick={() => notify('The Astro Guide needs an online account, which this build does not include.')}>
+          <button type="button" className="tool" aria-pressed={layersOpen} onClick={() => setLayersOpen(!layersOpen)} data-view="preferences-tool">
+            <span aria-hidden>☰</span>
+            <span className="label">Preferences</span>
+          </button>
+        )}
+        {hasData && (
+          <button type="button" className="tool" onClick={() => notify(ASTRO_GUIDE_OFFLINE)}>
             <span aria-hidden>✦</span>
             <span className="label">
               Astro Guide <span className="badge">AI</span>
+            </span>
+          </button>
+        )}
+        {scout.toolbarButton}
+        {duo.toolbarButton}
+        {hasData && (
+          <button type="button" className="tool" aria-pressed={drawing || !!zone} onClick={toggleDrawing} data-view="zone-tool">
+            <span aria-hidden>⬠</span>
+            <span className="label">
+              {zone ? 'Clear Zone' : drawing ? `${corners.length >= ZONE_MIN_POINTS ? 'Complete' : 'Cancel'} (${corners.length} pts)` : 'Draw Zone'}
             </span>
           </button>
         )}
@@ -415,20 +440,13 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             <span className="label">Relocation Chart</span>
           </button>
         )}
-        {hasData && (
-          <button type="button" className="tool" aria-pressed={drawing || !!zone} onClick={toggleDrawing} data-view="zone-tool">
-            <span aria-hidden>⬠</span>
-            <span className="label">
-              {zone ? 'Clear Zone' : drawing ? `${corners.length >= ZONE_MIN_POINTS ? 'Complete' : 'Cancel'} (${corners.length} pts)` : 'Draw Zone'}
-            </span>
-          </button>
-        )}
+        {transits.toolbarButton}
         <button type="button" className="tool" onClick={() => setDialog({ kind: 'charts' })}>
           <span aria-hidden>☉</span>
           <span className="label">My Charts</span>
         </button>
         {charts.length > 0 && (
-          <ul className="tool-list">
+          <ul className="tool-list" aria-label="Saved charts">
             {charts.map((c) => (
               <li key={c.id}>
                 <button type="button" className="tool sub" aria-current={c.id === (selectedChartId ?? person?.id) ? 'true' : undefined} onClick={() => selectChart(c)}>
@@ -441,16 +459,29 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         <button type="button" className="tool sub" onClick={quick.openNew}>
           <span className="label">New Chart</span>
         </button>
-        {scout.toolbarButton}
-        {transits.toolbarButton}
-        {report.toolbarButton}
-        {duo.toolbarButton}
-        <button type="button" className="tool" onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
+        <button type="button" className="tool" aria-pressed={panel === 'favorites'} onClick={() => setPanel(panel === 'favorites' ? null : 'favorites')}>
           <span aria-hidden>★</span>
           <span className="label">Favorites</span>
         </button>
+        {favorites.length > 0 && (
+          <ul className="tool-list" aria-label="Favorite places">
+            {favorites.map((f) => (
+              <li key={f.id}>
+                <button
+                  type="button"
+                  className="tool sub"
+                  aria-current={panel === 'city' && selected && sameFavoritePlace(f, selected) ? 'true' : undefined}
+                  onClick={() => chooseFavorite(f.latitude, f.longitude, f.city_name)}
+                >
+                  <span className="label">{f.city_name}</span>
+                </button>
+              </li>
+            ))}
+          </ul>
+        )}
+        {report.toolbarButton}
         {hasData && (
-          <button type="button" className="tool" onClick={() => notify('Sharing links need an online account, which this build does not include.')}>
+          <button type="button" className="tool" onClick={() => notify(SHARE_OFFLINE)}>
             <span aria-hidden>⇪</span>
             <span className="label">Share Chart</span>
           </button>
@@ -495,6 +526,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               view={view}
               visibility={visibility}
               onVisibilityChange={setVisibility}
+              layerPanelOpen={layersOpen && hasData}
+              onLayerPanelClose={() => setLayersOpen(false)}
               localSpace={localSpace.lines}
               focus={focus}
               onContextMenu={openMenu}

@@ -14,7 +14,7 @@ export interface ContextPlace {
 }
 
 export const COPIED = 'Coordinates copied to clipboard';
-export const ASK_AI_OFFLINE = 'The location assistant needs an online account, which this studio does not include.';
+export { ASK_AI_OFFLINE } from './onlineNotices';
 
 export const contextTitle = (p: ContextPlace): string => p.name || `${p.lat.toFixed(4)}°, ${p.lng.toFixed(4)}°`;
 export const coordinateText = (p: ContextPlace): string => `${p.lat.toFixed(6)}, ${p.lng.toFixed(6)}`;
