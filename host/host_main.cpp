@@ -27,6 +27,7 @@
 #include "bridge.hpp"
 #include "http_server.hpp"
 #include "identity.hpp"
+#include "link_policy.hpp"
 
 using namespace lineatlas::host;
 
@@ -92,6 +93,40 @@ AppContext build_context_on_startup_thread() {
   return std::move(job.ctx);
 }
 
+// Links and window requests of the page (see link_policy.hpp): the window keeps the studio; an
+// outside page the user asked for opens in the desktop's default browser or mail program.
+gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // WebKit's own handling
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const auto request =
+      type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? LinkRequest::NewWindow : LinkRequest::Navigation;
+  const LinkDecision verdict = decide_link(uri ? uri : "", request, webkit_navigation_action_is_user_gesture(action));
+  if (verdict == LinkDecision::Follow) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  if (verdict == LinkDecision::OpenOutside) {
+    GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(view)));
+    g_app_info_launch_default_for_uri_async(
+        uri, G_APP_LAUNCH_CONTEXT(launch), nullptr,
+        +[](GObject*, GAsyncResult* result, gpointer data) {
+          GError* error = nullptr;
+          if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
+            std::fprintf(stderr, "lineatlas-host: no program opened %s: %s\n", static_cast<char*>(data),
+                         error ? error->message : "unknown error");
+            g_clear_error(&error);
+          }
+          g_free(data);
+        },
+        g_strdup(uri));
+    g_object_unref(launch);
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
 WebKitWebView* make_web_view(const AppContext& ctx) {
   gchar* data_dir = g_build_filename(g_get_user_data_dir(), kDataFolder, nullptr);
   gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), kDataFolder, nullptr);
@@ -138,6 +173,7 @@ WebKitWebView* make_web_view(const AppContext& ctx) {
                                   static_cast<int>(reason));
                    }),
                    nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   return view;
 }
 
