@@ -75,11 +75,12 @@ export function BirthDataDialog({
           birthDate={form.birthDate}
           onChange={(avatarSeed, avatarUrl) => set({ avatarSeed, avatarUrl })}
         />
+        {/* the keyboard starts in the first field (the dialog also opens from the onboarding's keys) */}
         <label>
           <span>
             Birth Date <span className="required">*</span>
           </span>
-          <input type="date" value={form.birthDate} required aria-label="Birth Date" onChange={(e) => set({ birthDate: e.target.value })} />
+          <input type="date" value={form.birthDate} required aria-label="Birth Date" autoFocus onChange={(e) => set({ birthDate: e.target.value })} />
         </label>
         <label>
           <span>

@@ -133,6 +133,12 @@ describe('place field keys and Escape', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
+  it('opens with the keyboard in its first field, Birth Date', () => {
+    setCitiesForTest(cities);
+    render(<BirthDataDialog person={null} notify={vi.fn()} onSave={vi.fn(() => true)} onClose={vi.fn()} />);
+    expect(document.activeElement).toBe(screen.getByLabelText('Birth Date'));
+  });
+
   it('Escape reaches the dialog from anywhere, and Enter without a list still submits', async () => {
     setCitiesForTest(cities);
     const onClose = vi.fn();
