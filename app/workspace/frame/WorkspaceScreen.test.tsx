@@ -115,6 +115,8 @@ describe('workspace toolbar', { timeout: 30_000 }, () => {
     const at = order.map((n) => shown.indexOf(n));
     expect(shown).toEqual(expect.arrayContaining(order));
     expect([...at].sort((a, b) => a - b)).toEqual(at);
+    // the guest's chart, which mirrors the person, is the current one
+    await vi.waitFor(() => expect(within(bar.getByRole('list', { name: 'Saved charts' })).getByRole('button', { name: 'Mine' }).getAttribute('aria-current')).toBe('true'), SETTLE);
   });
 
   it('says plainly that the Astro Guide and sharing need an online account', async () => {

@@ -175,6 +175,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   }, [dataLoaded, person, projectName]);
 
   const hasData = hasBirthData(person);
+  // The chart on screen: the one chosen from the list, else the guest chart that mirrors the person.
+  const currentChartId = selectedChartId ?? (hasData ? (charts[0]?.id ?? null) : null);
   useEffect(() => {
     if (!dataLoaded || window.innerWidth < 1024) return;
     const t = setTimeout(() => welcomeOnce(hasData), 1000);
@@ -332,7 +334,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     setSelected({ lat, lng, name, key: performance.now(), altitude: CITY_ALTITUDE, durationMs: CITY_FLY_MS });
     notify(`Zooming to ${name}`);
   }, []);
-  const duo = useWorkspaceDuo({ hasData, userLines: visible.planetary, visibility, charts, ownChartId: selectedChartId ?? person?.id ?? null, ownRecord: record, onZoom: zoomToSpot, onCityInfo: chooseCity });
+  const duo = useWorkspaceDuo({ hasData, userLines: visible.planetary, visibility, charts, ownChartId: currentChartId, ownRecord: record, onZoom: zoomToSpot, onCityInfo: chooseCity });
   const standardView = useCallback(() => {
     const next = returnToStandard(visibility);
     setView(next.view);
@@ -449,7 +451,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <ul className="tool-list" aria-label="Saved charts">
             {charts.map((c) => (
               <li key={c.id}>
-                <button type="button" className="tool sub" aria-current={c.id === (selectedChartId ?? person?.id) ? 'true' : undefined} onClick={() => selectChart(c)}>
+                <button type="button" className="tool sub" aria-current={c.id === currentChartId ? 'true' : undefined} onClick={() => selectChart(c)}>
                   <span className="label">{c.name}</span>
                 </button>
               </li>
@@ -695,7 +697,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
       {dialog?.kind === 'charts' && (
         <ChartDialog
           charts={charts}
-          currentId={selectedChartId}
+          currentId={currentChartId}
           onClose={() => setDialog(null)}
           onSelect={(c) => {
             selectChart(c);
