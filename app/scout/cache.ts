@@ -29,12 +29,28 @@ interface ScoutCacheSchema extends DBSchema {
 }
 
 type Table = 'categoryResults' | 'overallResults';
+type List = ScoutCategory | 'overall';
+const tableOf = (list: List): Table => (list === 'overall' ? 'overallResults' : 'categoryResults');
+
+/** One chart's cached lists: the overall list and the categories found. */
+export interface CachedLists {
+  overall: OverallRanking[] | null;
+  categories: Partial<Record<ScoutCategory, CategoryResult>>;
+}
 
 export interface ScoutCache {
+  /** Every list of `lists` at once (one database transaction when all are there). */
+  getLists(keyFor: (list: List, minPopulation?: number) => string, lists: readonly List[], minPopulation?: number): Promise<CachedLists>;
   getCategory(key: (minPopulation?: number) => string, category: ScoutCategory, minPopulation?: number): Promise<CategoryResult | null>;
   putCategory(key: string, category: ScoutCategory, analysis: CategoryResult): Promise<void>;
   getOverall(key: (minPopulation?: number) => string, minPopulation?: number): Promise<OverallRanking[] | null>;
   putOverall(key: string, locations: OverallRanking[]): Promise<void>;
+}
+
+type Entry = CategoryEntry | OverallEntry;
+interface Wanted {
+  table: Table;
+  key: string;
 }
 
 export function createScoutCache(now: () => number = Date.now, name: string = CACHE_DB): ScoutCache {
@@ -49,19 +65,42 @@ export function createScoutCache(now: () => number = Date.now, name: string = CA
       db = null;
       throw e;
     }));
+  const TABLES: Table[] = ['categoryResults', 'overallResults'];
 
-  async function read<T extends Table>(table: T, key: string): Promise<ScoutCacheSchema[T]['value'] | null> {
+  // Several entries in one transaction; expired ones are misses and are deleted.
+  async function readMany(wanted: readonly Wanted[]): Promise<(Entry | null)[]> {
+    if (wanted.length === 0) return [];
     try {
       const d = await open();
-      const entry = await d.get(table, key);
-      if (!entry) return null;
-      if (now() - entry.timestamp > MAX_AGE_MS) {
-        await d.delete(table, key).catch(() => undefined);
+      const tx = d.transaction(TABLES, 'readonly');
+      const entries: (Entry | undefined)[] = await Promise.all(wanted.map((w) => tx.objectStore(w.table).get(w.key)));
+      const t = now();
+      const stale: Wanted[] = [];
+      const out = entries.map((e, i) => {
+        if (!e) return null;
+        if (t - e.timestamp <= MAX_AGE_MS) return e;
+        stale.push(wanted[i]!);
         return null;
+      });
+      if (stale.length) {
+        const del = d.transaction(TABLES, 'readwrite');
+        await Promise.all([...stale.map((w) => del.objectStore(w.table).delete(w.key)), del.done]).catch(() => undefined);
       }
-      return entry;
+      return out;
     } catch {
-      return null;
+      return wanted.map(() => null);
+    }
+  }
+
+  // Which of `wanted` exist, without reading their values.
+  async function existing(wanted: readonly Wanted[]): Promise<boolean[]> {
+    if (wanted.length === 0) return [];
+    try {
+      const d = await open();
+      const tx = d.transaction(TABLES, 'readonly');
+      return (await Promise.all(wanted.map((w) => tx.objectStore(w.table).getKey(w.key)))).map((k) => k !== undefined);
+    } catch {
+      return wanted.map(() => false);
     }
   }
 
@@ -85,35 +124,57 @@ export function createScoutCache(now: () => number = Date.now, name: string = CA
     }
   }
 
-  // The exact tier, else the smaller tiers in order, filtered up and stored under the exact key.
-  async function withTiers<V>(
-    table: Table,
-    keyFor: (minPopulation?: number) => string,
-    minPopulation: number | undefined,
-    pick: (entry: never) => V,
-    filter: (v: V, min: number) => V,
-    store: (key: string, v: V) => Promise<void>,
-  ): Promise<V | null> {
-    const exact = await read(table, keyFor(minPopulation));
-    if (exact) return pick(exact as never);
-    if (minPopulation === undefined) return null;
-    for (const tier of TIER_MINIMUMS) {
-      if (tier >= minPopulation) break;
-      const hit = await read(table, keyFor(tier));
-      if (!hit) continue;
-      const filtered = filter(pick(hit as never), minPopulation);
-      await store(keyFor(minPopulation), filtered);
-      return filtered;
+  const valueOf = (list: List, e: Entry) => (list === 'overall' ? (e as OverallEntry).locations : (e as CategoryEntry).analysis);
+
+  // Each list at the exact tier, else from the first smaller tier found (in tier order), filtered
+  // up and stored under the exact key.
+  async function getLists(keyFor: (list: List, minPopulation?: number) => string, lists: readonly List[], minPopulation?: number): Promise<CachedLists> {
+    const found = new Map<List, OverallRanking[] | CategoryResult>();
+    const exact = await readMany(lists.map((l) => ({ table: tableOf(l), key: keyFor(l, minPopulation) })));
+    lists.forEach((l, i) => {
+      const e = exact[i];
+      if (e) found.set(l, valueOf(l, e));
+    });
+    const misses = lists.filter((l) => !found.has(l));
+    const tiers = minPopulation === undefined ? [] : TIER_MINIMUMS.filter((t) => t < minPopulation);
+    if (misses.length && tiers.length) {
+      const candidates = misses.flatMap((l) => tiers.map((tier) => ({ list: l, table: tableOf(l), key: keyFor(l, tier) })));
+      const there = await existing(candidates);
+      let left = candidates.filter((_c, i) => there[i]);
+      const stores: Promise<void>[] = [];
+      // the first existing smaller tier of each list; an expired one gives way to the next
+      while (left.length) {
+        const chosen = misses.flatMap((l) => left.filter((c) => c.list === l).slice(0, 1));
+        left = left.filter((c) => !chosen.includes(c));
+        const entries = await readMany(chosen);
+        chosen.forEach((c, i) => {
+          const e = entries[i];
+          if (!e) return;
+          left = left.filter((o) => o.list !== c.list);
+          const key = keyFor(c.list, minPopulation);
+          if (c.list === 'overall') {
+            const v = filterOverall((e as OverallEntry).locations, minPopulation!);
+            found.set('overall', v);
+            stores.push(cache.putOverall(key, v));
+          } else {
+            const v = filterCategoryResult((e as CategoryEntry).analysis, minPopulation!);
+            found.set(c.list, v);
+            stores.push(cache.putCategory(key, c.list, v));
+          }
+        });
+      }
+      await Promise.all(stores);
     }
-    return null;
+    const categories: Partial<Record<ScoutCategory, CategoryResult>> = {};
+    for (const [l, v] of found) if (l !== 'overall') categories[l] = v as CategoryResult;
+    return { overall: (found.get('overall') as OverallRanking[] | undefined) ?? null, categories };
   }
 
   const cache: ScoutCache = {
-    getCategory: (keyFor, category, minPopulation) =>
-      withTiers<CategoryResult>('categoryResults', keyFor, minPopulation, (e: CategoryEntry) => e.analysis, filterCategoryResult, (k, v) => cache.putCategory(k, category, v)),
+    getLists,
+    getCategory: async (keyFor, category, minPopulation) => (await getLists((_l, m) => keyFor(m), [category], minPopulation)).categories[category] ?? null,
     putCategory: (key, category, analysis) => write('categoryResults', { key, category, analysis, timestamp: now() }),
-    getOverall: (keyFor, minPopulation) =>
-      withTiers<OverallRanking[]>('overallResults', keyFor, minPopulation, (e: OverallEntry) => e.locations, filterOverall, (k, v) => cache.putOverall(k, v)),
+    getOverall: async (keyFor, minPopulation) => (await getLists((_l, m) => keyFor(m), ['overall'], minPopulation)).overall,
     putOverall: (key, locations) => write('overallResults', { key, locations, timestamp: now() }),
   };
   return cache;

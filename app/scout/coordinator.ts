@@ -2,7 +2,7 @@
 // categories, answers what it can from the cache, sends the rest to the parallel worker (when
 // the page can share memory) or to the pool of up to four workers, and reports progress and
 // results as they arrive. A newer run cancels the one in progress; its late answers are dropped.
-import { cacheKey, hashState, linesIdentity, runKey } from './keys';
+import { cacheKey, linesState, runKey } from './keys';
 import { categoryResult } from './rankings';
 import type { ScoutCache } from './cache';
 import {
@@ -331,8 +331,8 @@ export function createScoutCoordinator(host: CoordinatorHost) {
   }
 
   async function computeAll(req: ScoutRequest): Promise<void> {
-    // the lines' identity is long: hashed once, every key continues from its state
-    const identity = hashState(linesIdentity(req.planetaryLines, req.aspectLines));
+    // the lines are hashed once; every cache key continues from that state
+    const identity = linesState(req.planetaryLines, req.aspectLines);
     const linesKey = `lines-${(identity >>> 0).toString(36)}`;
     const key = runKey(linesKey, req.minPopulation, req.config);
     if (lastCompleted === key || (run && !run.done && run.key === key)) return;
@@ -349,22 +349,20 @@ export function createScoutCoordinator(host: CoordinatorHost) {
     if (mode === 'parallel' && !host.sharedMemory()) mode = 'pool';
     setProgress({ phase: 'computing', overallPercent: 0, categoriesComplete: 0, totalCategories: 7, currentCategory: '', detail: TEXTS.starting, error: null });
 
-    // the cache first
+    // the cache first: all seven lists in one read
     const queue: (ScoutCategory | 'overall')[] = [];
-    const cache = host.cache;
-    const keyFor = (list: ScoutCategory | 'overall') => (min?: number) => cacheKey(identity, list, min, req.config);
-    const [overall, ...hits] = await Promise.all([
-      cache ? cache.getOverall(keyFor('overall'), req.minPopulation) : null,
-      ...CATEGORIES.map((c) => (cache ? cache.getCategory(keyFor(c), c, req.minPopulation) : null)),
-    ]);
+    const lists: (ScoutCategory | 'overall')[] = ['overall', ...CATEGORIES];
+    const hit = host.cache
+      ? await host.cache.getLists((list, min) => cacheKey(identity, list, min, req.config), lists, req.minPopulation).catch(() => null)
+      : null;
     if (r.aborted) return;
-    if (overall) results = { ...results, overall };
+    if (hit?.overall) results = { ...results, overall: hit.overall };
     else queue.push('overall');
-    CATEGORIES.forEach((c, i) => {
-      const hit = hits[i];
-      if (hit) results = { ...results, categories: { ...results.categories, [c]: hit } };
+    for (const c of CATEGORIES) {
+      const found = hit?.categories[c];
+      if (found) results = { ...results, categories: { ...results.categories, [c]: found } };
       else queue.push(c);
-    });
+    }
     if (queue.length < 7) publish();
 
     if (queue.length > 0) {

@@ -11,22 +11,35 @@ export function hashState(text: string, h = 5381): number {
 /** h = ((h × 32) + h) XOR c from 5381, as an unsigned 32-bit number in base 36. */
 export const hashText = (text: string): string => (hashState(text) >>> 0).toString(36);
 
-// One line as text: its identity and every vertex (5 decimals, about a metre).
-function lineText(l: ScoutLine): string {
-  let s = `${l.planet}:${l.angle}:${l.aspect ?? ''}:${l.rating}:${l.points.length}`;
-  for (const [lat, lng] of l.points) s += `;${lat.toFixed(5)},${lng.toFixed(5)}`;
-  return s;
+// A 32-bit word into the hash, as two 16-bit characters (low half first).
+const word = (h: number, w: number): number => {
+  h = ((h << 5) + h) ^ (w & 0xffff);
+  return ((h << 5) + h) ^ (w >>> 16);
+};
+
+// A coordinate to 5 decimals (about a metre), so that a value's last bits never change a key.
+const fixed = (x: number): number => Math.round(x * 1e5) | 0;
+
+// One line: its identity and every vertex, hashed as numbers (formatting ~57,000 points as text
+// took most of a cache hit's time).
+function lineHash(l: ScoutLine): number {
+  let h = hashState(`${l.planet}:${l.angle}:${l.aspect ?? ''}:${l.rating}:${l.points.length}`);
+  for (const p of l.points) h = word(word(h, fixed(p[0])), fixed(p[1]));
+  return h >>> 0;
 }
 
-/** The chart's lines as one text, independent of line order. */
-export function linesIdentity(planetary: readonly ScoutLine[], aspects: readonly ScoutLine[]): string {
-  const p = planetary.map(lineText).sort().join('|');
-  const a = aspects.map(lineText).sort().join('|');
-  return `${p}::${a}`;
+/** The hash state of the chart's lines, independent of line order. */
+export function linesState(planetary: readonly ScoutLine[], aspects: readonly ScoutLine[]): number {
+  let h = 5381;
+  for (const group of [planetary, aspects]) {
+    for (const lh of Uint32Array.from(group, lineHash).sort()) h = word(h, lh);
+    h = hashState('::', h);
+  }
+  return h;
 }
 
 export const linesKey = (planetary: readonly ScoutLine[], aspects: readonly ScoutLine[]): string =>
-  `lines-${hashText(linesIdentity(planetary, aspects))}`;
+  `lines-${(linesState(planetary, aspects) >>> 0).toString(36)}`;
 
 export const configKey = (config: ScoutConfig): string => `cfg-${hashText(JSON.stringify(config))}`;
 
@@ -39,10 +52,10 @@ export function runKey(lines: string, minPopulation?: number, config?: ScoutConf
 
 /**
  * The cache key of one list ("overall" or a category) of one chart, population and configuration.
- * `identity` is the chart's lines identity, or the hash state after it (`hashState(identity)`).
+ * `chart` is the lines' hash state (`linesState`), or any text that names the chart.
  */
 export function cacheKey(
-  identity: string | number,
+  chart: string | number,
   list: ScoutCategory | 'overall',
   minPopulation?: number,
   config?: ScoutConfig,
@@ -50,6 +63,6 @@ export function cacheKey(
   let text = `::${list}`;
   if (minPopulation !== undefined) text += `::pop${minPopulation}`;
   if (config) text += `::${configKey(config)}`;
-  const prefix = typeof identity === 'number' ? identity : hashState(identity);
+  const prefix = typeof chart === 'number' ? chart : hashState(chart);
   return `scout-${(hashState(text, prefix) >>> 0).toString(36)}`;
 }

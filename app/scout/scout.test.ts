@@ -4,7 +4,7 @@ import 'fake-indexeddb/auto';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { createScoutCache, MAX_AGE_MS } from './cache';
 import { chartResult, NEW_YORK_1990, shiftedChart } from './fixtures/chart';
-import { cacheKey, hashState, hashText, linesIdentity, linesKey, runKey } from './keys';
+import { cacheKey, hashText, linesKey, linesState, runKey } from './keys';
 import { scoutLinesOf } from './lines';
 import { aggregateOverall, categoryResult, CHALLENGING_WEIGHT, keptSize, reduceRankings, type CityInfo } from './rankings';
 import { buildConfig, createSettingsStore, DEFAULT_SETTINGS } from './settings';
@@ -82,30 +82,50 @@ describe('keys', () => {
     expect(hashText('')).toBe((5381).toString(36));
     expect(hashText('a')).toBe((((5381 * 33) ^ 97) >>> 0).toString(36));
   });
-  it('a cache key from the identity’s hash state is the key of the whole text', () => {
-    const config = buildConfig(DEFAULT_SETTINGS);
-    const id = linesIdentity(a.planetaryLines, a.aspectLines);
-    const whole = `scout-${hashText(`${id}::wealth::pop250000::cfg-${hashText(JSON.stringify(config))}`)}`;
-    expect(cacheKey(id, 'wealth', 250_000, config)).toBe(whole);
-    expect(cacheKey(hashState(id), 'wealth', 250_000, config)).toBe(whole);
-    expect(`lines-${(hashState(id) >>> 0).toString(36)}`).toBe(linesKey(a.planetaryLines, a.aspectLines));
+  // a deep copy, with `edit` applied to it
+  const copy = (edit: (c: typeof a) => void = () => undefined) => {
+    const c = structuredClone(a);
+    edit(c);
+    return c;
+  };
+  const keyOf = (c: typeof a) => linesKey(c.planetaryLines, c.aspectLines);
+  it('equal charts get equal keys, whatever the line order or a coordinate’s last bits', () => {
+    const lk = keyOf(a);
+    expect(lk).toMatch(/^lines-[0-9a-z]+$/);
+    expect(keyOf(copy())).toBe(lk);
+    expect(keyOf(copy((c) => c.planetaryLines.reverse()))).toBe(lk);
+    expect(keyOf(copy((c) => c.aspectLines.reverse()))).toBe(lk);
+    expect(keyOf(copy((c) => (c.planetaryLines[3]!.points[5]![1] += 1e-9)))).toBe(lk);
+    expect(cacheKey(linesState(a.planetaryLines, a.aspectLines), 'career', 100_000)).toBe(cacheKey(linesState(copy().planetaryLines, copy().aspectLines), 'career', 100_000));
+  });
+  it.each<[string, (c: typeof a) => void]>([
+    ['one vertex moved 0.001° north', (c) => (c.planetaryLines[3]!.points[5]![0] += 0.001)],
+    ['one aspect vertex moved 0.001° east', (c) => (c.aspectLines[0]!.points[0]![1] += 0.001)],
+    ['a vertex’s latitude and longitude swapped', (c) => c.planetaryLines[0]!.points[1]!.reverse()],
+    ['an aspect line counted as a planetary line', (c) => c.planetaryLines.push(c.aspectLines.pop()!)],
+    ['another rating', (c) => (c.planetaryLines[0]!.rating = 1)],
+    ['one vertex fewer', (c) => c.planetaryLines[2]!.points.pop()],
+  ])('a chart changed in one place gets another key: %s', (_name, edit) => {
+    expect(keyOf(copy(edit))).not.toBe(keyOf(a));
   });
   it('two charts with the same lines counts get different run and cache keys', () => {
     expect(b.planetaryLines.length).toBe(a.planetaryLines.length);
     expect(b.aspectLines.length).toBe(a.aspectLines.length);
     expect(linesKey(a.planetaryLines, a.aspectLines)).not.toBe(linesKey(b.planetaryLines, b.aspectLines));
-    const ia = linesIdentity(a.planetaryLines, a.aspectLines);
-    const ib = linesIdentity(b.planetaryLines, b.aspectLines);
+    const ia = linesState(a.planetaryLines, a.aspectLines);
+    const ib = linesState(b.planetaryLines, b.aspectLines);
     expect(cacheKey(ia, 'career', 100_000)).not.toBe(cacheKey(ib, 'career', 100_000));
   });
-  it('the same chart in another line order keeps its key; population and configuration change it', () => {
+  it('population and configuration change the run key; the list, population and configuration the cache key', () => {
     const config = buildConfig(DEFAULT_SETTINGS);
+    const other = buildConfig({ ...DEFAULT_SETTINGS, stabilityPreference: 1.2 });
     const lk = linesKey(a.planetaryLines, a.aspectLines);
-    expect(linesKey([...a.planetaryLines].reverse(), a.aspectLines)).toBe(lk);
-    const keys = new Set([runKey(lk), runKey(lk, 100_000), runKey(lk, 250_000), runKey(lk, 100_000, config), runKey(lk, 100_000, buildConfig({ ...DEFAULT_SETTINGS, stabilityPreference: 1.2 }))]);
+    const keys = new Set([runKey(lk), runKey(lk, 100_000), runKey(lk, 250_000), runKey(lk, 100_000, config), runKey(lk, 100_000, other)]);
     expect(keys.size).toBe(5);
-    const id = linesIdentity(a.planetaryLines, a.aspectLines);
-    expect(cacheKey(id, 'career', 100_000, config)).not.toBe(cacheKey(id, 'love', 100_000, config));
+    const id = linesState(a.planetaryLines, a.aspectLines);
+    const cache = new Set([cacheKey(id, 'career', 100_000, config), cacheKey(id, 'love', 100_000, config), cacheKey(id, 'overall', 100_000, config),
+      cacheKey(id, 'career', 250_000, config), cacheKey(id, 'career', 100_000, other), cacheKey(id, 'career', 100_000)]);
+    expect(cache.size).toBe(6);
   });
 });
 
@@ -139,6 +159,27 @@ describe('the result cache', () => {
     const cache = fresh();
     await cache.putCategory(keyFor(100_000), 'career', result());
     expect(await cache.getCategory(keyFor, 'career', 15_000)).toBeNull();
+  });
+  it('a run’s lists in one read: exact hits, a smaller tier filtered up, expired and absent ones missing', async () => {
+    const cache = fresh();
+    const key = (list: string, min?: number) => cacheKey('chart', list as ScoutCategory, min);
+    await cache.putOverall(key('overall', 250_000), []);
+    await cache.putCategory(key('love', 250_000), 'love', categoryResult('love', [ranking('Big', 70, 'beneficial', 2_000_000)], info));
+    await cache.putCategory(key('career', 15_000), 'career', categoryResult('career', [], info));
+    now += MAX_AGE_MS / 2;
+    await cache.putCategory(key('career', 100_000), 'career', result());
+    now += MAX_AGE_MS / 2 + 1; // the first three entries are now older than 7 days
+    await cache.putCategory(key('health', 50_000), 'health', result());
+    const got = await cache.getLists(key, ['overall', 'career', 'love', 'health', 'home'], 250_000);
+    expect(got.overall).toBeNull();
+    expect(Object.keys(got.categories).sort()).toEqual(['career', 'health']);
+    // career: the 15,000 entry comes first among the smaller tiers but has expired: the 100,000 one serves
+    expect(got.categories.career!.totalBeneficial).toBe(2);
+    expect(got.categories.health!.countries.map((c) => c.country)).toEqual(['FR', 'DE']);
+    // the filtered lists are stored under the requested key
+    expect((await cache.getLists(key, ['health'], 250_000)).categories.health!.totalBeneficial).toBe(2);
+    // without a population, only the exact key
+    expect(await cache.getLists(key, ['health'])).toEqual({ overall: null, categories: {} });
   });
   it('entries older than 7 days are misses and are deleted', async () => {
     const cache = fresh();
