@@ -1,46 +1,111 @@
-// The loading overlay over the map while the lines are calculated; once shown, it stays at
-// least 800 ms after loading ends.
-import { useEffect, useState } from 'react';
-import { combineProgress, MINIMIZE_HINT, OVERLAY_MIN_VISIBLE_MS, stepShown } from './progressPresentation';
+// The loading card over the map: one bar over the line calculation and then the scout run, the
+// scout's completion with a way to its results, and a button that minimises it. Once shown it
+// stays at least 800 ms after the work ends (a few seconds after a completed scout run), then
+// goes away by itself. It never blocks the globe: only its buttons take the pointer.
+import { useEffect, useRef, useState } from 'react';
+import {
+  COMPLETE_VISIBLE_MS,
+  combineProgress,
+  MINIMIZE_HINT,
+  OVERLAY_MIN_VISIBLE_MS,
+  stepShown,
+  VIEW_RESULTS_LABEL,
+} from './progressPresentation';
+import './loadingOverlay.css';
 
-export function LoadingOverlay({ loading, percent }: { loading: boolean; percent: number }) {
-  const [visible, setVisible] = useState(loading);
+/** The scout run as the card follows it. */
+export interface OverlayScout {
+  /** the run's phase: "idle", "initializing", "computing", "complete" or "error" */
+  phase: string;
+  percent: number;
+  detail?: string | undefined;
+  /** counts the runs started; a completion is shown once per run */
+  run: number;
+  onViewResults(): void;
+}
+
+const activePhase = (phase: string | undefined) => phase === 'computing' || phase === 'initializing';
+
+export function LoadingOverlay({ loading, percent, scout }: { loading: boolean; percent: number; scout?: OverlayScout | undefined }) {
+  const run = scout?.run ?? 0;
+  // the last run whose completion was shown through or dismissed (a run under way is not)
+  const [seenRun, setSeenRun] = useState(() => (activePhase(scout?.phase) ? run - 1 : run));
+  const scoutActive = activePhase(scout?.phase);
+  const scoutDone = scout?.phase === 'complete' && run > seenRun;
+  const busy = loading || scoutActive;
+  const [visible, setVisible] = useState(busy);
+  const [minimised, setMinimised] = useState(false);
   const [shown, setShown] = useState(0);
-  const { total, caption } = combineProgress({ astroLoading: loading, astroPercent: percent, scoutPhase: 'idle', scoutPercent: 0 });
+  const shownRef = useRef(0);
+  const runRef = useRef(run);
+  runRef.current = run;
+
+  const { phase, total, caption } = combineProgress({
+    astroLoading: loading,
+    astroPercent: percent,
+    scoutPhase: scoutActive ? scout!.phase : scoutDone ? 'complete' : 'idle',
+    scoutPercent: scout?.percent ?? 0,
+    scoutDetail: scout?.detail,
+  });
 
   useEffect(() => {
-    if (loading) {
-      setShown(0);
+    if (busy) {
       setVisible(true);
       return;
     }
-    // Counted from the end of loading, so that the finished bar is seen however long it took.
-    const t = setTimeout(() => setVisible(false), OVERLAY_MIN_VISIBLE_MS);
+    if (!visible && !scoutDone) return;
+    setVisible(true);
+    // Counted from the end of the work, so that the finished bar (or the scout's completion) is seen.
+    const t = setTimeout(() => {
+      setVisible(false);
+      setMinimised(false);
+      shownRef.current = 0;
+      setShown(0);
+      setSeenRun(runRef.current);
+    }, scoutDone ? COMPLETE_VISIBLE_MS : OVERLAY_MIN_VISIBLE_MS);
     return () => clearTimeout(t);
-  }, [loading]);
+  }, [busy, scoutDone, visible]);
 
+  // Once per display frame the shown value moves toward the total.
   useEffect(() => {
-    if (!visible) return;
+    if (!visible || minimised) return;
     let frame = 0;
     const step = () => {
-      setShown((s) => {
-        const next = stepShown(s, total);
-        if (next !== total) frame = requestAnimationFrame(step);
-        return next;
-      });
+      const next = stepShown(shownRef.current, total);
+      shownRef.current = next;
+      setShown(next);
+      if (next !== total) frame = requestAnimationFrame(step);
     };
     frame = requestAnimationFrame(step);
     return () => cancelAnimationFrame(frame);
-  }, [total, visible]);
+  }, [total, visible, minimised]);
 
-  if (!visible) return null;
+  if (!visible || minimised) return null;
+  const complete = phase === 'complete';
   return (
-    <div className="loading-overlay" data-view="loading-overlay" role="progressbar" aria-valuenow={Math.round(shown)} aria-valuemin={0} aria-valuemax={100}>
-      <p>{caption}</p>
-      <div className="bar">
+    <section className="loading-card" data-view="loading-overlay" data-phase={phase} aria-label="Progress">
+      <div className="loading-card-head">
+        <p role="status">{caption}</p>
+        <button type="button" className="loading-card-min" aria-label="Minimize progress" title="Minimize" onClick={() => setMinimised(true)}>
+          –
+        </button>
+      </div>
+      <div className="bar" role="progressbar" aria-label={caption} aria-valuenow={Math.round(shown)} aria-valuemin={0} aria-valuemax={100}>
         <div style={{ width: `${shown}%` }} />
       </div>
+      {complete && scout && (
+        <button
+          type="button"
+          className="solid-button loading-card-results"
+          onClick={() => {
+            scout.onViewResults();
+            setMinimised(true);
+          }}
+        >
+          {VIEW_RESULTS_LABEL}
+        </button>
+      )}
       <small className="hint">{MINIMIZE_HINT}</small>
-    </div>
+    </section>
   );
 }

@@ -31,6 +31,8 @@ export interface ScoutState {
   settings: ScoutSettings;
   /** who computed the latest answer of this session; null while everything came from the cache */
   backend: string | null;
+  /** how many runs this view has seen start (a run may go from start to complete between renders) */
+  runs: number;
 }
 
 const loadScout = () => import('../../scout/scoutClient');
@@ -43,6 +45,7 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
   const [progress, setProgress] = useState<ScoutProgress>(IDLE_PROGRESS);
   const [results, setResults] = useState<ScoutResults>(EMPTY);
   const [backend, setBackend] = useState<string | null>(null);
+  const [runs, setRuns] = useState(0);
 
   useEffect(() => {
     let live = true;
@@ -50,8 +53,14 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
     void loadScout().then((m) => {
       if (!live) return;
       const c = m.scoutCoordinator();
+      let active = false;
       offs.push(
-        c.onProgress(setProgress),
+        c.onProgress((p) => {
+          const now = p.phase === 'computing' || p.phase === 'initializing';
+          if (now && !active) setRuns((n) => n + 1);
+          active = now;
+          setProgress(p);
+        }),
         c.onResults((r) => {
           setResults(r);
           setBackend(c.getBackend());
@@ -73,5 +82,5 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
       .catch(() => undefined);
   }, [enabled, result, currentTier, settings, sidereal]);
 
-  return { progress, results, tier: currentTier, settings, backend };
+  return { progress, results, tier: currentTier, settings, backend, runs };
 }

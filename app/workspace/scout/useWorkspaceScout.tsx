@@ -3,6 +3,7 @@
 import { useCallback, useMemo, useState, type ReactNode } from 'react';
 import type { AstroLinesResult } from '../../engine/records';
 import type { ScoutPoint } from '../../map';
+import type { OverlayScout } from '../frame/LoadingOverlay';
 import { rowsFor, scoutPoints, type NatureFilter, type ScoutRow, type ScoutTab } from './panelModel';
 import { ScoutPanel } from './ScoutPanel';
 import { useScout } from './useScout';
@@ -15,6 +16,8 @@ export interface WorkspaceScout {
     highlightedScoutCity: { lat: number; lng: number; name: string } | null;
     onScoutMarkerClick: (lat: number, lng: number, name: string) => void;
   };
+  /** the run as the loading card follows it ("View Results" opens the panel) */
+  overlay: OverlayScout | undefined;
 }
 
 export function useWorkspaceScout(result: AstroLinesResult | null, hasData: boolean, chooseCity: (lat: number, lng: number, name: string) => void): WorkspaceScout {
@@ -33,6 +36,12 @@ export function useWorkspaceScout(result: AstroLinesResult | null, hasData: bool
   const points = useMemo(
     () => (open && hasData ? scoutPoints(rowsFor(state.results, tab, nature, null, state.settings.stabilityPreference)) : []),
     [open, hasData, state.results, tab, nature, state.settings.stabilityPreference],
+  );
+  const openPanel = useCallback(() => setOpen(true), []);
+  const { phase, overallPercent, detail } = state.progress;
+  const overlay = useMemo(
+    () => (hasData ? { phase, percent: overallPercent, detail, run: state.runs, onViewResults: openPanel } : undefined),
+    [hasData, phase, overallPercent, detail, state.runs, openPanel],
   );
   const close = useCallback(() => {
     setOpen(false);
@@ -53,5 +62,6 @@ export function useWorkspaceScout(result: AstroLinesResult | null, hasData: bool
       highlightedScoutCity: open ? highlighted : null,
       onScoutMarkerClick: (lat, lng, name) => choose({ lat, lng, name }),
     },
+    overlay,
   };
 }
