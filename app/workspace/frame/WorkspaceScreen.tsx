@@ -600,7 +600,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             isPhone={isSmallScreen()}
             partner={duo.partnerBirth && duo.partner ? { birthData: duo.partnerBirth, name: duo.partner.name } : null}
           />
-          <LoadingOverlay loading={lines.loading} percent={lines.progress?.percent ?? 0} />
+          <LoadingOverlay loading={lines.loading} percent={lines.progress?.percent ?? 0} scout={scout.overlay} />
         </div>
         </MapSlot.Provider>
       </main>
