@@ -2,6 +2,7 @@
 // tier and configuration. Entries expire after 7 days; each table keeps its newest 150.
 // Failures are silent: a cache that cannot be read or written is a miss.
 import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
+import { packCategory, packOverallList, unpackCategory, unpackOverallList, type Packed, type StoredCategory } from './packed';
 import { filterCategoryResult, filterOverall } from './rankings';
 import type { CategoryResult, OverallRanking, ScoutCategory } from './types';
 
@@ -14,12 +15,12 @@ export const TIER_MINIMUMS = [15_000, 50_000, 100_000, 250_000, 500_000, 1_000_0
 interface CategoryEntry {
   key: string;
   category: ScoutCategory;
-  analysis: CategoryResult;
+  analysis: StoredCategory;
   timestamp: number;
 }
 interface OverallEntry {
   key: string;
-  locations: OverallRanking[];
+  locations: OverallRanking[] | Packed;
   timestamp: number;
 }
 
@@ -124,7 +125,7 @@ export function createScoutCache(now: () => number = Date.now, name: string = CA
     }
   }
 
-  const valueOf = (list: List, e: Entry) => (list === 'overall' ? (e as OverallEntry).locations : (e as CategoryEntry).analysis);
+  const valueOf = (list: List, e: Entry) => (list === 'overall' ? unpackOverallList((e as OverallEntry).locations) : unpackCategory((e as CategoryEntry).analysis));
 
   // Each list at the exact tier, else from the first smaller tier found (in tier order), filtered
   // up and stored under the exact key.
@@ -153,11 +154,11 @@ export function createScoutCache(now: () => number = Date.now, name: string = CA
           left = left.filter((o) => o.list !== c.list);
           const key = keyFor(c.list, minPopulation);
           if (c.list === 'overall') {
-            const v = filterOverall((e as OverallEntry).locations, minPopulation!);
+            const v = filterOverall(unpackOverallList((e as OverallEntry).locations), minPopulation!);
             found.set('overall', v);
             stores.push(cache.putOverall(key, v));
           } else {
-            const v = filterCategoryResult((e as CategoryEntry).analysis, minPopulation!);
+            const v = filterCategoryResult(unpackCategory((e as CategoryEntry).analysis), minPopulation!);
             found.set(c.list, v);
             stores.push(cache.putCategory(key, c.list, v));
           }
@@ -173,9 +174,9 @@ export function createScoutCache(now: () => number = Date.now, name: string = CA
   const cache: ScoutCache = {
     getLists,
     getCategory: async (keyFor, category, minPopulation) => (await getLists((_l, m) => keyFor(m), [category], minPopulation)).categories[category] ?? null,
-    putCategory: (key, category, analysis) => write('categoryResults', { key, category, analysis, timestamp: now() }),
+    putCategory: (key, category, analysis) => write('categoryResults', { key, category, analysis: packCategory(analysis), timestamp: now() }),
     getOverall: async (keyFor, minPopulation) => (await getLists((_l, m) => keyFor(m), ['overall'], minPopulation)).overall,
-    putOverall: (key, locations) => write('overallResults', { key, locations, timestamp: now() }),
+    putOverall: (key, locations) => write('overallResults', { key, locations: packOverallList(locations), timestamp: now() }),
   };
   return cache;
 }

@@ -1,6 +1,7 @@
 // The scout's records and keys: the cut to the best and worst cities, the overall total, the
 // keys that tell charts apart, the cache with its tiers and expiry, and the settings store.
 import 'fake-indexeddb/auto';
+import { openDB } from 'idb';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { createScoutCache, MAX_AGE_MS } from './cache';
 import { chartResult, NEW_YORK_1990, shiftedChart } from './fixtures/chart';
@@ -180,6 +181,43 @@ describe('the result cache', () => {
     expect((await cache.getLists(key, ['health'], 250_000)).categories.health!.totalBeneficial).toBe(2);
     // without a population, only the exact key
     expect(await cache.getLists(key, ['health'])).toEqual({ overall: null, categories: {} });
+  });
+  describe('stored packed', () => {
+    const varied = (): CityRanking[] => [
+      { ...ranking('Évry', 71, 'beneficial', 55_000), admin1: 'Île-de-France', intensityScore: 10.6, topInfluences: [{ planet: 'Sun', angle: 'MC', distanceKm: 42.4 }, { planet: 'Venus', angle: 'DSC', distanceKm: 7.6 }], minDistanceKm: 7.6 },
+      { ...ranking('Lyon', 55, 'mixed', 500_000), admin1: '', latitude: 45.75, longitude: 4.85 },
+      { ...ranking('Köln', 21, 'challenging', 1_000_000, 'DE'), latitude: 50.94, longitude: 6.96, volatilityScore: 33.5 },
+      { ...ranking('Nowhere', 50, 'beneficial', 0, 'XX'), topInfluences: [], minDistanceKm: 0 },
+    ];
+    const raw = async (table: 'categoryResults' | 'overallResults', key: string) => (await openDB(`scout-cache-${dbCount}`, 1)).get(table, key);
+
+    it('a category and the overall list come back exactly as they were stored', async () => {
+      const cache = fresh();
+      const category = categoryResult('love', varied(), info);
+      const overall = aggregateOverall({ love: varied(), career: varied().slice(2, 3).map((r) => ({ ...r, benefitScore: 22 })) }, info, false);
+      expect(overall.some((o) => !Number.isInteger(o.totalScore))).toBe(true);
+      await cache.putCategory('c', 'love', category);
+      await cache.putOverall('o', overall);
+      const got = await cache.getLists((l) => (l === 'overall' ? 'o' : 'c'), ['overall', 'love']);
+      expect(got.categories.love).toEqual(category);
+      expect(got.overall).toEqual(overall);
+      // what the database holds is the compact form
+      expect((await raw('categoryResults', 'c')).analysis.countries.packed).toBe(1);
+      expect((await raw('overallResults', 'o')).locations.packed).toBe(1);
+    });
+    it('a list that does not pack exactly is stored as records; records stored before packing read as they are', async () => {
+      const cache = fresh();
+      const odd = categoryResult('love', [{ ...ranking('Half', 60, 'beneficial'), population: 1.5 }], info);
+      await cache.putCategory('odd', 'love', odd);
+      expect((await raw('categoryResults', 'odd')).analysis).toEqual(odd);
+      expect(await cache.getCategory(() => 'odd', 'love')).toEqual(odd);
+      const plain = categoryResult('home', varied(), info);
+      const db = await openDB(`scout-cache-${dbCount}`, 1);
+      await db.put('categoryResults', { key: 'old', category: 'home', analysis: plain, timestamp: now });
+      await db.put('overallResults', { key: 'old-o', locations: [], timestamp: now });
+      expect(await cache.getCategory(() => 'old', 'home')).toEqual(plain);
+      expect(await cache.getOverall(() => 'old-o')).toEqual([]);
+    });
   });
   it('entries older than 7 days are misses and are deleted', async () => {
     const cache = fresh();
