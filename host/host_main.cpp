@@ -174,6 +174,15 @@ WebKitWebView* make_web_view(const AppContext& ctx) {
                    }),
                    nullptr);
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  // F5 and Ctrl+R reload the studio, as in a browser's web view (WebKitGTK binds no keys for it).
+  g_signal_connect(view, "key-press-event", G_CALLBACK(+[](GtkWidget* widget, GdkEventKey* key, gpointer) {
+                     const guint mods = key->state & gtk_accelerator_get_default_mod_mask();
+                     const bool reload = (key->keyval == GDK_KEY_F5 && mods == 0) ||
+                                         ((key->keyval == GDK_KEY_r || key->keyval == GDK_KEY_R) && mods == GDK_CONTROL_MASK);
+                     if (reload) webkit_web_view_reload(WEBKIT_WEB_VIEW(widget));
+                     return static_cast<gboolean>(reload);
+                   }),
+                   nullptr);
   return view;
 }
 
