@@ -35,7 +35,7 @@ async function fillBirth(p: Page, date: string, time: string) {
 }
 
 async function openScout(p: Page) {
-  await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Scout' }).click();
+  await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Scout Locations' }).click();
   await panel(p).waitFor();
 }
 

@@ -110,7 +110,7 @@ describe('workspace toolbar', { timeout: 30_000 }, () => {
 
     const bar = open(true);
     await vi.waitFor(() => expect(bar.getByRole('button', { name: 'Preferences' })).toBeTruthy(), SETTLE);
-    const order = ['Preferences', 'Astro Guide AI', 'Duo Mode', 'Draw Zone', 'Transits', 'My Charts', 'Favorites', 'Export Report', 'Share Chart', 'Clear Data'];
+    const order = ['Preferences', 'Astro Guide AI', 'Scout Locations', 'Duo Mode', 'Draw Zone', 'Transits', 'My Charts', 'Favorites', 'Export Report', 'Share Chart', 'Clear Data'];
     const shown = labels(bar);
     const at = order.map((n) => shown.indexOf(n));
     expect(shown).toEqual(expect.arrayContaining(order));

@@ -52,7 +52,7 @@ export function useWorkspaceScout(result: AstroLinesResult | null, hasData: bool
     toolbarButton: hasData ? (
       <button type="button" className="tool" aria-pressed={open} onClick={() => (open ? close() : setOpen(true))} data-view="scout-tool">
         <span aria-hidden>⌕</span>
-        <span className="label">Scout</span>
+        <span className="label">Scout Locations</span>
       </button>
     ) : null,
     panel:
