@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Start-up figures of lineatlas-host under Xvfb: time from process start to the first frame
-# that shows the onboarding (its orange primary button), and memory a few seconds after
-# start (host process and the web view's processes). Prints the median of RUNS starts.
+# Start-up figures of lineatlas-host under Xvfb, medians of RUNS starts each:
+#  - a new user (empty web view storage and cache): process start to the first frame that
+#    shows the onboarding (its orange primary button), and memory a few seconds after start
+#    (host process and the web view's processes);
+#  - a returning user (onboarded, a stored person with birth data, the web view's cache as an
+#    earlier start left it): process start to the first frame with the chart's lines drawn on
+#    the globe (four planet colours in the globe's part of the window, right of the layer
+#    panel and below the status card).
 #
-#   bench/host/startup.sh [RUNS]      (default 5)
+#   bench/host/startup.sh [RUNS]      (default 5; LINEATLAS_BIN: another build's bin folder)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-bin=$here/build/bin
+bin=${LINEATLAS_BIN:-$here/build/bin}
 runs=${1:-5}
 work=$(mktemp -d)
 pids=()
@@ -30,9 +35,25 @@ kib() {  # kib FIELD PID...: sum of a smaps_rollup field over processes
   done
   echo $total
 }
+# CPU seconds used so far by a process and its descendants (children it has reaped included),
+# the figure that a loaded machine disturbs least.
+cpu_s() {  # cpu_s PID
+  local all=("$1") i=0 p ticks=0 v
+  while [ $i -lt ${#all[@]} ]; do
+    for p in $(pgrep -P "${all[$i]}"); do all+=("$p"); done
+    i=$((i + 1))
+  done
+  for p in "${all[@]}"; do
+    v=$(awk '{sub(/^.*\) /, ""); print $12 + $13 + $14 + $15}' "/proc/$p/stat" 2>/dev/null); ticks=$((ticks + ${v:-0}))
+  done
+  awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f\n", t / hz}'
+}
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+range() { sort -n | awk 'NR == 1 {lo=$1} {hi=$1} END {print lo "–" hi}'; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-: >"$work/frame"; : >"$work/host_rss"; : >"$work/all_pss"
+echo "load average at the start: $(load)"
+: >"$work/frame"; : >"$work/frame_cpu"; : >"$work/host_rss"; : >"$work/all_pss"
 for i in $(seq "$runs"); do
   export HOME=$work/home$i; mkdir -p "$HOME"
   start=$(date +%s%N)
@@ -41,15 +62,67 @@ for i in $(seq "$runs"); do
     echo "run $i: no onboarding frame after $(( ($(date +%s%N) - start) / 1000000 )) ms"; sed 's/^/  host: /' "$work/host$i.log"
     import -window root "$here/build/startup-failed-$i.png" 2>/dev/null
     kill $host; wait $host 2>/dev/null; continue; }
+  cpu=$(cpu_s "$host")
   sleep 3
   family=("$host" $(pgrep -P "$host"))
   echo "$ms" >>"$work/frame"
+  echo "$cpu" >>"$work/frame_cpu"
   kib Rss "$host" >>"$work/host_rss"
   kib Pss "${family[@]}" >>"$work/all_pss"
-  echo "run $i: first onboarding frame after $ms ms; host RSS $(kib Rss "$host") KiB; host + web view processes (${#family[@]}) PSS $(kib Pss "${family[@]}") KiB"
+  echo "run $i: first onboarding frame after $ms ms (CPU $cpu s); host RSS $(kib Rss "$host") KiB; host + web view processes (${#family[@]}) PSS $(kib Pss "${family[@]}") KiB"
   kill "$host"; wait "$host" 2>/dev/null
 done
+
+# The returning user: the web view's storage as the interface leaves it after the onboarding,
+# with one person (Lima, 1978) in the guest project.
+seed_returning_user() {  # seed_returning_user HOME
+  local dir=$1/.local/share/lineatlas/localstorage
+  mkdir -p "$dir"
+  python3 - "$dir/http_lineatlas.localhost_0.localstorage" <<'PY'
+import json, sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute("create table if not exists ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB NOT NULL ON CONFLICT FAIL)")
+project_id = '0193a000-0000-7000-8000-0000000000aa'
+person = {'id': '0193a000-0000-7000-8000-000000000001', 'name': 'My Birth Map', 'birthDate': '1978-11-03',
+          'birthTime': '21:15', 'gender': 'prefer_not_to_say', 'status': 'alive',
+          'locations': [{'type': 'birth', 'place': 'Lima, Peru', 'lat': -12.0432, 'lng': -77.0282,
+                         'tzId': 'America/Lima', 'date': '1978-11-03'}]}
+project = {'id': project_id, 'name': 'My Birth Map', 'is_permanent': False, 'edges': [],
+           'created_at': '2026-01-01T00:00:00.000Z',
+           'nodes': [{'id': person['id'], 'type': 'person', 'position': {'x': 0, 'y': 0}, 'data': person}]}
+for key, value in [('lineatlasStorageMigration', 'v3'), ('lineatlas_desktop_onboarded', '1'),
+                   ('guestBirthChartCurrentProjectId', project_id),
+                   ('guest_project_' + project_id, json.dumps(project))]:
+    c.execute("insert into ItemTable (key, value) values (?, ?)", (key, value.encode('utf-16-le')))
+c.commit()
+PY
+}
+export HOME=$work/returning; mkdir -p "$HOME"
+seed_returning_user "$HOME"
+: >"$work/lines"; : >"$work/lines_cpu"
+for i in $(seq 0 "$runs"); do
+  start=$(date +%s%N)
+  "$bin/lineatlas-host" >"$work/returning$i.log" 2>&1 & host=$!
+  ms=$("$work/probe" "$start" Lineatlas 00CED1,27AE60,F4C430,F4A0B5 1500 420 120 1000 760) || {
+    echo "returning run $i: no lines after $(( ($(date +%s%N) - start) / 1000000 )) ms"; sed 's/^/  host: /' "$work/returning$i.log"
+    import -window root "$here/build/startup-lines-failed-$i.png" 2>/dev/null
+    kill $host; wait $host 2>/dev/null; continue; }
+  cpu=$(cpu_s "$host")
+  # run 0 leaves the web view's cache as an earlier session would have; it is not counted
+  if [ "$i" = 0 ]; then
+    echo "returning run 0 (fills the cache, not counted): lines drawn after $ms ms (CPU $cpu s)"
+  else
+    echo "$ms" >>"$work/lines"
+    echo "$cpu" >>"$work/lines_cpu"
+    echo "returning run $i: lines drawn after $ms ms (CPU $cpu s)"
+  fi
+  sleep 1
+  kill "$host"; wait "$host" 2>/dev/null
+done
+
 size=$(stat -c %s "$bin/lineatlas-host")
 stripped=$(strip -o "$work/stripped" "$bin/lineatlas-host" && stat -c %s "$work/stripped")
-echo "executable: $size bytes ($stripped stripped); lineatlas-serve $(stat -c %s "$bin/lineatlas-serve") bytes"
-echo "median of $runs: first onboarding frame $(median <"$work/frame") ms; host RSS $(median <"$work/host_rss") KiB; all processes PSS $(median <"$work/all_pss") KiB"
+echo "executable: $size bytes ($stripped stripped); lineatlas-serve $(stat -c %s "$bin/lineatlas-serve" 2>/dev/null || echo "?") bytes"
+echo "median of $runs: first onboarding frame $(median <"$work/frame") ms ($(range <"$work/frame")), CPU $(median <"$work/frame_cpu") s; host RSS $(median <"$work/host_rss") KiB; all processes PSS $(median <"$work/all_pss") KiB"
+echo "median of $runs: returning user's lines drawn $(median <"$work/lines") ms ($(range <"$work/lines")), CPU $(median <"$work/lines_cpu") s"
+echo "load average at the end: $(load)"
