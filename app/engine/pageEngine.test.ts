@@ -76,3 +76,94 @@ describe('handing the engine to a worker', () => {
     await expect(engineKernels()).rejects.toThrow('could not be loaded (404 Not Found)');
   });
 });
+
+describe('the engine worker compiling for the page', () => {
+  // A worker that records what the page posts and lets the test post back.
+  function fakeWorker() {
+    const sent: unknown[] = [];
+    const listeners: Record<string, Array<(event: { data?: unknown }) => void>> = { message: [], error: [] };
+    return {
+      sent,
+      postMessage: (m: unknown) => void sent.push(m),
+      addEventListener: (type: 'message' | 'error', l: (event: { data?: unknown }) => void) => void listeners[type]!.push(l),
+      emit: (type: 'message' | 'error', data?: unknown) => listeners[type]!.forEach((l) => l({ data })),
+    };
+  }
+  const wasmFetches = () => vi.mocked(fetch).mock.calls.filter(([u]) => String(u).endsWith('.wasm')).length;
+  const bspFetches = () => vi.mocked(fetch).mock.calls.filter(([u]) => String(u).endsWith('.bsp')).length;
+
+  it('is told to compile and fetch itself at once; the module it posts back starts the later workers', async () => {
+    serve();
+    const { withEngineInit } = await import('./pageEngine');
+    const engine = fakeWorker();
+    withEngineInit(engine, { ephemeris: true });
+    engine.postMessage({ type: 'call', id: 'r1' });
+    // no waiting for the page: the init and the request go out together
+    expect(engine.sent).toEqual([{ type: 'engine-init', init: { shareModule: true } }, { type: 'call', id: 'r1' }]);
+
+    const scoring = fakeWorker();
+    withEngineInit(scoring, { ephemeris: false });
+    await flush();
+    expect(scoring.sent).toEqual([]);
+    const module = { compiled: true } as unknown as WebAssembly.Module;
+    engine.emit('message', { type: 'progress', id: 'r1', percent: 10 });
+    engine.emit('message', { type: 'engine-module', threaded: false, module });
+    await flush();
+    expect(scoring.sent[0]).toEqual({ type: 'engine-init', init: { module, threaded: false, kernels: null } });
+    // the page itself neither compiled nor downloaded anything
+    expect(wasmFetches()).toBe(0);
+    expect(bspFetches()).toBe(0);
+    // a second engine worker starts from the page's module and the page's kernels
+    const again = fakeWorker();
+    withEngineInit(again, { ephemeris: true });
+    await flush();
+    expect((again.sent[0] as { init: { module: unknown; kernels: { planets: Uint8Array } } }).init).toMatchObject({ module, threaded: false });
+    expect((again.sent[0] as { init: { kernels: { planets: Uint8Array } } }).init.kernels.planets).toEqual(planets);
+  });
+
+  it.each([
+    ['posts back that it could not compile', (w: ReturnType<typeof fakeWorker>) => w.emit('message', { type: 'engine-module', threaded: false })],
+    ['fails', (w: ReturnType<typeof fakeWorker>) => w.emit('error')],
+  ])('when the engine worker %s, the page compiles for the later workers itself', async (_name, fail) => {
+    serve();
+    const { withEngineInit } = await import('./pageEngine');
+    const engine = fakeWorker();
+    withEngineInit(engine, { ephemeris: true });
+    const scoring = fakeWorker();
+    withEngineInit(scoring, { ephemeris: false });
+    fail(engine);
+    await flush();
+    // the first waiting worker hears the failure; the page's own attempt follows for the next one
+    expect(scoring.sent[0]).toEqual({ type: 'engine-init', init: { kernels: null } });
+    const next = fakeWorker();
+    withEngineInit(next, { ephemeris: false });
+    await flush();
+    expect(wasmFetches()).toBe(1);
+    expect(next.sent[0]).toEqual({ type: 'engine-init', init: { kernels: null } });
+  });
+
+  it('worker side: compiles the module once and posts it, or posts that it could not', async () => {
+    // the smallest valid WebAssembly module: magic and version
+    const image = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]);
+    vi.stubGlobal('fetch', vi.fn(async () => new Response(image)));
+    const { adoptEngineInit, engineModule, shareEngineModule } = await import('./pageEngine');
+    adoptEngineInit({ shareModule: true });
+    const posted: Array<{ type: string; threaded: boolean; module?: WebAssembly.Module }> = [];
+    shareEngineModule((m) => void posted.push(m));
+    await flush();
+    expect(posted).toHaveLength(1);
+    expect(posted[0]).toMatchObject({ type: 'engine-module', threaded: false });
+    expect(posted[0]!.module).toBeInstanceOf(WebAssembly.Module);
+    // the engine of this worker starts from the same module
+    expect(await engineModule(false)).toBe(posted[0]!.module);
+    expect(vi.mocked(fetch)).toHaveBeenCalledTimes(1);
+
+    vi.resetModules();
+    vi.stubGlobal('fetch', vi.fn(async () => new Response('no', { status: 404, statusText: 'Not Found' })));
+    const fresh = await import('./pageEngine');
+    const failed: unknown[] = [];
+    fresh.shareEngineModule((m) => void failed.push(m));
+    await flush();
+    expect(failed).toEqual([{ type: 'engine-module', threaded: false }]);
+  });
+});

@@ -2,6 +2,10 @@
 // browser may keep the compiled code across runs), and the two ephemeris kernels, fetched once
 // and kept in shared memory when the page is cross-origin isolated. Workers receive both in
 // their first message and start from them instead of downloading and compiling again.
+//
+// The engine worker (the one with the ephemeris) is the exception at start-up: it compiles the
+// module and fetches its kernels itself, at once, while the page's own thread is busy with the
+// workspace, and posts the compiled module back so that the page's later workers start from it.
 
 // Where the two builds are served: single-threaded, and with pthreads (needs shared memory).
 export const ENGINE_URL = '/engine/lineatlas_engine.js';
@@ -22,7 +26,19 @@ export interface EngineWorkerInit {
   threaded?: boolean;
   kernels?: EngineKernels | null;
   kernelError?: string;
+  // The worker compiles the module itself and posts it back (`EngineModuleMessage`).
+  shareModule?: boolean;
 }
+
+/** A worker's compiled engine module for the page; without `module` when it could not compile. */
+export interface EngineModuleMessage {
+  type: 'engine-module';
+  threaded: boolean;
+  module?: WebAssembly.Module;
+}
+
+export const isEngineModuleMessage = (data: unknown): data is EngineModuleMessage =>
+  !!data && typeof data === 'object' && (data as { type?: unknown }).type === 'engine-module';
 
 /** The first message a page sends to an engine-running worker. */
 export interface EngineInitMessage {
@@ -94,17 +110,28 @@ async function compileEngine(threaded: boolean): Promise<WebAssembly.Module> {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
+// One module per build in this thread; a failed one may be had again by a later start.
+function keepModule(threaded: boolean, m: Promise<WebAssembly.Module>): Promise<WebAssembly.Module> {
+  m.catch(() => {
+    if (modules.get(threaded) === m) modules.delete(threaded);
+  });
+  modules.set(threaded, m);
+  return m;
+}
+
 /** The engine module of this thread (the one a page handed over, else compiled here once). */
 export function engineModule(threaded: boolean): Promise<WebAssembly.Module> {
   if (adopted?.module && adopted.threaded === threaded) return Promise.resolve(adopted.module);
-  let m = modules.get(threaded);
-  if (!m) {
-    m = compileEngine(threaded);
-    // a failed compile may be retried by a later start
-    m.catch(() => modules.delete(threaded));
-    modules.set(threaded, m);
-  }
-  return m;
+  return modules.get(threaded) ?? keepModule(threaded, compileEngine(threaded));
+}
+
+/** Worker side, on `shareModule`: compiles this thread's module now and posts it to the page. */
+export function shareEngineModule(post: (message: EngineModuleMessage) => void): void {
+  const threaded = sharedMemoryAvailable();
+  engineModule(threaded).then(
+    (module) => post({ type: 'engine-module', threaded, module }),
+    () => post({ type: 'engine-module', threaded }),
+  );
 }
 
 async function fetchKernels(): Promise<EngineKernels> {
@@ -188,19 +215,36 @@ export function adoptEngineInit(init: EngineWorkerInit | undefined): void {
   if (init && typeof init === 'object') adopted = init;
 }
 
+/** What `withEngineInit` needs of a worker (tests hand in fakes). */
+export interface EngineWorkerTarget {
+  postMessage(message: unknown): void;
+  addEventListener?(type: 'message' | 'error', listener: (event: { data?: unknown }) => void): void;
+}
+
 /**
  * Page side: a worker whose first message is its engine hand-over. Messages posted before the
  * hand-over is ready wait, in order; while it loads, each waiting request with an id hears
  * `onLoading(id, fraction)` (the kernel download) through the worker's own listeners.
+ *
+ * A worker with the ephemeris (the engine worker) is not kept waiting for the page: unless the
+ * page already holds or compiles the module, it is told to compile the module itself and to
+ * fetch its own kernels (reporting that download itself), and the module it posts back becomes
+ * the page's (a worker that fails or cannot compile leaves the page to compile on its next need).
  */
-export function withEngineInit<W extends { postMessage(message: unknown): void }>(
+export function withEngineInit<W extends EngineWorkerTarget>(
   worker: W,
   options: { ephemeris: boolean },
   onLoading?: (id: string, fraction: number) => unknown,
 ): W {
+  const post = worker.postMessage.bind(worker);
+  const threaded = sharedMemoryAvailable();
+  if (options.ephemeris && !modules.has(threaded) && worker.addEventListener) {
+    keepModule(threaded, moduleFromWorker(worker, threaded));
+    post({ type: 'engine-init', init: { shareModule: true } } satisfies EngineInitMessage);
+    return worker;
+  }
   const waiting: unknown[] = [];
   let ready = false;
-  const post = worker.postMessage.bind(worker);
   const notify = (fraction: number) => {
     if (!onLoading) return;
     for (const m of waiting) {
@@ -223,4 +267,18 @@ export function withEngineInit<W extends { postMessage(message: unknown): void }
     else waiting.push(message);
   };
   return worker;
+}
+
+// The module a worker posts back after `shareModule`; fails when the worker cannot compile or
+// reports an error first.
+function moduleFromWorker(worker: EngineWorkerTarget, threaded: boolean): Promise<WebAssembly.Module> {
+  return new Promise((resolve, reject) => {
+    worker.addEventListener?.('message', (event) => {
+      const data = event.data;
+      if (!isEngineModuleMessage(data)) return;
+      if (data.module && data.threaded === threaded) resolve(data.module);
+      else reject(new Error('the engine worker could not compile the engine'));
+    });
+    worker.addEventListener?.('error', () => reject(new Error('the engine worker failed')));
+  });
 }
