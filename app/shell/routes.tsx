@@ -5,9 +5,15 @@ import { diagnosticsEnabled } from './diagnostics';
 import { RootRoute } from './RootRoute';
 import { loadWorkspace } from './workspaceModule';
 
-const GuestRoute = lazy(loadWorkspace);
-const ProjectRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectRoute })));
-const ProjectMapRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectMapRoute })));
+// A workspace route starts the engine while its module loads: the engine worker compiles and
+// reads its kernels beside the workspace's own start instead of after it.
+const openWorkspace = () => {
+  void import('../workspace/engineBridge').then((m) => m.startEngine(), () => undefined);
+  return loadWorkspace();
+};
+const GuestRoute = lazy(openWorkspace);
+const ProjectRoute = lazy(() => openWorkspace().then((m) => ({ default: m.ProjectRoute })));
+const ProjectMapRoute = lazy(() => openWorkspace().then((m) => ({ default: m.ProjectMapRoute })));
 const ProjectSettingsRoute = lazy(() => loadWorkspace().then((m) => ({ default: m.ProjectSettingsRoute })));
 const GlobeSampleRoute = lazy(() => import('../map/GlobeFixtureRoute'));
 

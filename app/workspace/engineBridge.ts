@@ -77,6 +77,13 @@ export async function createLineController(): Promise<LineController | null> {
   }
 }
 
+/** Starts the engine (in the engine worker) ahead of its first use, once. Never throws. */
+export function startEngine(): void {
+  void engineClient()
+    .then((c) => c?.loadEngine())
+    .catch(() => undefined);
+}
+
 let prewarm: (() => Promise<{ engine: boolean; cities: boolean; worker: boolean }>) | undefined;
 
 /** Starts the engine, the city list and the scout workers ahead of a scout run, once. Never throws. */
