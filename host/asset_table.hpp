@@ -15,7 +15,15 @@ struct AssetEntry {
   const unsigned char* data;     // brotli stream
   std::uint32_t compressed_size;
   std::uint32_t size;            // bytes after decompression
+  std::uint64_t digest = 0;      // FNV-1a of the stored bytes, computed by the packer (0: not given)
 };
+
+// FNV-1a over a stored (compressed) entry: what the asset's ETag is made of.
+inline std::uint64_t stored_digest(const unsigned char* data, std::size_t size) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+  return h;
+}
 
 struct AssetTableData {
   const AssetEntry* entries;     // entries[slot]

@@ -93,8 +93,9 @@ std::string asset_etag(const AssetEntry& entry) {
     if (auto it = known.find(&entry); it != known.end()) return it->second;
   }
   // FNV-1a over the stored (compressed) bytes and the size: changes whenever the asset does.
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::uint32_t i = 0; i < entry.compressed_size; ++i) h = (h ^ entry.data[i]) * 1099511628211ull;
+  // The packer gives the digest with the entry, so a large asset's first answer (the engine,
+  // the kernels) need not read it all; a table without digests has them computed here.
+  const std::uint64_t h = entry.digest ? entry.digest : stored_digest(entry.data, entry.compressed_size);
   char text[40];
   std::snprintf(text, sizeof text, "\"%016llx-%x\"", static_cast<unsigned long long>(h), entry.size);
   std::lock_guard<std::mutex> guard(lock);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_table.hpp"
 #include "perfect_hash.hpp"
 
 namespace fs = std::filesystem;
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
 
   const std::uint64_t sum = digest(inputs, quality);
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "// digest %016llx\n", static_cast<unsigned long long>(sum));
+  // the table's format is part of the stamp: a new format rewrites an unchanged table
+  std::snprintf(stamp, sizeof stamp, "// digest %016llx table 2\n", static_cast<unsigned long long>(sum));
   {
     std::ifstream old(out);
     std::string first;
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < inputs.size(); ++i) by_slot[ph->slot_of_key[i]] = i;
   std::string blob;
   std::vector<std::size_t> offset(inputs.size()), csize(inputs.size());
+  std::vector<std::uint64_t> stored(inputs.size());
   std::size_t raw_total = 0;
   for (std::size_t slot = 0; slot < inputs.size(); ++slot) {
     const Input& in = inputs[by_slot[slot]];
@@ -159,6 +162,7 @@ int main(int argc, char** argv) {
     const std::string c = compress(in, quality);
     offset[slot] = blob.size();
     csize[slot] = c.size();
+    stored[slot] = stored_digest(reinterpret_cast<const unsigned char*>(c.data()), c.size());
     blob += c;
     raw_total += in.bytes.size();
   }
@@ -189,7 +193,8 @@ int main(int argc, char** argv) {
   for (std::size_t slot = 0; slot < inputs.size(); ++slot) {
     const Input& in = inputs[by_slot[slot]];
     src << "    {" << c_string(in.key) << ", " << in.key.size() << ", " << name << "_blob + " << offset[slot]
-        << ", " << csize[slot] << ", " << in.bytes.size() << "},\n";
+        << ", " << csize[slot] << ", " << in.bytes.size() << ", 0x" << std::hex << stored[slot] << std::dec
+        << "ull},\n";
   }
   if (inputs.empty()) src << "    {\"\", 0, nullptr, 0, 0},\n";
   src << "};\n\nconst std::uint32_t kSeeds[] = {";

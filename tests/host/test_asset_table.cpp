@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "fixture_table.hpp"
+#include "http_server.hpp"
 #include "perfect_hash.hpp"
 
 namespace lineatlas::host {
@@ -57,6 +59,27 @@ TEST(AssetTable, EveryFixtureFileIsFoundByItsExactPathWithItsBytes) {
   }
   EXPECT_EQ(t.size(), files + data_files);
   for (const AssetEntry& e : t) EXPECT_EQ(e.path[0], '/');
+}
+
+// The packer's digest is the one of the bytes stored under the entry: the ETag the server
+// makes from it changes exactly when the asset does, and equals the one computed at run time.
+TEST(AssetTable, PackedDigestIsTheStoredBytesDigest) {
+  std::set<std::string> tags;
+  // tags are kept per entry address: each copy keeps its own for the test's life
+  std::vector<AssetEntry> unpacked;
+  unpacked.reserve(fixture_table().size());
+  for (const AssetEntry& e : fixture_table()) {
+    EXPECT_NE(e.digest, 0u) << e.path;
+    EXPECT_EQ(e.digest, stored_digest(e.data, e.compressed_size)) << e.path;
+    unpacked.push_back(e);
+    unpacked.back().digest = 0;
+    EXPECT_EQ(asset_etag(e), asset_etag(unpacked.back())) << e.path;
+    tags.insert(asset_etag(e));
+  }
+  // /data/* and /more/* hold the same files: same bytes, same tag; every other asset its own
+  std::size_t more = 0;
+  for (const AssetEntry& e : fixture_table()) more += std::string_view(e.path, e.path_size).starts_with("/more/");
+  EXPECT_EQ(tags.size(), fixture_table().size() - more);
 }
 
 TEST(AssetTable, NearMissesAreNotFound) {
