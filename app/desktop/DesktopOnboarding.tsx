@@ -44,6 +44,22 @@ function whenIdle(run: () => void): () => void {
   return () => window.clearTimeout(id);
 }
 
+// When the page is idle after the view's first frame has been drawn: the workspace module's
+// download and parse never hold up that frame.
+function afterFirstFrameWhenIdle(run: () => void): () => void {
+  let cancel = () => {};
+  let frame = window.requestAnimationFrame(() => {
+    frame = window.requestAnimationFrame(() => {
+      frame = 0;
+      cancel = whenIdle(run);
+    });
+  });
+  return () => {
+    if (frame) window.cancelAnimationFrame(frame);
+    cancel();
+  };
+}
+
 function StepContent({ step, onNext, onSignIn }: { step: number; onNext: () => void; onSignIn: () => void }) {
   switch (step) {
     case 0:
@@ -109,7 +125,7 @@ export function DesktopOnboarding() {
   useLayoutEffect(() => markAppReady(), []);
 
   // Preload the workspace so that finishing does not wait for it.
-  useEffect(() => whenIdle(() => void loadWorkspace().catch(() => undefined)), []);
+  useEffect(() => afterFirstFrameWhenIdle(() => void loadWorkspace().catch(() => undefined)), []);
 
   const stateRef = useRef(state);
   stateRef.current = state;
