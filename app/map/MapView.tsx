@@ -346,7 +346,10 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       onMouseMove={(e) => {
         const box = e.currentTarget.getBoundingClientRect();
         pointer.current = { x: e.clientX - box.left, y: e.clientY - box.top };
+        // over a panel or button above the globe the globe sees no move: its tooltip goes here
+        if (hovered && !(e.target instanceof HTMLCanvasElement)) setHovered(null);
       }}
+      onMouseLeave={() => setHovered(null)}
     >
       <GlobeStage
         ref={setRefs}
