@@ -37,8 +37,6 @@ export function LoadingOverlay({ loading, percent, scout }: { loading: boolean; 
   const [minimised, setMinimised] = useState(false);
   const [shown, setShown] = useState(0);
   const shownRef = useRef(0);
-  const runRef = useRef(run);
-  runRef.current = run;
 
   const { phase, total, caption } = combineProgress({
     astroLoading: loading,
@@ -56,15 +54,16 @@ export function LoadingOverlay({ loading, percent, scout }: { loading: boolean; 
     if (!visible && !scoutDone) return;
     setVisible(true);
     // Counted from the end of the work, so that the finished bar (or the scout's completion) is seen.
+    // The run is the one of this moment: a run that starts while the timer runs is not yet seen.
     const t = setTimeout(() => {
       setVisible(false);
       setMinimised(false);
       shownRef.current = 0;
       setShown(0);
-      setSeenRun(runRef.current);
+      setSeenRun((s) => Math.max(s, run));
     }, scoutDone ? COMPLETE_VISIBLE_MS : OVERLAY_MIN_VISIBLE_MS);
     return () => clearTimeout(t);
-  }, [busy, scoutDone, visible]);
+  }, [busy, scoutDone, visible, run]);
 
   // Once per display frame the shown value moves toward the total.
   useEffect(() => {
