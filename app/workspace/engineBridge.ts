@@ -104,6 +104,22 @@ export async function prewarmScoutResources(): Promise<{ engine: boolean; cities
   return { engine: false, cities: false, worker: false };
 }
 
+/** Pre-warming once the page has drawn its next two frames (those that show what just arrived), then as `prewarmWhenIdle`. */
+export function prewarmAfterNextFrames(): () => void {
+  if (typeof requestAnimationFrame !== 'function') return prewarmWhenIdle();
+  let cancel = () => {};
+  let frame = requestAnimationFrame(() => {
+    frame = requestAnimationFrame(() => {
+      frame = 0;
+      cancel = prewarmWhenIdle();
+    });
+  });
+  return () => {
+    if (frame) cancelAnimationFrame(frame);
+    cancel();
+  };
+}
+
 /** Pre-warming from an entry page: when the page is idle (at most 5 s later), or after 2 s. */
 export function prewarmWhenIdle(): () => void {
   const run = () => void prewarmScoutResources();

@@ -11,7 +11,7 @@ import type { GlobeHandle } from '../../map/globe/GlobeView';
 import type { GlobePath, Highlight } from '../../map/layers/paths';
 import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
 import type { FavoriteCity, Person } from '../store/types';
-import { prewarmWhenIdle } from '../engineBridge';
+import { prewarmAfterNextFrames } from '../engineBridge';
 import { useGestures } from '../../interpretation/gestureDriver';
 import type { Gesture } from '../../interpretation/gestures';
 
@@ -84,10 +84,10 @@ export function WorkspaceGlobe({
   onZonePoint,
   ...view
 }: WorkspaceGlobeProps) {
-  // The scout's engine, city list and workers start when the page is next idle once the globe
-  // has the chart's lines (or there is no chart): the first line calculation goes first.
+  // The scout's engine, city list and workers start when the page is idle once the globe has
+  // drawn the chart's lines (or there is no chart): the first line calculation goes first.
   const linesFirst = hasData && !result;
-  useEffect(() => (linesFirst ? undefined : prewarmWhenIdle()), [linesFirst]);
+  useEffect(() => (linesFirst ? undefined : prewarmAfterNextFrames()), [linesFirst]);
   const shown = useMemo(() => (person ? { ...person, avatarUrl: avatar } : null), [person, avatar]);
   const places = useMemo(() => favorites.map((f) => ({ lat: f.latitude, lng: f.longitude, name: f.city_name })), [favorites]);
   const globe = useRef<GlobeHandle | null>(null);
