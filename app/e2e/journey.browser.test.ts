@@ -123,7 +123,7 @@ describe('a new user’s first hour', () => {
     expect(await scoutPanel(p).getByRole('tab', { name: 'Overall' }).getAttribute('aria-selected')).toBe('true');
     const overall = await scoutPanel(p).locator('[data-view="scout-city"] strong').allTextContents();
     expect(overall.length).toBeGreaterThan(5);
-    await p.screenshot({ path: `${SHOTS}/journey-scout.png` });
+    step('scout complete');
     await toolbar(p).getByRole('button', { name: /^Scout/ }).click();
     await scoutPanel(p).waitFor({ state: 'detached' });
 
@@ -132,7 +132,9 @@ describe('a new user’s first hour', () => {
     await p.getByRole('button', { name: /Birth Chart/ }).click();
     const widget = p.getByRole('dialog', { name: 'Birth Chart' });
     await expect.poll(() => widget.getByRole('img', { name: 'Chart wheel' }).locator('[data-planet]').count(), { timeout: 60_000 }).toBe(13);
+    step('wheel drawn');
     await p.screenshot({ path: `${SHOTS}/journey-wheel.png` });
+    step('wheel shot');
     await widget.getByRole('button', { name: 'Minimize chart' }).click();
     await widget.waitFor({ state: 'detached' });
 
@@ -177,7 +179,6 @@ describe('a new user’s first hour', () => {
     await toolbar(p).getByRole('button', { name: 'Duo: Sam' }).waitFor();
     const spots_ = p.getByRole('list', { name: 'Compatible spots' }).locator('.duo-card-main');
     await expect.poll(() => spots_.count(), { timeout: LONG }).toBeGreaterThan(0);
-    await p.screenshot({ path: `${SHOTS}/journey-duo.png` });
     // duo mode off: the partner stays saved for next time, its lines go
     await toolbar(p).getByRole('button', { name: 'Duo: Sam' }).click();
     await toolbar(p).getByRole('button', { name: 'Duo Mode' }).waitFor();
