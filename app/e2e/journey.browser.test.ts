@@ -66,10 +66,12 @@ describe('a new user’s first hour', () => {
     await birth.getByLabel('Birth Date', { exact: true }).fill('1978-11-03');
     await birth.getByLabel('Birth Time', { exact: true }).fill('21:15');
     await birth.getByRole('combobox', { name: 'Birth Location' }).fill('Lima');
+    step('place listed');
     await birth.getByRole('option', { name: /^Lima/ }).first().click();
     await birth.getByText(/^Coordinates: -12\.\d{4}, -77\.\d{4}$/).waitFor();
     await birth.getByRole('button', { name: 'Generate Map' }).click();
     await birth.waitFor({ state: 'detached' });
+    step('generated');
 
     step('birth');
     // the lines on the globe
