@@ -68,7 +68,7 @@ describe('loading overlay: the scout phase', () => {
     rerender(<LoadingOverlay loading={false} percent={100} scout={scout('complete', 100, 1, 'Scout analysis complete!')} />);
     expect(caption()).toBe('Scout analysis complete!');
     expect(screen.getByText('You can minimize this and explore the globe')).toBeTruthy();
-    act(() => void vi.advanceTimersByTime(3000));
+    act(() => void vi.advanceTimersByTime(5000));
     expect(barValue()).toBe(100);
     expect(shown()).toBe(true); // longer than the 800 ms of a calculation: time to see the results' button
     act(() => void vi.advanceTimersByTime(1000));
@@ -89,7 +89,7 @@ describe('loading overlay: the scout phase', () => {
 
   it('a run that started and ended between two renders (a cache hit) still shows its completion', () => {
     const { rerender } = render(<LoadingOverlay loading={false} percent={100} scout={scout('complete', 100, 3)} />);
-    act(() => void vi.advanceTimersByTime(5000));
+    act(() => void vi.advanceTimersByTime(7000));
     expect(card()).toBeNull();
     rerender(<LoadingOverlay loading={false} percent={100} scout={scout('complete', 100, 4)} />);
     expect(screen.getByRole('button', { name: 'View Results' })).toBeTruthy();
@@ -114,7 +114,7 @@ describe('loading overlay: the scout phase', () => {
     rerender(<LoadingOverlay loading={false} percent={100} scout={scout('computing', 20, 1)} />);
     rerender(<LoadingOverlay loading={false} percent={100} scout={scout('complete', 100, 1)} />);
     expect(card()).toBeNull();
-    act(() => void vi.advanceTimersByTime(5000));
+    act(() => void vi.advanceTimersByTime(7000));
     rerender(<LoadingOverlay loading percent={10} scout={scout('complete', 100, 1)} />);
     expect(card()!.getAttribute('data-phase')).toBe('astro');
   });

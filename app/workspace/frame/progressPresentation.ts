@@ -22,7 +22,7 @@ export const VIEW_RESULTS_LABEL = 'View Results';
 export const MINIMIZE_HINT = 'You can minimize this and explore the globe';
 export const OVERLAY_MIN_VISIBLE_MS = 800;
 /** How long a finished scout run's completion stays before the card goes away by itself. */
-export const COMPLETE_VISIBLE_MS = 4000;
+export const COMPLETE_VISIBLE_MS = 6000;
 
 export function astroCaption(percent: number): string {
   if (percent < 10) return 'Awakening the celestial engine...';
