@@ -41,11 +41,14 @@ describe('places chosen on the globe', () => {
     const standard = await pathCount(p);
     expect(standard).toBeGreaterThanOrEqual(52);
 
-    // the master switch hides every chart line
+    // the master switch (in the layer panel, opened from "Preferences") hides every chart line
+    await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Preferences' }).click();
     await p.getByRole('switch', { name: 'Show Lines' }).uncheck();
     await expect.poll(() => pathCount(p), { timeout: 20000 }).toBe(0);
     await p.getByRole('switch', { name: 'Show Lines' }).check();
     await expect.poll(() => pathCount(p), { timeout: 20000 }).toBe(standard);
+    await p.keyboard.press('Escape');
+    await expect.poll(() => p.getByRole('region', { name: 'Planetary Lines' }).count()).toBe(0);
 
     // relocate to Tokyo: the same wall clock read in Tokyo's zone, said in the status card
     await searchCity(p, 'Tokyo', /^Tokyo/);
