@@ -46,7 +46,8 @@ export const aspectName = (type: string): AspectName => ASPECTS[type.toLowerCase
 const finitePoints = (pts: readonly [number, number][]): [number, number][] =>
   pts.filter(([a, b]) => Number.isFinite(a) && Number.isFinite(b)).map(([a, b]) => [a, b]);
 
-export function scoutLinesOf(result: Pick<AstroLinesResult, 'planetaryLines' | 'aspectLines' | 'zenithPoints'>): {
+/** The lines a scout run scores; a sidereal chart is scored without its aspect lines. */
+export function scoutLinesOf(result: Pick<AstroLinesResult, 'planetaryLines' | 'aspectLines' | 'zenithPoints'>, sidereal = false): {
   planetaryLines: ScoutLine[];
   aspectLines: ScoutLine[];
   zenithPoints: ZenithData[];
@@ -59,7 +60,7 @@ export function scoutLinesOf(result: Pick<AstroLinesResult, 'planetaryLines' | '
       aspect: null,
       points: finitePoints(l.points),
     })),
-    aspectLines: result.aspectLines.map((l) => ({
+    aspectLines: (sidereal ? [] : result.aspectLines).map((l) => ({
       planet: l.planet,
       angle: l.angle,
       rating: aspectRating(l.planet, l.angle, l.isHarmonious),

@@ -90,6 +90,13 @@ describe('keys', () => {
     return c;
   };
   const keyOf = (c: typeof a) => linesKey(c.planetaryLines, c.aspectLines);
+  it('a sidereal chart is scored without its aspect lines, under its own key', () => {
+    const sidereal = scoutLinesOf(chartResult(chart), true);
+    expect(a.aspectLines.length).toBeGreaterThan(0);
+    expect(sidereal.aspectLines).toEqual([]);
+    expect(sidereal.planetaryLines).toEqual(a.planetaryLines);
+    expect(keyOf(sidereal)).not.toBe(keyOf(a));
+  });
   it('equal charts get equal keys, whatever the line order or a coordinate’s last bits', () => {
     const lk = keyOf(a);
     expect(lk).toMatch(/^lines-[0-9a-z]+$/);

@@ -1,6 +1,7 @@
 // The report panel in the workspace: its toolbar entry and the panel, with the exports fed from
 // what the globe shows and from the scout's latest rankings of this chart.
-import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { chartStore } from '../../chart/settings';
 import type { AstroLinesResult, LocalSpaceLine } from '../../engine/records';
 import { computeVisibleLines } from '../../map/layers/visibleLines';
 import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
@@ -24,13 +25,15 @@ export interface ReportPanelInputs {
 function useScoutResults(result: AstroLinesResult | null, active: boolean): ScoutResults | null {
   const [results, setResults] = useState<ScoutResults | null>(null);
   const [key, setKey] = useState<string | null>(null);
+  // the same lines the scout scored (a sidereal chart's without aspect lines)
+  const sidereal = useSyncExternalStore(chartStore.subscribe, () => chartStore.getState().settings.zodiacType === 'sidereal');
   useEffect(() => {
     if (!active || !result) return;
     let live = true;
     let off: (() => void) | undefined;
     void Promise.all([import('../../scout/scoutClient'), import('../../scout/keys')]).then(([client, keys]) => {
       if (!live) return;
-      const lines = client.scoutLinesOf(result);
+      const lines = client.scoutLinesOf(result, sidereal);
       setKey(keys.linesKey(lines.planetaryLines, lines.aspectLines));
       off = client.scoutCoordinator().onResults(setResults);
     });
@@ -38,7 +41,7 @@ function useScoutResults(result: AstroLinesResult | null, active: boolean): Scou
       live = false;
       off?.();
     };
-  }, [active, result]);
+  }, [active, result, sidereal]);
   return results && key && results.linesKey === key ? results : null;
 }
 

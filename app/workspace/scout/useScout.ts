@@ -75,8 +75,8 @@ export function useScout(result: AstroLinesResult | null, enabled: boolean): Sco
 
   useEffect(() => {
     if (!enabled || !result || result.planetaryLines.length === 0) return;
-    const lines = scoutLinesOf(result);
-    const request = { ...lines, ...(sidereal ? { aspectLines: [] } : {}), minPopulation: tierMinimum(currentTier), config: buildConfig(settings) };
+    const lines = scoutLinesOf(result, sidereal);
+    const request = { ...lines, minPopulation: tierMinimum(currentTier), config: buildConfig(settings) };
     void loadScout()
       .then((m) => m.scoutCoordinator().computeAll(request))
       .catch(() => undefined);
