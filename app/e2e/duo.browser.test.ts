@@ -5,6 +5,7 @@ import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
+import { addPartner } from './steps';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
 const SLOW = 300_000;
@@ -37,22 +38,7 @@ describe('duo mode', () => {
     expect(await partnerCount(p)).toBe(0);
 
     // the partner, entered step by step (the guest's one chart is the user's own)
-    await p.getByRole('button', { name: 'Duo Mode' }).click();
-    const dialog = p.getByRole('dialog', { name: 'Add Partner' });
-    const next = dialog.getByRole('button', { name: 'Continue' });
-    expect(await next.isDisabled()).toBe(true);
-    await dialog.getByLabel("Partner's Name").fill('Sam');
-    await next.click();
-    await dialog.getByLabel('Birth Date', { exact: true }).fill('1981-04-22');
-    await next.click();
-    await dialog.getByLabel('Birth Time', { exact: true }).fill('07:40');
-    await next.click();
-    await dialog.getByRole('combobox', { name: 'Birth City' }).fill('Madrid');
-    await dialog.getByRole('option').first().click();
-    await next.click();
-    await dialog.getByText('Ready to Explore Together!').waitFor();
-    await dialog.getByRole('button', { name: 'Start Duo Mode' }).click();
-    await dialog.waitFor({ state: 'detached' });
+    await addPartner(p, { name: 'Sam', date: '1981-04-22', time: '07:40', city: 'Madrid' });
 
     // grey partner lines on the globe, the toolbar names the partner, the places are listed
     await expect.poll(() => partnerCount(p), { timeout: 120000 }).toBeGreaterThan(20);

@@ -10,6 +10,7 @@ import { BRIDGE_PROPERTY } from '../desktop/detect';
 import { DIAGNOSTICS_SESSION_KEY } from '../shell/diagnostics';
 import { cameraAtRest, globe, spots } from './globeProbe';
 import { browserSuite } from './harness';
+import { addPartner } from './steps';
 
 const SHOTS = process.env.LINEATLAS_JOURNEY_SHOTS ?? '/tmp/lineatlas-journey-shots';
 mkdirSync(SHOTS, { recursive: true });
@@ -164,20 +165,7 @@ describe('a new user’s first hour', () => {
 
     step('transits');
     // a partner, and the places that suit both
-    await toolbar(p).getByRole('button', { name: 'Duo Mode' }).click();
-    const partner = p.getByRole('dialog', { name: 'Add Partner' });
-    const next = partner.getByRole('button', { name: 'Continue' });
-    await partner.getByLabel("Partner's Name").fill('Sam');
-    await next.click();
-    await partner.getByLabel('Birth Date', { exact: true }).fill('1981-04-22');
-    await next.click();
-    await partner.getByLabel('Birth Time', { exact: true }).fill('07:40');
-    await next.click();
-    await partner.getByRole('combobox', { name: 'Birth City' }).fill('Madrid');
-    await partner.getByRole('option').first().click();
-    await next.click();
-    await partner.getByRole('button', { name: 'Start Duo Mode' }).click();
-    await partner.waitFor({ state: 'detached' });
+    await addPartner(p, { name: 'Sam', date: '1981-04-22', time: '07:40', city: 'Madrid' });
     await toolbar(p).getByRole('button', { name: 'Duo: Sam' }).waitFor();
     const spots_ = p.getByRole('list', { name: 'Compatible spots' }).locator('.duo-card-main');
     await expect.poll(() => spots_.count(), { timeout: LONG }).toBeGreaterThan(0);
