@@ -4,11 +4,27 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
+# Each step's wall time, summed up at the end (the CI log shows its tail).
+times=()
+last=""; last_start=$SECONDS
+step() {
+  [ -n "$last" ] && times+=("$(printf '%5d s  %s' $((SECONDS - last_start)) "$last")")
+  last="$*"; last_start=$SECONDS
+  echo; echo "== $*"
+}
+# printed on failure too, so a slow or failing step shows in the log's tail
+summary() {
+  step "end"
+  echo
+  printf '%s\n' "${times[@]}"
+  printf '%5d s  in all\n' "$SECONDS"
+}
+trap summary EXIT
+
+step "setup (Debian and npm packages)"
 "$here/scripts/setup.sh"
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
-
-step() { echo; echo "== $*"; }
 
 step "native release: build"
 cmake --preset release -G Ninja >/dev/null

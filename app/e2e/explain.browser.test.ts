@@ -6,7 +6,7 @@ import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
-import { cameraAtRest, canvas, globe, spots } from './globeProbe';
+import { cameraAtRest, canvas, globe, hoverLine, spots } from './globeProbe';
 
 const SHOTS = process.env.LINEATLAS_EXPLAIN_SHOTS ?? '/tmp/lineatlas-explain-shots';
 const SLOW = 480_000;
@@ -45,34 +45,21 @@ describe('explaining the lines on the globe', () => {
     const p = t.page;
     await t.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: t.origin });
     await chartOnGlobe(p);
-    const { onLine, quiet } = await spots(p);
-    expect(onLine, 'an MC line on the front of the globe').not.toBeNull();
-
-    // hover: the pointer comes to the line from beside it, so the globe sees a move onto it
-    const tooltip = p.getByRole('tooltip');
-    await expect
-      .poll(
-        async () => {
-          await p.mouse.move(onLine!.x - 30, onLine!.y);
-          await p.mouse.move(onLine!.x, onLine!.y, { steps: 6 });
-          return tooltip.isVisible();
-        },
-        { timeout: 30000 },
-      )
-      .toBe(true);
-    const angle = onLine!.lineType!;
-    expect(await tooltip.textContent()).toContain(angle);
+    const { quiet } = await spots(p);
+    // hover: the line's tooltip names its angle
+    const onLine = await hoverLine(p);
+    const angle = onLine.lineType!;
 
     // click: the card of that line, titled planet and angle, with the catalogue's texts and the cities along it
-    await p.mouse.click(onLine!.x, onLine!.y);
+    await p.mouse.click(onLine.x, onLine.y);
     const card = p.locator('[data-view="line-card"]');
     await card.waitFor({ timeout: 30000 });
     expect(await card.getAttribute('role')).toBe('dialog');
-    expect(await card.getAttribute('aria-label')).toBe(`${onLine!.planet} ${angle}`);
+    expect(await card.getAttribute('aria-label')).toBe(`${onLine.planet} ${angle}`);
     const texts = ANGLE_TEXTS[angle]!;
     await card.getByText(texts.name, { exact: true }).waitFor();
     await card.getByText(texts.description).waitFor();
-    await card.getByText(new RegExp(`^${onLine!.planet} ${angle} line: .* meets ${texts.word} themes\\. ${texts.clause}`)).waitFor();
+    await card.getByText(new RegExp(`^${onLine.planet} ${angle} line: .* meets ${texts.word} themes\\. ${texts.clause}`)).waitFor();
     await card.getByRole('button', { name: 'Cities Along This Line' }).waitFor();
     // the city lookup ends in a list or in the empty-list text, never stays loading
     await expect

@@ -122,3 +122,27 @@ export async function spots(p: Page, only: 'line' | 'all' = 'all'): Promise<{ on
   return { onLine: page(found.onLine), nearLine: page(found.nearLine), quiet: page(found.quiet) };
 }
 
+
+/**
+ * Hovers a solid line until its tooltip shows and returns the point used. The point is picked
+ * again on every attempt: scout markers or a panel that appear meanwhile may cover the last one.
+ */
+export async function hoverLine(p: Page): Promise<Spot> {
+  const tooltip = p.getByRole('tooltip');
+  let at: Spot | null = null;
+  await expect
+    .poll(
+      async () => {
+        at = (await spots(p, 'line')).onLine;
+        if (!at) return false;
+        // the pointer comes to the line from beside it, so the globe sees a move onto it
+        await p.mouse.move(at.x - 30, at.y);
+        await p.mouse.move(at.x, at.y, { steps: 6 });
+        return tooltip.isVisible();
+      },
+      { timeout: 60000 },
+    )
+    .toBe(true);
+  expect(await tooltip.textContent()).toContain(at!.lineType);
+  return at!;
+}

@@ -8,7 +8,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it, onTestFinished } from 'vitest';
 import { BRIDGE_PROPERTY } from '../desktop/detect';
 import { DIAGNOSTICS_SESSION_KEY } from '../shell/diagnostics';
-import { cameraAtRest, globe, spots } from './globeProbe';
+import { cameraAtRest, globe, hoverLine } from './globeProbe';
 import { browserSuite } from './harness';
 import { addPartner } from './steps';
 
@@ -84,21 +84,11 @@ describe('a new user’s first hour', () => {
 
     step('lines');
     // hover a line: its tooltip; click it: its card
-    const { onLine } = await spots(p, 'line');
-    expect(onLine, 'an MC or ASC line on the front of the globe').not.toBeNull();
-    const tooltip = p.getByRole('tooltip');
-    await expect
-      .poll(async () => {
-        await p.mouse.move(onLine!.x - 30, onLine!.y);
-        await p.mouse.move(onLine!.x, onLine!.y, { steps: 6 });
-        return tooltip.isVisible();
-      }, { timeout: 30_000 })
-      .toBe(true);
-    expect(await tooltip.textContent()).toContain(onLine!.lineType);
-    await p.mouse.click(onLine!.x, onLine!.y);
+    const onLine = await hoverLine(p);
+    await p.mouse.click(onLine.x, onLine.y);
     const card = p.locator('[data-view="line-card"]');
     await card.waitFor();
-    expect(await card.getAttribute('aria-label')).toBe(`${onLine!.planet} ${onLine!.lineType}`);
+    expect(await card.getAttribute('aria-label')).toBe(`${onLine.planet} ${onLine.lineType}`);
     await p.keyboard.press('Escape');
     await card.waitFor({ state: 'detached' });
 
