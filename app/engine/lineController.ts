@@ -2,7 +2,7 @@
 // the fallback worker, newest request wins. Both workers receive the same UTC instant, the one
 // `resolveBirthData` derived.
 import { LINE_TYPES, PLANETS } from '../shared/bodies';
-import { birthJulianDate, julianDateToDate } from './birth';
+import { birthJulianDate, julianDateToDate, type BirthRecord } from './birth';
 import { toAstroLinesResult, type EngineLineResult } from './convert';
 import { withEngineInit } from './pageEngine';
 import { LOADING_STAGE, type EngineWorkerReply } from './workerHandler';
@@ -120,6 +120,13 @@ export async function engineWorkerCall(op: string, args: unknown[], backends: Li
   const reply = await backends.engine().request({ type: 'call', id: newRequestId(), op, args }, () => {});
   if (reply.type !== 'answer') throw new Error(typeof reply.message === 'string' ? reply.message : 'engine call failed');
   return reply.value;
+}
+
+/** Asks the engine worker to compute a birth record's lines ahead of their calculation (the
+ *  worker's "prefetch"). Nothing without an engine worker; never throws. */
+export function prefetchEngineLines(record: BirthRecord, backends: LineBackends = windowBackends): void {
+  if (!backends.hasWorkers() || !backends.canRunEngine()) return;
+  void backends.engine().request({ type: 'prefetch', id: newRequestId(), record, longitudeStep: DEFAULT_CALC_OPTIONS.longitudeStep }, () => {});
 }
 
 export function newRequestId(now = Date.now(), random = Math.random): string {

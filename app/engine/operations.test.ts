@@ -17,11 +17,14 @@ const engine = {
 let engineAvailable: boolean | Error = true;
 const bridge = await import('./operations');
 const { runEngineOp } = await import('./engineOps');
-bridge.setEngineCall(async (op, args) => {
+const sent: string[] = [];
+const engineCall = async (op: string, args: unknown[]) => {
+  sent.push(op);
   if (engineAvailable instanceof Error) throw engineAvailable;
   if (!engineAvailable) throw new Error('Engine failed to initialize');
   return structuredClone(runEngineOp(engine as unknown as Engine, op, structuredClone(args)));
-});
+};
+bridge.setEngineCall(engineCall);
 
 const JD = 2447993.5 + 6.5 / 24;
 const record = { localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris', place: 'Paris' };
@@ -124,6 +127,29 @@ describe('the birth instant', () => {
     expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledWith(48.85, 2.35, 1990, 4, 12, 8, 30, 0, 'Europe/Paris');
     expect(b).toMatchObject({ julianDate: JD, instantSource: 'engine', tzId: 'Europe/Paris', cityName: 'Paris', localDate: '1990-04-12', localTime: '08:30' });
     expect(b!.date.toISOString()).toBe('1990-04-12T06:30:00.000Z');
+  });
+
+  it('asked for the lines too, the worker is sent the record for them right after the instant request', async () => {
+    engine.local_wallclock_to_julian_date_utc.mockReturnValue(JD);
+    const prefetched: unknown[] = [];
+    bridge.setEngineCall(engineCall, (r) => {
+      sent.push('prefetch');
+      prefetched.push(r);
+    });
+    try {
+      sent.length = 0;
+      await bridge.resolveBirthData(record);
+      expect(sent).toEqual(['birthInstant']);
+      const b = await bridge.resolveBirthData(record, { prefetchLines: true });
+      expect(sent).toEqual(['birthInstant', 'birthInstant', 'prefetch']);
+      expect(prefetched).toEqual([record]);
+      expect(b).toMatchObject({ julianDate: JD });
+      // an unreadable record sends nothing
+      await bridge.resolveBirthData({ ...record, lat: NaN }, { prefetchLines: true });
+      expect(prefetched).toHaveLength(1);
+    } finally {
+      bridge.setEngineCall(engineCall);
+    }
   });
 
   it('without an engine falls back to the offset rule and says so', async () => {

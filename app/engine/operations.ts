@@ -5,17 +5,19 @@
 import { approximateJulianDate, toBirthData, type BirthRecord } from './birth';
 import { toTransitLines } from './convert';
 import type { EngineOpArgs, EngineOpName, EngineOpResult } from './engineOps';
-import { engineWorkerCall } from './lineController';
+import { engineWorkerCall, prefetchEngineLines } from './lineController';
 import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, TransitLines, UncertaintyBands } from './records';
 
 export type EngineCall = (op: string, args: unknown[]) => Promise<unknown>;
 let call: EngineCall = (op, args) => engineWorkerCall(op, args);
+let prefetch: (record: BirthRecord) => void = (record) => prefetchEngineLines(record);
 let ready = false;
 let failed = false;
 
-/** Tests hand in their own channel to the engine. */
-export function setEngineCall(next: EngineCall): void {
+/** Tests hand in their own channel to the engine (and what a line prefetch does). */
+export function setEngineCall(next: EngineCall, nextPrefetch: (record: BirthRecord) => void = () => {}): void {
   call = next;
+  prefetch = nextPrefetch;
   ready = false;
   failed = false;
 }
@@ -43,11 +45,15 @@ export const isEngineSupported = (): boolean => !failed && typeof Worker === 'fu
 /**
  * The birth record with its UTC instant, converted once by the engine's zone database (the
  * record's zone, else the zone found at the place). Without an engine the offset rule gives an
- * approximate instant, marked as such. Nothing for an unreadable record.
+ * approximate instant, marked as such. Nothing for an unreadable record. With `prefetchLines`
+ * the engine worker goes on to compute the record's lines, so that their calculation need not
+ * wait for this answer to come back through the page.
  */
-export async function resolveBirthData(record: BirthRecord | null | undefined): Promise<BirthData | null> {
+export async function resolveBirthData(record: BirthRecord | null | undefined, options: { prefetchLines?: boolean } = {}): Promise<BirthData | null> {
   if (!record || !Number.isFinite(record.lat) || !Number.isFinite(record.lng)) return null;
-  const resolved = await remote('birthInstant', record);
+  const pending = remote('birthInstant', record);
+  if (options.prefetchLines) prefetch(record);
+  const resolved = await pending;
   if (resolved) return { ...resolved, date: new Date(resolved.date) };
   const approx = approximateJulianDate(record);
   return approx === undefined ? null : toBirthData(record, approx, 'offset');

@@ -145,6 +145,46 @@ describe('engine worker', () => {
     expect(posted.some((r) => r.type === 'lines')).toBe(false);
   });
 
+  it('lines computed ahead for a record answer the calculation of its resolved instant once, and no other', async () => {
+    const JD = 2447993.6145833;
+    const engine = fakeEngine({ local_wallclock_to_julian_date_utc: vi.fn(() => JD) } as Partial<Engine>);
+    const { posted, handle } = harness(engine);
+    const record = { localDate: '1990-04-12', localTime: '08:30', lat: 27.70169, lng: 85.3206, place: 'Kathmandu', tzId: 'Asia/Kathmandu' };
+    await handle({ type: 'prefetch', id: 'p', record });
+    expect(posted).toEqual([{ type: 'answer', id: 'p', value: true }]);
+    const calc = vi.mocked(engine.calculate_all_lines_utc_with_progress);
+    expect(calc).toHaveBeenCalledTimes(1);
+    const resolved = { ...birth, julianDate: JD, instantSource: 'engine' as const };
+    // the same instant, place and step: answered from the kept result, with the usual ending
+    await handle({ type: 'calc', id: 'a', birthData: resolved });
+    expect(calc).toHaveBeenCalledTimes(1);
+    expect(posted.slice(1)).toEqual([
+      { type: 'progress', id: 'a', percent: 100, stage: 'Complete' },
+      { type: 'lines', id: 'a', lines: raw },
+    ]);
+    // it served once; another instant, place or step is computed
+    await handle({ type: 'calc', id: 'b', birthData: resolved });
+    expect(calc).toHaveBeenCalledTimes(2);
+    await handle({ type: 'prefetch', id: 'q', record });
+    for (const [id, b, step] of [
+      ['c', { ...resolved, julianDate: JD + 1 / 24 }, 1],
+      ['d', { ...resolved, lat: 27.8 }, 1],
+      ['e', resolved, 2],
+    ] as const) {
+      await handle({ type: 'calc', id, birthData: b, options: { longitudeStep: step } });
+    }
+    expect(calc).toHaveBeenCalledTimes(6);
+    expect(posted.filter((r) => r.type === 'lines').map((r) => r.id)).toEqual(['a', 'b', 'c', 'd', 'e']);
+  });
+
+  it('a record the engine cannot read keeps nothing and answers false', async () => {
+    const engine = fakeEngine({ local_wallclock_to_julian_date_utc: vi.fn(() => NaN) } as Partial<Engine>);
+    const { posted, handle } = harness(engine);
+    await handle({ type: 'prefetch', id: 'p', record: { localDate: '1990-04-12', localTime: '08:30', lat: 1, lng: 2, place: 'x' } });
+    expect(posted).toEqual([{ type: 'answer', id: 'p', value: false }]);
+    expect(engine.calculate_all_lines_utc_with_progress).not.toHaveBeenCalled();
+  });
+
   it('a failed start-up answers that the engine failed to initialise', async () => {
     const { posted, handle } = harness(undefined, [0.3]);
     await handle({ type: 'calc', id: 'x', birthData: birth });

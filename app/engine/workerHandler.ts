@@ -2,11 +2,12 @@
 // with a stand-in engine: a "calc" request starts the engine once (load progress 10 to 28),
 // takes the birth's UTC Julian date, runs the line calculation with live
 // progress and answers with the interface's line result; a "call" request runs one of the
-// named engine operations (engineOps.ts) and answers with its result. One message at a time,
-// in order.
-import { wallClockFields } from './birth';
+// named engine operations (engineOps.ts) and answers with its result; a "prefetch" request
+// resolves a birth record's instant and computes its lines ahead of the page's "calc" for them,
+// which then answers from that one kept result. One message at a time, in order.
+import { wallClockFields, type BirthRecord } from './birth';
 import { withPackedPoints, type EngineLineResult } from './convert';
-import { runEngineOp } from './engineOps';
+import { engineOps, runEngineOp } from './engineOps';
 import type { Engine } from './engineTypes';
 import type { BirthData, CalcOptions } from './records';
 
@@ -22,6 +23,15 @@ export interface CallRequest {
   id: string;
   op: string;
   args: unknown[];
+}
+
+/** Lines of a birth record computed ahead: the page sends it with the record's instant request,
+ *  so the calculation need not wait for the page to pass the resolved instant back. */
+export interface PrefetchRequest {
+  type: 'prefetch';
+  id: string;
+  record: BirthRecord;
+  longitudeStep?: number;
 }
 
 export type EngineWorkerReply =
@@ -58,12 +68,21 @@ function birthJulianDate(engine: Engine, b: BirthData): number {
 const present = (b: Partial<BirthData> | undefined): b is BirthData =>
   !!b && !!b.localDate && !!b.localTime && typeof b.lat === 'number' && typeof b.lng === 'number';
 
-function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['post']): EngineLineResult | undefined {
+// What a line result depends on: the instant, the place and the longitude step.
+const linesKey = (jd: number, b: { lat: number; lng: number }, step: number) => `${jd}|${b.lat}|${b.lng}|${step}`;
+
+function compute(
+  engine: Engine,
+  request: CalcRequest,
+  post: EngineWorkerDeps['post'],
+  kept: { key: string; lines: EngineLineResult } | null = null,
+): EngineLineResult | undefined {
   const { id, birthData } = request;
   if (!present(birthData)) return undefined;
   try {
     const jd = birthJulianDate(engine, birthData);
     const step = request.options?.longitudeStep || 1;
+    if (kept && kept.key === linesKey(jd, birthData, step)) return kept.lines;
     const raw = withPackedPoints(engine, () =>
       engine.calculate_all_lines_utc_with_progress(birthData.lat, birthData.lng, jd, step, (percent, stage) =>
         post({ type: 'progress', id, percent, stage }),
@@ -75,7 +94,19 @@ function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['p
   }
 }
 
-async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest): Promise<void> {
+// The one result computed ahead (a prefetch), until a calculation takes it or another replaces it.
+type Kept = { key: string; lines: EngineLineResult } | null;
+
+async function handlePrefetch(deps: EngineWorkerDeps, request: PrefetchRequest, keep: (k: Kept) => void): Promise<void> {
+  const engine = await deps.loadEngine();
+  const birthData = engine ? engineOps.birthInstant(engine, request.record) : null;
+  const step = request.longitudeStep || 1;
+  const lines = engine && birthData ? compute(engine, { type: 'calc', id: request.id, birthData, options: { longitudeStep: step } }, () => {}) : undefined;
+  keep(lines && birthData ? { key: linesKey(birthData.julianDate!, birthData, step), lines } : null);
+  deps.post({ type: 'answer', id: request.id, value: !!lines });
+}
+
+async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest, kept: Kept = null): Promise<void> {
   const { id } = request;
   let engine: Engine | undefined;
   if (deps.isEngineReady()) {
@@ -90,7 +121,7 @@ async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest): Promise
     deps.post({ type: 'error', id, message: ENGINE_INIT_FAILED });
     return;
   }
-  const result = compute(engine, request, deps.post);
+  const result = compute(engine, request, deps.post, kept);
   if (!result) {
     deps.post({ type: 'error', id, message: COMPUTATION_RETURNED_NOTHING });
     return;
@@ -108,7 +139,7 @@ async function handleCall(deps: EngineWorkerDeps, request: CallRequest): Promise
   deps.post({ type: 'answer', id: request.id, value: runEngineOp(engine, request.op, request.args) });
 }
 
-async function handle(deps: EngineWorkerDeps, data: unknown): Promise<void> {
+async function handle(deps: EngineWorkerDeps, data: unknown, kept: { value: Kept }): Promise<void> {
   const message = (data ?? {}) as { type?: unknown; id?: unknown };
   const id = typeof message.id === 'string' ? message.id : String(message.id ?? '');
   try {
@@ -116,11 +147,18 @@ async function handle(deps: EngineWorkerDeps, data: unknown): Promise<void> {
       await handleCall(deps, message as CallRequest);
       return;
     }
+    if (message.type === 'prefetch') {
+      await handlePrefetch(deps, message as PrefetchRequest, (k) => (kept.value = k));
+      return;
+    }
     if (message.type !== 'calc') {
       deps.post({ type: 'error', id, message: `Unknown message type: ${String(message.type)}` });
       return;
     }
-    await handleCalc(deps, message as CalcRequest);
+    // a kept result serves one calculation
+    const k = kept.value;
+    kept.value = null;
+    await handleCalc(deps, message as CalcRequest, k);
   } catch (e) {
     const text = e instanceof Error && e.message ? e.message : typeof e === 'string' && e ? e : UNKNOWN_WORKER_ERROR;
     deps.post({ type: 'error', id, message: text });
@@ -130,8 +168,9 @@ async function handle(deps: EngineWorkerDeps, data: unknown): Promise<void> {
 /** Returns the worker's message handler; messages are handled strictly one after another. */
 export function createEngineWorkerHandler(deps: EngineWorkerDeps): (data: unknown) => Promise<void> {
   let queue: Promise<void> = Promise.resolve();
+  const kept: { value: Kept } = { value: null };
   return (data) => {
-    queue = queue.then(() => handle(deps, data));
+    queue = queue.then(() => handle(deps, data, kept));
     return queue;
   };
 }

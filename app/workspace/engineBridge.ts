@@ -40,11 +40,11 @@ export async function getTimezoneFromCoords(lat: number, lng: number): Promise<s
 }
 
 /** The birth record with its one UTC instant (see `resolveBirthData` of the engine client). Never throws. */
-export async function resolveBirthData(record: BirthRecord | null): Promise<BirthData | null> {
+export async function resolveBirthData(record: BirthRecord | null, options: { prefetchLines?: boolean } = {}): Promise<BirthData | null> {
   if (!record) return null;
   try {
     const c = await engineClient();
-    if (c) return await c.resolveBirthData(record);
+    if (c) return await c.resolveBirthData(record, options);
   } catch {
     // the offset rule below
   }

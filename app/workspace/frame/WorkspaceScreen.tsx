@@ -187,8 +187,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // those of the same wall-clock time read at the target place (a birth there).
   const loc = birthLocation(person);
   const record = hasData ? birthRecordOf(person) : null;
-  const birthData = useResolvedBirth(record);
-  const relocatedBirth = useResolvedBirth(view.mode === 'relocated' ? relocatedRecord(record, view.relocationTarget) : null);
+  const birthData = useResolvedBirth(record, view.mode !== 'relocated');
+  const relocatedBirth = useResolvedBirth(view.mode === 'relocated' ? relocatedRecord(record, view.relocationTarget) : null, true);
   const linesInput = view.mode === 'relocated' ? relocatedBirth : birthData;
   const localSpace = useLocalSpace(birthData, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
   const lines = useLines(linesInput);

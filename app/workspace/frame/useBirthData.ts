@@ -5,7 +5,8 @@ import { birthRecordKey, type BirthRecord } from '../../engine/birth';
 import type { LocalSpaceLine } from '../../engine/records';
 import { calculateLocalSpace, resolveBirthData, type BirthData } from '../engineBridge';
 
-export function useResolvedBirth(record: BirthRecord | null): BirthData | null {
+/** The record's birth data; `forLines`: the globe's lines will be calculated for it (the engine starts on them at once). */
+export function useResolvedBirth(record: BirthRecord | null, forLines = false): BirthData | null {
   const key = `${birthRecordKey(record)}|${record?.place ?? ''}`;
   const stable = useMemo(() => record, [key]); // eslint-disable-line react-hooks/exhaustive-deps
   const [birthData, setBirthData] = useState<BirthData | null>(null);
@@ -15,13 +16,13 @@ export function useResolvedBirth(record: BirthRecord | null): BirthData | null {
       return;
     }
     let live = true;
-    void resolveBirthData(stable).then((b) => {
+    void resolveBirthData(stable, { prefetchLines: forLines }).then((b) => {
       if (live) setBirthData(b);
     });
     return () => {
       live = false;
     };
-  }, [stable]);
+  }, [stable]); // eslint-disable-line react-hooks/exhaustive-deps
   return birthData;
 }
 
