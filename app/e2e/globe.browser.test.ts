@@ -52,6 +52,8 @@ describe('globe with the sample lines', () => {
   it('draws the planetary lines over the offline surface, and the switches change what is drawn', async () => {
     await openSample(t.page);
     expect(await t.page.getByText('Sample lines for testing — not a computed chart').isVisible()).toBe(true);
+    // SwiftShader draws on the processor: the globe is drawn without multisampling
+    expect(await t.page.locator('.globe-host').getAttribute('data-antialias')).toBe('false');
     const all = await pathCount(t.page);
     expect(all).toBeGreaterThanOrEqual(52);
     expect(await view(t.page).getAttribute('data-ring-count')).toBe('13');

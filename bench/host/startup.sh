@@ -8,6 +8,9 @@
 #    the globe (four planet colours in the globe's part of the window, right of the layer
 #    panel and below the status card).
 #
+#  - the floor under both: a bare WebKitGTK window (bench/host/webkit_floor.c) to its first frame
+#    of a page in the same orange, with no server, isolation or script.
+#
 #   bench/host/startup.sh [RUNS]      (default 5; LINEATLAS_BIN: another build's bin folder)
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,6 +22,8 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/n
 trap cleanup EXIT
 
 cc -O2 -o "$work/probe" "$here/bench/host/first_frame_probe.c" -lX11 || exit 1
+# shellcheck disable=SC2046
+cc -O2 -o "$work/floor" "$here/bench/host/webkit_floor.c" $(pkg-config --cflags --libs webkit2gtk-4.1) || exit 1
 n=90
 while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
 export DISPLAY=:$n
@@ -53,6 +58,15 @@ range() { sort -n | awk 'NR == 1 {lo=$1} {hi=$1} END {print lo "–" hi}'; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 echo "load average at the start: $(load)"
+: >"$work/floor_ms"
+for i in $(seq "$runs"); do
+  export HOME=$work/floor$i; mkdir -p "$HOME"
+  start=$(date +%s%N)
+  "$work/floor" LineatlasFloor >/dev/null 2>&1 & bare=$!
+  ms=$("$work/probe" "$start" LineatlasFloor E8871E 2000) && echo "$ms" >>"$work/floor_ms"
+  echo "floor run $i: a bare WebKitGTK window's first orange frame after ${ms:-?} ms"
+  kill "$bare"; wait "$bare" 2>/dev/null
+done
 : >"$work/frame"; : >"$work/frame_cpu"; : >"$work/host_rss"; : >"$work/all_pss"
 for i in $(seq "$runs"); do
   export HOME=$work/home$i; mkdir -p "$HOME"
@@ -123,6 +137,7 @@ done
 size=$(stat -c %s "$bin/lineatlas-host")
 stripped=$(strip -o "$work/stripped" "$bin/lineatlas-host" && stat -c %s "$work/stripped")
 echo "executable: $size bytes ($stripped stripped); lineatlas-serve $(stat -c %s "$bin/lineatlas-serve" 2>/dev/null || echo "?") bytes"
+echo "median of $runs: bare WebKitGTK window's first frame $(median <"$work/floor_ms") ms ($(range <"$work/floor_ms"))"
 echo "median of $runs: first onboarding frame $(median <"$work/frame") ms ($(range <"$work/frame")), CPU $(median <"$work/frame_cpu") s; host RSS $(median <"$work/host_rss") KiB; all processes PSS $(median <"$work/all_pss") KiB"
 echo "median of $runs: returning user's lines drawn $(median <"$work/lines") ms ($(range <"$work/lines")), CPU $(median <"$work/lines_cpu") s"
 echo "load average at the end: $(load)"

@@ -1,14 +1,15 @@
 import { act, cleanup, render, screen, fireEvent } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useGraphicsCheck } from './GlobeStage';
-import { failureDetail, initializingCaption, retryDelayMs } from './graphics';
+import { failureDetail, initializingCaption, isSoftwareRenderer, retryDelayMs, type GraphicsInfo } from './graphics';
 import { camera } from './camera';
 
-function Probe({ probe }: { probe: () => void }) {
+function Probe({ probe }: { probe: () => GraphicsInfo | void }) {
   const [check, retry] = useGraphicsCheck(probe);
   return (
     <div>
       <span data-testid="state">{check.state === 'checking' ? initializingCaption(check.attempt) : check.state}</span>
+      {check.state === 'ready' && <span data-testid="software">{String(check.software)}</span>}
       {check.state === 'failed' && <span data-testid="error">{failureDetail(check.error)}</span>}
       <button onClick={retry}>retry</button>
     </div>
@@ -50,6 +51,28 @@ describe('graphics start-up check', () => {
     expect(screen.getByTestId('state').textContent).toBe('ready');
     expect(retryDelayMs(2, true)).toBe(1350);
     expect(failureDetail('')).toBe('Graphics failed after multiple attempts. Try closing other tabs or restarting the browser.');
+  });
+});
+
+describe('software drawing', () => {
+  it.each([
+    ['ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)', true],
+    ['llvmpipe (LLVM 15.0.6, 256 bits)', true],
+    ['softpipe', true],
+    ['Microsoft Basic Render Driver', true],
+    ['ANGLE (NVIDIA, NVIDIA GeForce RTX 3060 Direct3D11 vs_5_0 ps_5_0, D3D11)', false],
+    ['Mesa Intel(R) UHD Graphics 620 (KBL GT2)', false],
+    ['Apple M1', false],
+    ['WebKit WebGL', false],
+    ['', false],
+  ])('%s → %s', (name, software) => expect(isSoftwareRenderer(name)).toBe(software));
+
+  it('the check passes on what the probe learnt; a probe that says nothing means a GPU', () => {
+    render(<Probe probe={() => ({ software: true })} />);
+    expect(screen.getByTestId('software').textContent).toBe('true');
+    cleanup();
+    render(<Probe probe={() => {}} />);
+    expect(screen.getByTestId('software').textContent).toBe('false');
   });
 });
 

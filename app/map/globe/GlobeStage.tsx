@@ -2,11 +2,11 @@
 // the renderer with a way to load it again.
 import { Component, forwardRef, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { GlobeView, type GlobeHandle, type GlobeViewProps } from './GlobeView';
-import { failureDetail, initializingCaption, isApplePhoneOrTablet, MAX_GRAPHICS_ATTEMPTS, probeWebGL, retryDelayMs } from './graphics';
+import { failureDetail, initializingCaption, isApplePhoneOrTablet, MAX_GRAPHICS_ATTEMPTS, probeWebGL, retryDelayMs, type GraphicsInfo } from './graphics';
 
-type Check = { state: 'checking'; attempt: number } | { state: 'ready' } | { state: 'failed'; error: string };
+type Check = { state: 'checking'; attempt: number } | { state: 'ready'; software: boolean } | { state: 'failed'; error: string };
 
-export function useGraphicsCheck(probe: () => void = probeWebGL): [Check, () => void] {
+export function useGraphicsCheck(probe: () => GraphicsInfo | void = probeWebGL): [Check, () => void] {
   const [check, setCheck] = useState<Check>({ state: 'checking', attempt: 0 });
   const probeRef = useRef(probe);
   probeRef.current = probe;
@@ -14,8 +14,8 @@ export function useGraphicsCheck(probe: () => void = probeWebGL): [Check, () => 
     if (check.state !== 'checking') return;
     const run = () => {
       try {
-        probeRef.current();
-        setCheck({ state: 'ready' });
+        const info = probeRef.current();
+        setCheck({ state: 'ready', software: info?.software ?? false });
       } catch (e) {
         const next = check.attempt + 1;
         if (next > MAX_GRAPHICS_ATTEMPTS) setCheck({ state: 'failed', error: e instanceof Error ? e.message : '' });
@@ -59,7 +59,7 @@ class GlobeFaultBoundary extends Component<{ children: ReactNode; fault: Error |
 }
 
 export interface GlobeStageProps extends GlobeViewProps {
-  probe?: () => void;
+  probe?: () => GraphicsInfo | void;
 }
 
 export const GlobeStage = forwardRef<GlobeHandle, GlobeStageProps>(function GlobeStage({ probe, ...props }, ref) {
@@ -97,7 +97,7 @@ export const GlobeStage = forwardRef<GlobeHandle, GlobeStageProps>(function Glob
         setGeneration((g) => g + 1);
       }}
     >
-      <GlobeView key={generation} ref={ref} {...props} onFault={onFault} />
+      <GlobeView key={generation} ref={ref} {...props} softwareRendering={check.software} onFault={onFault} />
     </GlobeFaultBoundary>
   );
 });

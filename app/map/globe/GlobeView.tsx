@@ -34,6 +34,8 @@ export interface GlobeViewProps {
   transitionMs: number;
   onLineClick?: (path: GlobePath, at?: { lat: number; lng: number }) => void;
   onLineHover?: (path: GlobePath | null) => void;
+  /** Drawn by the processor (no GPU): no multisampling, which would cost it several times the work. */
+  softwareRendering?: boolean;
   onSingleClick?: (lat: number, lng: number, x: number, y: number) => void;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
   onMarkerClick?: (marker: GlobeMarker) => void;
@@ -101,7 +103,8 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     let disposed = false;
     let texture: CanvasTexture | null = null;
     try {
-      globe = new Globe(host, { rendererConfig: { antialias: true, alpha: true, preserveDrawingBuffer: true }, animateIn: false });
+      const antialias = !propsRef.current.softwareRendering;
+      globe = new Globe(host, { rendererConfig: { antialias, alpha: true, preserveDrawingBuffer: true }, animateIn: false });
     } catch (e) {
       propsRef.current.onFault?.(e instanceof Error ? e : new Error(String(e)));
       return;
@@ -286,6 +289,6 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     if (ready) propsRef.current.onReady?.();
   }, [ready]);
 
-  return <div ref={hostRef} className="globe-host" data-globe-ready={ready ? 'true' : 'false'} />;
+  return <div ref={hostRef} className="globe-host" data-globe-ready={ready ? 'true' : 'false'} data-antialias={props.softwareRendering ? 'false' : 'true'} />;
 });
 

@@ -18,8 +18,20 @@ export function isApplePhoneOrTablet(nav: Pick<Navigator, 'userAgent' | 'maxTouc
   return /iPhone|iPad|iPod/.test(nav.userAgent) || (/Macintosh/.test(nav.userAgent) && nav.maxTouchPoints > 1);
 }
 
-/** Throws with a reason when no WebGL context can be made. */
-export function probeWebGL(doc: Document = document): void {
+/** What the start-up check learnt of the drawing: whether the processor draws it (no GPU). */
+export interface GraphicsInfo {
+  software: boolean;
+}
+
+// Renderers that draw on the processor: Chromium's SwiftShader, Mesa's llvmpipe and softpipe,
+// Windows' basic render driver.
+const SOFTWARE_RENDERER = /swiftshader|llvmpipe|softpipe|software|basic render/i;
+
+/** Whether a renderer name is one that draws on the processor. */
+export const isSoftwareRenderer = (name: string | null | undefined): boolean => !!name && SOFTWARE_RENDERER.test(name);
+
+/** Throws with a reason when no WebGL context can be made; else says whether it draws in software. */
+export function probeWebGL(doc: Document = document): GraphicsInfo {
   const canvas = doc.createElement('canvas');
   let ctx: RenderingContext | null = null;
   try {
@@ -28,5 +40,14 @@ export function probeWebGL(doc: Document = document): void {
     throw new Error(e instanceof Error ? e.message : 'WebGL context creation failed');
   }
   if (!ctx) throw new Error('WebGL is not available');
-  (ctx as WebGLRenderingContext).getExtension('WEBGL_lose_context')?.loseContext();
+  const gl = ctx as WebGLRenderingContext;
+  const debug = gl.getExtension('WEBGL_debug_renderer_info');
+  let renderer: unknown = null;
+  try {
+    renderer = gl.getParameter(debug ? debug.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+  } catch {
+    // a renderer that will not name itself counts as a GPU
+  }
+  gl.getExtension('WEBGL_lose_context')?.loseContext();
+  return { software: isSoftwareRenderer(typeof renderer === 'string' ? renderer : null) };
 }
