@@ -27,16 +27,30 @@ function polyline(fn, n) {
   return pts;
 }
 
-function segmentDistance(px, py, pts) {
-  let best = Infinity;
+// Whether the point lies closer than `width` to the polyline. Only the segments listed in the
+// point's grid cell (those whose box, grown by `width`, meets the cell) are measured: the answer
+// is the same as measuring all of them, at a fraction of the cost.
+const CELLS = 32;
+const cellOf = (v) => Math.min(CELLS - 1, Math.max(0, Math.floor(((v + 1) / 2) * CELLS)));
+function nearLine(pts, width) {
+  const grid = Array.from({ length: CELLS * CELLS }, () => []);
   for (let i = 1; i < pts.length; i++) {
     const [ax, ay] = pts[i - 1];
     const [bx, by] = pts[i];
-    const dx = bx - ax, dy = by - ay;
-    const t = Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)));
-    best = Math.min(best, Math.hypot(px - ax - t * dx, py - ay - t * dy));
+    for (let cy = cellOf(Math.min(ay, by) - width); cy <= cellOf(Math.max(ay, by) + width); cy++) {
+      for (let cx = cellOf(Math.min(ax, bx) - width); cx <= cellOf(Math.max(ax, bx) + width); cx++) grid[cy * CELLS + cx].push(i);
+    }
   }
-  return best;
+  return (px, py) => {
+    for (const i of grid[cellOf(py) * CELLS + cellOf(px)]) {
+      const [ax, ay] = pts[i - 1];
+      const [bx, by] = pts[i];
+      const dx = bx - ax, dy = by - ay;
+      const t = Math.max(0, Math.min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)));
+      if (Math.hypot(px - ax - t * dx, py - ay - t * dy) < width) return true;
+    }
+    return false;
+  };
 }
 
 // Coordinates in [-1, 1]; the globe has radius 0.62.
@@ -46,6 +60,8 @@ const lineA = polyline((t) => { const x = -R + 2 * R * t; return [x, 0.28 * Math
 const lineB = polyline((t) => { const y = -R + 2 * R * t; return [0.22 * Math.sin(2.6 * y + 1.2) + 0.12, y]; }, 96)
   .filter(([x, y]) => x * x + y * y <= R * R);
 const zenith = [0.26, -0.2];
+const onLineA = nearLine(lineA, 0.042);
+const onLineB = nearLine(lineB, 0.036);
 
 function sample(x, y) {
   // Returns [r, g, b, a] with straight alpha, layers painted back to front.
@@ -56,8 +72,8 @@ function sample(x, y) {
   paint(RING, Math.abs(d - R) < 0.022);
   paint(RING, d < R && Math.abs(Math.hypot(x / 0.42, y / 1) - R) < 0.03);
   paint(RING, d < R && Math.abs(y) < 0.012);
-  paint(ORANGE, segmentDistance(x, y, lineA) < 0.042);
-  paint(CYAN, segmentDistance(x, y, lineB) < 0.036);
+  paint(ORANGE, onLineA(x, y));
+  paint(CYAN, onLineB(x, y));
   paint(GOLD, Math.hypot(x - zenith[0], y - zenith[1]) < 0.075);
   return [...c, 255];
 }
