@@ -7,6 +7,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite, recordShown } from './harness';
+import { enterBirth } from './steps';
 
 const SHOTS = process.env.LINEATLAS_CHART_SHOTS ?? '/tmp/lineatlas-chart-shots';
 const SLOW = 480_000;
@@ -28,18 +29,7 @@ function engineTitles(extra: string[] = []): string[] {
   });
 }
 
-async function birthInLima(p: Page) {
-  await p.goto(`${t.origin}/guest`);
-  await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
-  const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
-  await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
-  const dialog = p.locator('[data-view="birth-data-dialog"]');
-  await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
-  await dialog.getByLabel('Birth Date').fill('1978-11-03');
-  await dialog.getByLabel('Birth Time').fill('21:15');
-  await dialog.getByRole('button', { name: 'Generate Map' }).click();
-  await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
-}
+const birthInLima = (p: Page) => enterBirth(p, t.origin);
 
 const titles = (p: Page) => p.locator('[data-view="chart-widget"] [data-view="chart-positions"] li').evaluateAll((els) => els.map((e) => e.getAttribute('title') ?? ''));
 const cuspLine = (p: Page, n: number) => p.locator(`[data-view="chart-wheel"] [data-cusp="${n}"]`).evaluate((e) => `${e.getAttribute('x2')},${e.getAttribute('y2')}`);

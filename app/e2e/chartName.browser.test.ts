@@ -3,10 +3,10 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
+import { birthDialogAt } from './steps';
 
 const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, actionTimeoutMs: 60_000 });
 
-const MAP_URL = /\/project\/([0-9a-f-]{36})\/map(?:\?[^/]*)?$/;
 const storedChart = (p: Page) => p.evaluate(() => JSON.parse(localStorage.getItem('guest_birth_map') ?? 'null') as { name: string } | null);
 const toolbar = (p: Page) => p.getByRole('navigation', { name: 'Workspace' });
 /** The person ids of the cached avatar pictures. */
@@ -29,12 +29,7 @@ const avatarRecords = (p: Page) =>
 
 describe('saved chart and person marker', () => {
   it('the person marker shows the avatar image; a chart renamed in the chart dialog keeps its name after a reload', async () => {
-    await t.page.goto(`${t.origin}/guest`);
-    await t.page.waitForURL(MAP_URL);
-    const id = MAP_URL.exec(t.page.url())![1]!;
-    await t.page.goto(`${t.origin}/project/${id}/map?lat=41.3874&lng=2.1686&place=Barcelona%2C%20Spain&action=birth`);
-    const birth = t.page.locator('[data-view="birth-data-dialog"]');
-    await birth.getByText('Coordinates: 41.3874, 2.1686').waitFor();
+    const birth = await birthDialogAt(t.page, t.origin, { lat: 41.3874, lng: 2.1686, name: 'Barcelona, Spain' });
     await birth.getByLabel('Birth Date').fill('1992-05-17');
     await birth.getByLabel('Birth Time').fill('06:45');
     await birth.getByRole('button', { name: 'Generate Map' }).click();

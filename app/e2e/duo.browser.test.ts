@@ -5,7 +5,7 @@ import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
-import { addPartner } from './steps';
+import { addPartner, enterBirth } from './steps';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
 const SLOW = 300_000;
@@ -25,16 +25,7 @@ const listed = (p: Page) =>
 describe('duo mode', () => {
   it('a partner draws grey partner lines and fills Compatible Spots; another purpose re-scores; removing the partner clears both', async () => {
     const p = t.page;
-    await p.goto(`${t.origin}/guest`);
-    await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
-    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
-    await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
-    const birth = p.locator('[data-view="birth-data-dialog"]');
-    await birth.getByText('Coordinates: -12.0432, -77.0282').waitFor();
-    await birth.locator('input[type="date"]').fill('1978-11-03');
-    await birth.locator('input[type="time"]').fill('21:15');
-    await birth.getByRole('button', { name: 'Generate Map' }).click();
-    await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+    await enterBirth(p, t.origin);
     expect(await partnerCount(p)).toBe(0);
 
     // the partner, entered step by step (the guest's one chart is the user's own)

@@ -6,6 +6,7 @@ import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
+import { enterBirth } from './steps';
 import { cameraAtRest, canvas, globe, hoverLine, spots } from './globeProbe';
 
 const SHOTS = process.env.LINEATLAS_EXPLAIN_SHOTS ?? '/tmp/lineatlas-explain-shots';
@@ -17,17 +18,7 @@ const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, ac
 
 /** A chart for Lima entered through the address prefill; waits until its lines are drawn and the camera rests. */
 async function chartOnGlobe(p: Page) {
-  await p.goto(`${t.origin}/guest`);
-  await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
-  const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
-  await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth&diagnostics=1`);
-  await p.locator('[data-slot="map-view"] .globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60000 });
-  const dialog = p.locator('[data-view="birth-data-dialog"]');
-  await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
-  await dialog.getByLabel('Birth Date').fill('1978-11-03');
-  await dialog.getByLabel('Birth Time').fill('21:15');
-  await dialog.getByRole('button', { name: 'Generate Map' }).click();
-  await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+  await enterBirth(p, t.origin, { diagnostics: true });
   const count = Number(await globe(p).getAttribute('data-path-count'));
   expect(count).toBeGreaterThanOrEqual(52);
   await p.locator(`[data-slot="map-view"] .globe-host[data-paths-drawn="${count}"]`).waitFor({ state: 'attached', timeout: 60000 });

@@ -4,6 +4,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
+import { enterBirth } from './steps';
 
 const SLOW = 480_000;
 const t = browserSuite({ webgl: true, viewport: { width: 1280, height: 800 }, actionTimeoutMs: 120_000 });
@@ -30,14 +31,7 @@ describe('places chosen on the globe', () => {
   it('a searched city can relocate the chart or become the local space origin, and the toolbar returns to the standard view', async () => {
     const p = t.page;
     await openWorkspace(p);
-    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
-    await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
-    const dialog = p.locator('[data-view="birth-data-dialog"]');
-    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
-    await dialog.getByLabel('Birth Date').fill('1978-11-03');
-    await dialog.getByLabel('Birth Time').fill('21:15');
-    await dialog.getByRole('button', { name: 'Generate Map' }).click();
-    await expect.poll(() => status(p).getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+    await enterBirth(p, t.origin);
     const standard = await pathCount(p);
     expect(standard).toBeGreaterThanOrEqual(52);
 

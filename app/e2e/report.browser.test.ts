@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
+import { enterBirth } from './steps';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
 mkdirSync(SHOTS, { recursive: true });
@@ -33,16 +34,7 @@ describe('report and export panel', () => {
   it('downloads the report as a PDF, the lines as GeoJSON, and the scout rankings as CSV or the globe as PNG', async () => {
     const p = t.page;
     // a chart for Lima entered through the address prefill
-    await p.goto(`${t.origin}/guest`);
-    await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
-    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
-    await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth`);
-    const dialog = p.locator('[data-view="birth-data-dialog"]');
-    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
-    await dialog.getByLabel('Birth Date', { exact: true }).fill('1978-11-03');
-    await dialog.getByLabel('Birth Time', { exact: true }).fill('21:15');
-    await dialog.getByRole('button', { name: 'Generate Map' }).click();
-    await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120_000 }).toBe('ready');
+    await enterBirth(p, t.origin);
     await p.locator('[data-slot="map-view"] .globe-host[data-globe-ready="true"]').waitFor({ state: 'attached', timeout: 60_000 });
 
     await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Export Report' }).click();

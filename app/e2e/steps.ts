@@ -1,6 +1,53 @@
 // Steps that several browser tests take the way a user would.
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { expect } from 'vitest';
+
+/** A guest project's map address; its one group is the project's id. */
+export const MAP_URL = /\/project\/([0-9a-f-]{36})\/map$/;
+
+export interface Place {
+  lat: number;
+  lng: number;
+  name: string;
+}
+
+export const LIMA: Place = { lat: -12.0432, lng: -77.0282, name: 'Lima, Peru' };
+
+/**
+ * The birth dialog opened on a place through the map's address prefill (lat, lng, place,
+ * action=birth), from the guest project's map (opened first when the page is elsewhere); with
+ * `diagnostics` the diagnostics switch is on too. Returns the dialog once it shows the place.
+ */
+export async function birthDialogAt(p: Page, origin: string, place: Place = LIMA, diagnostics = false): Promise<Locator> {
+  if (!MAP_URL.test(new URL(p.url(), origin).pathname)) {
+    await p.goto(`${origin}/guest`);
+    await p.waitForURL(MAP_URL);
+  }
+  const id = MAP_URL.exec(new URL(p.url()).pathname)![1]!;
+  const query = `lat=${place.lat}&lng=${place.lng}&place=${encodeURIComponent(place.name)}&action=birth${diagnostics ? '&diagnostics=1' : ''}`;
+  await p.goto(`${origin}/project/${id}/map?${query}`);
+  const dialog = p.locator('[data-view="birth-data-dialog"]');
+  await dialog.getByText(`Coordinates: ${place.lat}, ${place.lng}`).waitFor();
+  return dialog;
+}
+
+/** The lines of the chart on screen calculated (the status card says so). */
+export async function linesReady(p: Page) {
+  await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120_000 }).toBe('ready');
+}
+
+/** A birth entered through the prefilled dialog ("Generate Map"), by default Lima 1978-11-03 21:15; waits for its lines. */
+export async function enterBirth(
+  p: Page,
+  origin: string,
+  { place = LIMA, date = '1978-11-03', time = '21:15', diagnostics = false }: { place?: Place; date?: string; time?: string; diagnostics?: boolean } = {},
+) {
+  const dialog = await birthDialogAt(p, origin, place, diagnostics);
+  await dialog.getByLabel('Birth Date', { exact: true }).fill(date);
+  await dialog.getByLabel('Birth Time', { exact: true }).fill(time);
+  await dialog.getByRole('button', { name: 'Generate Map' }).click();
+  await linesReady(p);
+}
 
 /** "Duo Mode" → the partner dialog, step by step: name, date, time, the first city found for `city`. */
 export async function addPartner(p: Page, partner: { name: string; date: string; time: string; city: string }) {

@@ -6,6 +6,7 @@ import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
+import { LIMA, birthDialogAt, linesReady } from './steps';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
 mkdirSync(SHOTS, { recursive: true });
@@ -19,12 +20,7 @@ const bandCount = async (p: Page) => Number(await globe(p).getAttribute('data-ba
 describe('birth time uncertainty', () => {
   it('a birth known to ±30 min draws bands; the Time Bands switch removes them', async () => {
     const p = t.page;
-    await p.goto(`${t.origin}/guest`);
-    await p.waitForURL(/\/project\/[0-9a-f-]{36}\/map$/);
-    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(p.url())![1]!;
-    await p.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth&diagnostics=1`);
-    const dialog = p.locator('[data-view="birth-data-dialog"]');
-    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
+    const dialog = await birthDialogAt(p, t.origin, LIMA, true);
     await dialog.getByLabel('Birth Date').fill('1978-11-03');
     await dialog.getByLabel('Birth Time').fill('21:15');
     const choice = dialog.getByRole('radiogroup', { name: 'Birth time uncertainty' });
@@ -33,7 +29,7 @@ describe('birth time uncertainty', () => {
     expect(await choice.getByRole('radio', { name: '±30 min' }).isChecked()).toBe(true);
     await dialog.screenshot({ path: `${SHOTS}/uncertainty-dialog.png` });
     await dialog.getByRole('button', { name: 'Generate Map' }).click();
-    await expect.poll(() => p.locator('[data-view="map-status"]').getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
+    await linesReady(p);
 
     // one band (or two, split at ±180°) per drawn angular line
     await expect.poll(() => bandCount(p), { timeout: 120000 }).toBeGreaterThanOrEqual(52);

@@ -5,6 +5,7 @@ import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
+import { enterBirth } from './steps';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-globe-shots';
 const SLOW = 480_000;
@@ -29,16 +30,9 @@ async function drawn(p: Page, n: number) {
 describe('globe in the workspace', () => {
   it('draws the lines the engine computed for the birth data, and the switches change them', async () => {
     await openWorkspace(t.page);
-    const id = /\/project\/([0-9a-f-]{36})\/map$/.exec(t.page.url())![1]!;
     // with the diagnostics switch, the status card names the line backend and its time
-    await t.page.goto(`${t.origin}/project/${id}/map?lat=-12.0432&lng=-77.0282&place=Lima%2C%20Peru&action=birth&diagnostics=1`);
-    const dialog = t.page.locator('[data-view="birth-data-dialog"]');
-    await dialog.getByText('Coordinates: -12.0432, -77.0282').waitFor();
-    await dialog.getByLabel('Birth Date').fill('1978-11-03');
-    await dialog.getByLabel('Birth Time').fill('21:15');
-    await dialog.getByRole('button', { name: 'Generate Map' }).click();
+    await enterBirth(t.page, t.origin, { diagnostics: true });
     const status = t.page.locator('[data-view="map-status"]');
-    await expect.poll(() => status.getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
     expect(await status.textContent()).toMatch(/52 planetary lines \(engine, \d+ ms\)/);
 
     // 52 planetary lines (ASC/DSC may split in two where they jump) and 13 zenith rings
