@@ -10,6 +10,7 @@
 #include <brotli/encode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "asset_table.hpp"
@@ -152,6 +154,23 @@ int main(int argc, char** argv) {
   // Blob: the compressed entries one after another, in slot order.
   std::vector<std::size_t> by_slot(inputs.size());
   for (std::size_t i = 0; i < inputs.size(); ++i) by_slot[ph->slot_of_key[i]] = i;
+  // Every entry compressed on all processors (largest first, for an even share); the table is
+  // the same bytes as when they are compressed one after another.
+  std::vector<std::string> packed(inputs.size());
+  {
+    std::vector<std::size_t> order(inputs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return inputs[a].bytes.size() > inputs[b].bytes.size(); });
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+      for (std::size_t k; (k = next.fetch_add(1)) < order.size();) packed[order[k]] = compress(inputs[order[k]], quality);
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::max(1u, std::thread::hardware_concurrency()); ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+  }
   std::string blob;
   std::vector<std::size_t> offset(inputs.size()), csize(inputs.size());
   std::vector<std::uint64_t> stored(inputs.size());
@@ -159,7 +178,7 @@ int main(int argc, char** argv) {
   for (std::size_t slot = 0; slot < inputs.size(); ++slot) {
     const Input& in = inputs[by_slot[slot]];
     if (in.bytes.size() > 0xffffffffu) fail("file too large: " + in.key);
-    const std::string c = compress(in, quality);
+    const std::string& c = packed[by_slot[slot]];
     offset[slot] = blob.size();
     csize[slot] = c.size();
     stored[slot] = stored_digest(reinterpret_cast<const unsigned char*>(c.data()), c.size());
