@@ -68,6 +68,9 @@ function birthJulianDate(engine: Engine, b: BirthData): number {
 const present = (b: Partial<BirthData> | undefined): b is BirthData =>
   !!b && !!b.localDate && !!b.localTime && typeof b.lat === 'number' && typeof b.lng === 'number';
 
+// The one result computed ahead (a prefetch), until a calculation takes it or another replaces it.
+type Kept = { key: string; lines: EngineLineResult } | null;
+
 // What a line result depends on: the instant, the place and the longitude step.
 const linesKey = (jd: number, b: { lat: number; lng: number }, step: number) => `${jd}|${b.lat}|${b.lng}|${step}`;
 
@@ -75,7 +78,7 @@ function compute(
   engine: Engine,
   request: CalcRequest,
   post: EngineWorkerDeps['post'],
-  kept: { key: string; lines: EngineLineResult } | null = null,
+  kept: Kept = null,
 ): EngineLineResult | undefined {
   const { id, birthData } = request;
   if (!present(birthData)) return undefined;
@@ -93,9 +96,6 @@ function compute(
     return undefined;
   }
 }
-
-// The one result computed ahead (a prefetch), until a calculation takes it or another replaces it.
-type Kept = { key: string; lines: EngineLineResult } | null;
 
 async function handlePrefetch(deps: EngineWorkerDeps, request: PrefetchRequest, keep: (k: Kept) => void): Promise<void> {
   const engine = await deps.loadEngine();
