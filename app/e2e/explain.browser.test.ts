@@ -7,7 +7,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
 import { enterBirth } from './steps';
-import { cameraAtRest, canvas, globe, hoverLine, spots } from './globeProbe';
+import { cameraAtRest, canvas, dblclickNearLine, globe, hoverLine, spots } from './globeProbe';
 
 const SHOTS = process.env.LINEATLAS_EXPLAIN_SHOTS ?? '/tmp/lineatlas-explain-shots';
 const SLOW = 480_000;
@@ -84,16 +84,12 @@ describe('explaining the lines on the globe', () => {
   it('a double click beside a line analyses the place, and a three-corner zone lists its lines', async () => {
     const p = t.page;
     await chartOnGlobe(p);
-    const { nearLine } = await spots(p);
-    expect(nearLine, 'a point beside a line').not.toBeNull();
-
-    await p.mouse.dblclick(nearLine!.x, nearLine!.y);
     const analysis = p.locator('[data-view="location-analysis"]');
-    await analysis.waitFor({ timeout: 30000 });
+    const rows = analysis.getByRole('list', { name: 'Lines at this location' }).getByRole('listitem');
+    await dblclickNearLine(p, rows.first());
     expect(await analysis.getAttribute('role')).toBe('dialog');
     expect(await analysis.getAttribute('aria-label')).toMatch(/^Location Analysis -?\d+\.\d{2}°, -?\d+\.\d{2}°$/);
-    const rows = analysis.getByRole('list', { name: 'Lines at this location' }).getByRole('listitem');
-    await expect.poll(() => rows.count(), { timeout: 10000 }).toBeGreaterThan(0);
+    expect(await rows.count()).toBeGreaterThan(0);
     const first = await rows.first().getAttribute('aria-label');
     expect(first).toMatch(/^.+ (MC|IC|ASC|DSC|.+ to (MC|IC|ASC|DSC)): score \d+$/);
     expect(Number(await rows.first().getAttribute('data-score'))).toBeGreaterThan(0);

@@ -1,6 +1,6 @@
 // Reading the globe in browser tests through the diagnostics switch's probe: where the drawn
 // paths are on the screen, and whether the camera has come to rest.
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { expect } from 'vitest';
 
 export const globe = (p: Page) => p.locator('[data-slot="map-view"] [data-view="globe"]');
@@ -144,5 +144,32 @@ export async function hoverLine(p: Page): Promise<Spot> {
     )
     .toBe(true);
   expect(await tooltip.textContent()).toContain(at!.lineType);
+  return at!;
+}
+
+/**
+ * Double-clicks the globe beside a line until `opened` shows (what the double click should
+ * bring, such as the first line of the place's analysis) and returns the point used. As with
+ * `hoverLine`, the point is picked again on every attempt (after the camera rests): scout markers
+ * that appear meanwhile may cover the last one.
+ */
+export async function dblclickNearLine(p: Page, opened: Locator): Promise<Spot> {
+  let at: Spot | null = null;
+  await expect
+    .poll(
+      async () => {
+        if (await opened.count()) return true;
+        await cameraAtRest(p);
+        at = (await spots(p)).nearLine;
+        if (!at) return false;
+        await p.mouse.dblclick(at.x, at.y);
+        return opened
+          .waitFor({ timeout: 10000 })
+          .then(() => true)
+          .catch(() => false);
+      },
+      { timeout: 90000 },
+    )
+    .toBe(true);
   return at!;
 }
