@@ -122,7 +122,6 @@ export async function spots(p: Page, only: 'line' | 'all' = 'all'): Promise<{ on
   return { onLine: page(found.onLine), nearLine: page(found.nearLine), quiet: page(found.quiet) };
 }
 
-
 /**
  * Hovers a solid line until its tooltip shows and returns the point used. The point is picked
  * again on every attempt: scout markers or a panel that appear meanwhile may cover the last one.
