@@ -1,7 +1,7 @@
 // The chart widget as the workspace mounts it: the person's natal chart from the engine with
 // the shared settings, and the relocated chart when one is open.
 import type { RelocationChart } from '../engine/records';
-import type { BirthData } from '../workspace/engineBridge';
+import type { BirthData } from '../engine/engineBridge';
 import { NatalChartWidget } from './NatalChartWidget';
 import { useChartStore } from './settings';
 import { useNatalChart } from './useCharts';

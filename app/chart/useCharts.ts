@@ -1,7 +1,7 @@
 // The natal and relocation charts of the shown person, through the engine client.
 import { useCallback, useEffect, useState } from 'react';
 import type { NatalChart, RelocationChart } from '../engine/records';
-import { engineClient, type BirthData } from '../workspace/engineBridge';
+import { engineClient, type BirthData } from '../engine/engineBridge';
 import type { ChartSettings } from './settings';
 
 export interface NatalChartState {

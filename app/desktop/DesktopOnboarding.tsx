@@ -2,8 +2,7 @@
 // the birth-data dialog open.
 import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, type ReactNode } from 'react';
 import { useNavigate } from 'react-router';
-import { markAppReady } from '../shell/appReady';
-import { loadWorkspace } from '../shell/workspaceModule';
+import { markAppReady } from '../shared/appReady';
 import { ChatDemo, DuoDemo, GlobeDemo, PlacesDemo } from './FeatureDemos';
 import { ArrowIcon, LockIcon } from './icons';
 import { LaunchScreen } from './LaunchScreen';
@@ -117,7 +116,8 @@ function StepContent({ step, onNext, onSignIn }: { step: number; onNext: () => v
   }
 }
 
-export function DesktopOnboarding() {
+/** `loadWorkspace` loads the workspace's module: preloaded while the user reads, awaited on finishing. */
+export function DesktopOnboarding({ loadWorkspace }: { loadWorkspace: () => Promise<unknown> }) {
   const [state, dispatch] = useReducer(onboardingReducer, initialOnboarding);
   const navigate = useNavigate();
   const finishStarted = useRef(false);
@@ -125,7 +125,7 @@ export function DesktopOnboarding() {
   useLayoutEffect(() => markAppReady(), []);
 
   // Preload the workspace so that finishing does not wait for it.
-  useEffect(() => afterFirstFrameWhenIdle(() => void loadWorkspace().catch(() => undefined)), []);
+  useEffect(() => afterFirstFrameWhenIdle(() => void loadWorkspace().catch(() => undefined)), [loadWorkspace]);
 
   const stateRef = useRef(state);
   stateRef.current = state;
@@ -149,7 +149,7 @@ export function DesktopOnboarding() {
       .catch(() => undefined)
       // The last step promised the birth form: the workspace opens with it.
       .then(() => navigate('/guest?action=birth', { replace: true }));
-  }, [state.finishing, navigate]);
+  }, [state.finishing, navigate, loadWorkspace]);
 
   const next = useCallback(() => dispatch({ type: 'next' }), []);
   const openSignIn = useCallback(() => dispatch({ type: 'openSignIn' }), []);

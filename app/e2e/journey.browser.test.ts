@@ -7,7 +7,7 @@ import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it, onTestFinished } from 'vitest';
 import { BRIDGE_PROPERTY } from '../desktop/detect';
-import { DIAGNOSTICS_SESSION_KEY } from '../shell/diagnostics';
+import { DIAGNOSTICS_SESSION_KEY } from '../shared/diagnostics';
 import { cameraAtRest, globe, hoverLine } from './globeProbe';
 import { browserSuite } from './harness';
 import { addPartner } from './steps';

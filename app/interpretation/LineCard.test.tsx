@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { setCitiesForTest, type City } from '../workspace/places/cities';
+import { setCitiesForTest, type City } from '../places/cities';
 import { LineCard } from './LineCard';
 import { AnalysisPanel } from './AnalysisPanel';
 import { analyzeLocation } from './analysis';

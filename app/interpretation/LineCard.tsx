@@ -2,7 +2,7 @@
 // the line (graded) or, for a paran, the cities near its crossing, from the shipped city list.
 import { useEffect, useMemo, useState } from 'react';
 import './interpretation.css';
-import { loadCities } from '../workspace/places/cities';
+import { loadCities } from '../places/cities';
 import { useEscape } from '../shared/escape';
 import { GLYPH_FONT } from '../shared/bodies';
 import { levelInfo } from './catalogue';

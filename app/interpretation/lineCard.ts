@@ -3,7 +3,7 @@
 import type { LatLng } from '../engine/records';
 import { lineSegments } from '../map/layers/paths';
 import { distanceKm, haversineKm, polylineDistance } from '../shared/sphere';
-import type { City } from '../workspace/places/cities';
+import type { City } from '../places/cities';
 import {
   angleInfo,
   aspectInfo,

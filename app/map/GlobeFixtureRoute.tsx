@@ -1,7 +1,7 @@
 // "/dev/globe-sample": the globe with the analytic sample lines, for development and the browser
 // tests. A banner says plainly that these are sample lines, not a computed chart.
 import { useLayoutEffect, useMemo, useState } from 'react';
-import { markAppReady } from '../shell/appReady';
+import { markAppReady } from '../shared/appReady';
 import { MapView } from './MapView';
 import { sampleChart, SAMPLE_LONGITUDES } from './fixtures/sampleChart';
 

@@ -1,8 +1,7 @@
 // The layer panel "Planetary Lines": planet chips, line-type cards and the advanced switches.
 import { useState } from 'react';
 import { useEscape } from '../shared/escape';
-import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
-import { planetDisplayName } from '../interpretation/catalogue/planets';
+import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, planetDisplayName, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
 import {
   setAllPlanets,
   toggleAspectType,

@@ -19,7 +19,7 @@ import { cameraStartPosition, type Person, type PersonFilters, type PersonMarker
 import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, clusterCellSize, groupScoutMarkers, type ScoutPoint } from './markers/scout';
 import { GLYPH_FONT, isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
 import { tooltipFor, type Tooltip } from './interaction/tooltip';
-import { diagnosticsEnabled } from '../shell/diagnostics';
+import { diagnosticsEnabled } from '../shared/diagnostics';
 import './map.css';
 
 export interface Place {

@@ -10,7 +10,7 @@ import { scoutLinesOf } from './lines';
 import { aggregateOverall, categoryResult, CHALLENGING_WEIGHT, keptSize, reduceRankings, type CityInfo } from './rankings';
 import { buildConfig, createSettingsStore, DEFAULT_SETTINGS } from './settings';
 import type { CategoryResult, CityRanking, ScoutCategory } from './types';
-import { KEYS } from '../workspace/store/localStore';
+import { KEYS } from '../storage/localStore';
 
 const chart = NEW_YORK_1990;
 

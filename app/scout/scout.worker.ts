@@ -1,7 +1,7 @@
 // A scout worker (pool or parallel kind, told by its "init" message): its own engine from the
 // page's compiled module, the city list once, then one task at a time.
 import { adoptEngineInit, loadEngine, type EngineWorkerInit } from '../engine/loader';
-import { CITIES_URL, type CompactCity } from '../workspace/places/cities';
+import { CITIES_URL, type CompactCity } from '../places/cities';
 import { createWorkerCore, type ScoutEngine } from './workerCore';
 import type { FromWorker, ToWorker } from './types';
 

@@ -1,6 +1,6 @@
 // The scout settings ("scout-pipeline-settings", persisted as { state, version: 0 }) and the
 // scoring configuration sent with every task.
-import { KEYS, readPersistedState, writePersistedState } from '../workspace/store/localStore';
+import { KEYS, readPersistedState, writePersistedState } from '../storage/localStore';
 import type { ScoutConfig } from './types';
 
 export type PlanetSystem = 'western' | 'vedic' | 'custom';

@@ -49,6 +49,14 @@ export function planetGlyph(name: string): string {
   return isPlanet(name) ? PLANET_GLYPHS[name] : '?';
 }
 
+/** How a body is named to the user where the records' key differs ("NorthNode" → "North Node"). */
+const DISPLAY_NAMES: Partial<Record<PlanetName, string>> = { NorthNode: 'North Node', SouthNode: 'South Node' };
+
+/** The display name of a body ("North Node"), the name itself when it is not one of the thirteen. */
+export function planetDisplayName(name: string): string {
+  return isPlanet(name) ? (DISPLAY_NAMES[name] ?? name) : name;
+}
+
 /** Local space lines replace the colours that vanish on the globe's surface. */
 const LOCAL_SPACE_REPLACEMENTS: Partial<Record<PlanetName, string>> = {
   Moon: '#B0A89A',

@@ -1,8 +1,8 @@
 // The root address in an ordinary browser: a plain entry page into the studio.
 import { useEffect, useLayoutEffect } from 'react';
 import { Link } from 'react-router';
-import { prewarmWhenIdle } from '../workspace/engineBridge';
-import { markAppReady } from './appReady';
+import { prewarmWhenIdle } from '../scout/prewarm';
+import { markAppReady } from '../shared/appReady';
 
 export function BrowserLanding() {
   useLayoutEffect(() => markAppReady(), []);

@@ -5,9 +5,10 @@ import { isDesktop } from '../desktop/detect';
 import { DesktopOnboarding } from '../desktop/DesktopOnboarding';
 import { readOnboarded } from '../desktop/onboardingFlag';
 import { BrowserLanding } from './BrowserLanding';
+import { loadWorkspace } from './workspaceModule';
 
 export function RootRoute() {
   if (!isDesktop()) return <BrowserLanding />;
   if (readOnboarded()) return <Navigate to="/guest" replace />;
-  return <DesktopOnboarding />;
+  return <DesktopOnboarding loadWorkspace={loadWorkspace} />;
 }

@@ -1,14 +1,14 @@
 // The interface's addresses.
 import { lazy, Suspense, type ReactNode } from 'react';
 import type { RouteObject } from 'react-router';
-import { diagnosticsEnabled } from './diagnostics';
+import { diagnosticsEnabled } from '../shared/diagnostics';
 import { RootRoute } from './RootRoute';
 import { loadWorkspace } from './workspaceModule';
 
 // A workspace route starts the engine while its module loads: the engine worker compiles and
 // reads its kernels beside the workspace's own start instead of after it.
 const openWorkspace = () => {
-  void import('../workspace/engineBridge').then((m) => m.startEngine(), () => undefined);
+  void import('../engine/engineBridge').then((m) => m.startEngine(), () => undefined);
   return loadWorkspace();
 };
 const GuestRoute = lazy(openWorkspace);

@@ -2,10 +2,10 @@
 // workspace screen, "/project/:projectId/settings" the project list.
 import { useLayoutEffect } from 'react';
 import { Navigate, useLocation, useParams } from 'react-router';
-import { markAppReady } from '../shell/appReady';
+import { markAppReady } from '../shared/appReady';
 import { WorkspaceScreen } from './frame/WorkspaceScreen';
 import { ProjectSettings } from './frame/ProjectSettings';
-import { KEYS, readText } from './store/localStore';
+import { KEYS, readText } from '../storage/localStore';
 import { openableProjectId } from './store/projects';
 
 /** "/guest" (and a workspace address without a usable project id): the local project's map,

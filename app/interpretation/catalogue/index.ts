@@ -5,5 +5,5 @@ export * from './aspects';
 export * from './lineMeanings';
 export * from './localSpace';
 export * from './countries';
-export * from './mansions';
+export * from '../../shared/mansions';
 export * from './levels';

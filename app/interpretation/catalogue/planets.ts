@@ -1,5 +1,7 @@
-// The planet catalogue: display name and keywords of each body, with its glyph and colour.
-import { PLANET_COLORS, PLANET_GLYPHS, isPlanet, type PlanetName } from '../../shared/bodies';
+// The planet catalogue: keywords and themes of each body, with its glyph and colour.
+import { PLANET_COLORS, PLANET_GLYPHS, isPlanet, planetDisplayName, type PlanetName } from '../../shared/bodies';
+
+export { planetDisplayName };
 
 export interface PlanetInfo {
   key: PlanetName;
@@ -9,30 +11,28 @@ export interface PlanetInfo {
   color: string;
 }
 
-const PLANET_TEXTS: Record<PlanetName, { name: string; keywords: string }> = {
-  Sun: { name: 'Sun', keywords: 'Vitality, confidence, leadership, recognition, personal power' },
-  Moon: { name: 'Moon', keywords: 'Emotional security, nurturing, home, intuition, public appeal' },
-  Mercury: { name: 'Mercury', keywords: 'Communication, learning, writing, commerce, mental agility' },
-  Venus: { name: 'Venus', keywords: 'Love, beauty, harmony, pleasure, art, money attraction' },
-  Mars: { name: 'Mars', keywords: 'Action, energy, courage, competition, physical drive' },
-  Jupiter: { name: 'Jupiter', keywords: 'Expansion, luck, abundance, opportunity, wisdom' },
-  Saturn: { name: 'Saturn', keywords: 'Structure, discipline, mastery, long-term building, authority' },
-  Uranus: { name: 'Uranus', keywords: 'Innovation, freedom, sudden change, technology, awakening' },
-  Neptune: { name: 'Neptune', keywords: 'Spirituality, creativity, imagination, healing, transcendence' },
-  Pluto: { name: 'Pluto', keywords: 'Transformation, power, rebirth, depth, empowerment' },
-  Chiron: { name: 'Chiron', keywords: 'Healing, wisdom, teaching, mentorship, wounded healer' },
-  NorthNode: { name: 'North Node', keywords: 'Destiny, soul growth, life purpose, evolution' },
-  SouthNode: { name: 'South Node', keywords: 'Past-life karma, release, innate gifts, spiritual wisdom' },
+const PLANET_TEXTS: Record<PlanetName, { keywords: string }> = {
+  Sun: { keywords: 'Vitality, confidence, leadership, recognition, personal power' },
+  Moon: { keywords: 'Emotional security, nurturing, home, intuition, public appeal' },
+  Mercury: { keywords: 'Communication, learning, writing, commerce, mental agility' },
+  Venus: { keywords: 'Love, beauty, harmony, pleasure, art, money attraction' },
+  Mars: { keywords: 'Action, energy, courage, competition, physical drive' },
+  Jupiter: { keywords: 'Expansion, luck, abundance, opportunity, wisdom' },
+  Saturn: { keywords: 'Structure, discipline, mastery, long-term building, authority' },
+  Uranus: { keywords: 'Innovation, freedom, sudden change, technology, awakening' },
+  Neptune: { keywords: 'Spirituality, creativity, imagination, healing, transcendence' },
+  Pluto: { keywords: 'Transformation, power, rebirth, depth, empowerment' },
+  Chiron: { keywords: 'Healing, wisdom, teaching, mentorship, wounded healer' },
+  NorthNode: { keywords: 'Destiny, soul growth, life purpose, evolution' },
+  SouthNode: { keywords: 'Past-life karma, release, innate gifts, spiritual wisdom' },
 };
 
 /** The catalogue entry of a body, or undefined for a name that is not one of the thirteen. */
 export function planetInfo(name: string): PlanetInfo | undefined {
   if (!isPlanet(name)) return undefined;
-  return { key: name, ...PLANET_TEXTS[name], glyph: PLANET_GLYPHS[name], color: PLANET_COLORS[name] };
+  return { key: name, name: planetDisplayName(name), ...PLANET_TEXTS[name], glyph: PLANET_GLYPHS[name], color: PLANET_COLORS[name] };
 }
 
-/** The display name of a body ("North Node"), the name itself when it is not in the catalogue. */
-export const planetDisplayName = (name: string): string => planetInfo(name)?.name ?? name;
 
 /** The keywords of a body split into a list. */
 export const planetKeywords = (name: string): string[] => planetInfo(name)?.keywords.split(', ') ?? [];

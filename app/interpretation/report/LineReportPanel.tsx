@@ -6,7 +6,7 @@ import { useEffect, useMemo, useState } from 'react';
 import type { PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { LINE_TYPES } from '../../shared/bodies';
 import { useEscape } from '../../shared/escape';
-import { loadCities } from '../../workspace/places/cities';
+import { loadCities } from '../../places/cities';
 import { planetDisplayName } from '../catalogue';
 import { CITY_COUNTS, reportContent, type ReportRequest } from './reportLayout';
 import './report.css';

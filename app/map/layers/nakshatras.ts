@@ -4,9 +4,9 @@ import type { LatLng } from '../../engine/records';
 import { planetColor } from '../../shared/bodies';
 import { wrapLng } from '../../shared/sphere';
 import { ayanamsaDegrees } from '../../shared/ayanamsas';
-import { MANSION_SPAN, mansionInfo } from '../../interpretation/catalogue/mansions';
+import { MANSION_SPAN, mansionInfo } from '../../shared/mansions';
 
-export { MANSION_SPAN } from '../../interpretation/catalogue/mansions';
+export { MANSION_SPAN } from '../../shared/mansions';
 const QUARTER = MANSION_SPAN / 4;
 
 /** The ayanamsa of the chart settings' list (the engine's systems). */

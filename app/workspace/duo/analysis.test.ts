@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { LatLng, PlanetaryLine } from '../../engine/records';
 import { EARTH_RADIUS_KM } from '../../shared/sphere';
-import type { City } from '../places/cities';
+import type { City } from '../../places/cities';
 import {
   analyzeCompatibility,
   closestApproach,

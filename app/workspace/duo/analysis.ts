@@ -4,9 +4,9 @@
 import type { LatLng, PlanetaryLine } from '../../engine/records';
 import { EARTH_RADIUS_KM } from '../../shared/sphere';
 import { haversineKm } from '../../shared/sphere';
-import type { City } from '../places/cities';
+import type { City } from '../../places/cities';
 import { countryName } from '../../shared/countries';
-import { nearestCity } from '../places/nearest';
+import { nearestCity } from '../../places/nearest';
 
 export type DuoMode = 'honeymoon' | 'relocation' | 'travel' | 'business';
 

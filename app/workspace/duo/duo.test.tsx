@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { NatalChart } from '../../engine/records';
 import { NatalChartWidget } from '../../chart/NatalChartWidget';
 import { chartStore } from '../../chart/settings';
-import { KEYS } from '../store/localStore';
+import { KEYS } from '../../storage/localStore';
 import type { BirthChart } from '../store/types';
 import type { CompatibilityAnalysis, CompatibleLocation } from './analysis';
 import { CompatibilityPanel } from './CompatibilityPanel';

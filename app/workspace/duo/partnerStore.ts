@@ -3,7 +3,7 @@
 // both are read, the first key wins, and a partner found only in the settings store moves to
 // the first key, so there is one record to write and nothing stored is lost.
 import type { BirthRecord } from '../../engine/birth';
-import { KEYS, isRecord, readJSON, readPersistedState, removeKey, writeJSON } from '../store/localStore';
+import { KEYS, isRecord, readJSON, readPersistedState, removeKey, writeJSON } from '../../storage/localStore';
 import type { BirthChart } from '../store/types';
 
 export interface PartnerChart {

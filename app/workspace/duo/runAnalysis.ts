@@ -1,7 +1,7 @@
 // Runs the duo analysis in its own worker (two full charts take longer than a frame), or in
 // place where there are no workers; then names the places after the shipped city list.
 import type { PlanetaryLine } from '../../engine/records';
-import { loadCities } from '../places/cities';
+import { loadCities } from '../../places/cities';
 import { analyzeCompatibility, nameLocations, type CompatibilityAnalysis, type DuoMode } from './analysis';
 
 export interface AnalysisRequest {

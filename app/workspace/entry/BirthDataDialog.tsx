@@ -1,7 +1,7 @@
 // "Enter Birth Data" / "Edit Birth Data": the person's birth date, time and place.
 import { useEffect, useRef, useState } from 'react';
 import { useEscape } from '../../shared/escape';
-import { getTimezoneFromCoords } from '../engineBridge';
+import { getTimezoneFromCoords } from '../../engine/engineBridge';
 import { newId } from '../store/ids';
 import type { Notify } from '../store/notices';
 import type { Person } from '../store/types';

@@ -1,8 +1,8 @@
 // A place field: the local place search with its suggestion list (a combobox: the arrows move
 // the highlight, Enter chooses it, Escape closes the list), and a map picker.
 import { useId, useState, type KeyboardEvent } from 'react';
-import type { PlaceSuggestion } from '../places/cities';
-import { usePlaceSearch } from '../places/usePlaceSearch';
+import type { PlaceSuggestion } from '../../places/cities';
+import { usePlaceSearch } from '../../places/usePlaceSearch';
 import { MapPicker, type MapPoint } from './MapPicker';
 
 export interface PlaceChoice {

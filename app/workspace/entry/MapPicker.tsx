@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { feature } from 'topojson-client';
 import type { WorldCollection, WorldTopology } from '../../map/globe/topology';
 import { useEscape } from '../../shared/escape';
-import { loadOnce } from '../places/loadOnce';
+import { loadOnce } from '../../places/loadOnce';
 
 const BASE_MAP_URL = '/data/world-50m.topo.json';
 const W = 400;

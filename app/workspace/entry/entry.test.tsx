@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { setCitiesForTest } from '../places/cities';
-import { expandCity } from '../places/cities';
+import { setCitiesForTest } from '../../places/cities';
+import { expandCity } from '../../places/cities';
 import { applyQuickEntry, personFromChart } from '../store/charts';
 import type { BirthChart, Person } from '../store/types';
 import { BirthDataDialog } from './BirthDataDialog';

@@ -2,7 +2,7 @@
 // ephemeris file.
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { markAppReady } from '../../shell/appReady';
+import { markAppReady } from '../../shared/appReady';
 import { notify } from '../store/notices';
 import { ProjectStore } from '../store/projects';
 import { EphemerisSetting } from './EphemerisSetting';

@@ -11,9 +11,9 @@ import type { GlobeHandle } from '../../map/globe/GlobeView';
 import type { GlobePath, Highlight } from '../../map/layers/paths';
 import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
 import type { FavoriteCity, Person } from '../store/types';
-import { prewarmAfterNextFrames } from '../engineBridge';
-import { useGestures } from '../../interpretation/gestureDriver';
-import type { Gesture } from '../../interpretation/gestures';
+import { prewarmAfterNextFrames } from '../../scout/prewarm';
+import { useGestures } from '../../map/interaction/gestureDriver';
+import type { Gesture } from '../../map/interaction/gestures';
 
 const MapView = lazy(() => import('../../map/MapView').then((m) => ({ default: m.MapView })));
 

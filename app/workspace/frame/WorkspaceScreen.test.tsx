@@ -3,8 +3,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { AstroLinesState, BirthData, LineController } from '../engineBridge';
-import { KEYS } from '../store/localStore';
+import type { AstroLinesState, BirthData, LineController } from '../../engine/engineBridge';
+import { KEYS } from '../../storage/localStore';
 
 class StandIn implements LineController {
   calls: (BirthData | null)[] = [];
@@ -26,8 +26,8 @@ class StandIn implements LineController {
 }
 
 const standIn = new StandIn();
-vi.mock('../engineBridge', async (original) => ({
-  ...(await original<typeof import('../engineBridge')>()),
+vi.mock('../../engine/engineBridge', async (original) => ({
+  ...(await original<typeof import('../../engine/engineBridge')>()),
   createLineController: async () => standIn,
 }));
 

@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { MapViewProps } from '../../map/MapView';
-import { KEYS } from '../store/localStore';
+import { KEYS } from '../../storage/localStore';
 import type { FavoriteCity } from '../store/types';
 
 const globeProps: MapViewProps[] = [];
@@ -14,9 +14,12 @@ vi.mock('../../map/MapView', () => ({
     return null;
   },
 }));
-vi.mock('../engineBridge', async (original) => ({
-  ...(await original<typeof import('../engineBridge')>()),
+vi.mock('../../engine/engineBridge', async (original) => ({
+  ...(await original<typeof import('../../engine/engineBridge')>()),
   createLineController: async () => null,
+}));
+vi.mock('../../scout/prewarm', async (original) => ({
+  ...(await original<typeof import('../../scout/prewarm')>()),
   prewarmScoutResources: async () => ({ engine: false, cities: false, worker: false }),
 }));
 

@@ -1,6 +1,6 @@
 // What the workspace hands to the view mounted in its map slot (the globe).
 import { createContext, useContext } from 'react';
-import type { BirthData } from '../engineBridge';
+import type { BirthData } from '../../engine/engineBridge';
 import type { Lines } from './useLines';
 
 export interface MapSlotContext {

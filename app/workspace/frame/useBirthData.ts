@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { birthRecordKey, type BirthRecord } from '../../engine/birth';
 import type { LocalSpaceLine } from '../../engine/records';
-import { calculateLocalSpace, resolveBirthData, type BirthData } from '../engineBridge';
+import { calculateLocalSpace, resolveBirthData, type BirthData } from '../../engine/engineBridge';
 
 /** The record's birth data; `forLines`: the globe's lines will be calculated for it (the engine starts on them at once). */
 export function useResolvedBirth(record: BirthRecord | null, forLines = false): BirthData | null {

@@ -1,6 +1,6 @@
 // The current birth data feeding the line controller of the engine bridge.
 import { useEffect, useState } from 'react';
-import { createLineController, type AstroLinesState, type BirthData, type LineController } from '../engineBridge';
+import { createLineController, type AstroLinesState, type BirthData, type LineController } from '../../engine/engineBridge';
 
 const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
 

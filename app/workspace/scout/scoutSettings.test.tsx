@@ -5,7 +5,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { useSyncExternalStore } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { createSettingsStore, type SettingsStore } from '../../scout/settings';
-import { KEYS } from '../store/localStore';
+import { KEYS } from '../../storage/localStore';
 import { ScoutSettings } from './ScoutSettings';
 
 function Harness({ store }: { store: SettingsStore }) {

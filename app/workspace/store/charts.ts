@@ -1,6 +1,6 @@
 // The guest's chart list (one chart, "guest_birth_map") and applying a chart or a quick
 // birth entry to the current person.
-import { KEYS, removeKey, writeText } from './localStore';
+import { KEYS, removeKey, writeText } from '../../storage/localStore';
 import { guestChartShell, readGuestChart } from './guestChart';
 import { entryPlace } from './pendingBirth';
 import { DEFAULT_NAME, type BirthChart, type Person, type PersonLocation, type QuickBirthEntry } from './types';

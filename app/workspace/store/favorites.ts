@@ -2,7 +2,7 @@
 // note edits act on that list (there is no online account in this build), and every change is
 // announced to the views that show the list.
 import { newId } from './ids';
-import { KEYS, isRecord, readJSON, writeJSON } from './localStore';
+import { KEYS, isRecord, readJSON, writeJSON } from '../../storage/localStore';
 import type { Notify } from './notices';
 import type { FavoriteCity } from './types';
 

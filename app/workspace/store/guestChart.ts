@@ -1,5 +1,5 @@
 // The guest's one saved chart ("guest_birth_map"), kept in step with the current person.
-import { KEYS, isRecord, readJSON, readText, writeText } from './localStore';
+import { KEYS, isRecord, readJSON, readText, writeText } from '../../storage/localStore';
 import { DEFAULT_NAME, birthLocation, type BirthChart, type Person } from './types';
 
 export function readGuestChart(): BirthChart | null {

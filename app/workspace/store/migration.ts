@@ -1,6 +1,6 @@
 // The storage upgrade to format "v3" (from the family-tree format). Runs once at start-up;
 // every error is ignored and an entry that does not parse is left alone.
-import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from './localStore';
+import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from '../../storage/localStore';
 import { guestChartShell } from './guestChart';
 import { DEFAULT_NAME } from './types';
 

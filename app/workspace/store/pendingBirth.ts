@@ -1,6 +1,6 @@
 // A quick birth entry waiting for sign-in ("pending_birth_map"): applied once when younger
 // than one hour, otherwise discarded.
-import { KEYS, isRecord, readJSON, removeKey, writeJSON } from './localStore';
+import { KEYS, isRecord, readJSON, removeKey, writeJSON } from '../../storage/localStore';
 import type { QuickBirthEntry } from './types';
 
 export const PENDING_MAX_AGE_MS = 3_600_000;

@@ -2,7 +2,7 @@
 // and the project operations with their messages.
 import { storedUncertainty } from '../uncertainty/timeUncertainty';
 import { newId } from './ids';
-import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from './localStore';
+import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from '../../storage/localStore';
 import { avatarIdentity, forgetCachedAvatar } from './avatar';
 import { dismissNotice, type Notify } from './notices';
 import { DEFAULT_NAME, type Person, type PersonLocation, type Project, type ProjectSummary } from './types';

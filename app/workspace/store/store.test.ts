@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import 'fake-indexeddb/auto';
-import { KEYS, readPersistedState, readVisibility, writePersistedState } from './localStore';
+import { KEYS, readPersistedState, readVisibility, writePersistedState } from '../../storage/localStore';
 import { upgradeStorage } from './migration';
 import { ProjectStore, guestBootstrap, listProjects, openableProjectId, readProject } from './projects';
 import { syncGuestChart, readGuestChart } from './guestChart';

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TransitLines } from '../../engine/records';
 
 const calculateTransitLines = vi.fn();
-vi.mock('../engineBridge', () => ({ engineClient: async () => ({ calculateTransitLines }) }));
+vi.mock('../../engine/engineBridge', () => ({ engineClient: async () => ({ calculateTransitLines }) }));
 const { useTransitLines } = await import('./useTransitLines');
 
 const answer = (jd: number): TransitLines => ({ julianDate: jd, planetaryLines: [], aspectLines: [], paranLines: [] });

@@ -5,7 +5,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { TRANSIT_STEP_DEG } from '../../engine/engineOps';
 import type { TransitLines } from '../../engine/records';
-import { engineClient } from '../engineBridge';
+import { engineClient } from '../../engine/engineBridge';
 import { BURST_MS, julianDateOf } from './scrubber';
 import { Burst, LatestOnly } from './requests';
 

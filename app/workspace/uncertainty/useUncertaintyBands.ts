@@ -2,7 +2,7 @@
 // engine worker for the birth instant; a newer birth or uncertainty drops a late answer.
 import { useEffect, useState } from 'react';
 import type { BirthData, UncertaintyBands } from '../../engine/records';
-import { engineClient } from '../engineBridge';
+import { engineClient } from '../../engine/engineBridge';
 import { storedUncertainty } from './timeUncertainty';
 
 export function useUncertaintyBands(birthData: BirthData | null, minutes: number | undefined): UncertaintyBands | null {

@@ -1,5 +1,5 @@
 // The shipped airport list "/data/airports.json": search and nearest airport.
-import { haversineKm } from '../../shared/sphere';
+import { haversineKm } from '../shared/sphere';
 import { loadOnce } from './loadOnce';
 
 export interface Airport {

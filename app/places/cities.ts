@@ -47,8 +47,8 @@ export function getCities(): City[] {
 }
 export const setCitiesForTest = (list: City[] | undefined) => cities.set(list);
 
-export { countryName } from '../../shared/countries';
-import { countryName } from '../../shared/countries';
+export { countryName } from '../shared/countries';
+import { countryName } from '../shared/countries';
 
 export interface PlaceSuggestion {
   place_id: string;

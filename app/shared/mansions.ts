@@ -1,5 +1,5 @@
 // The 27 lunar mansions in order from 0° sidereal, each 13°20′ wide in four quarters, with their rulers.
-import type { PlanetName } from '../../shared/bodies';
+import type { PlanetName } from './bodies';
 
 export const MANSION_NAMES = [
   'Ashwini', 'Bharani', 'Krittika', 'Rohini', 'Mrigashira', 'Ardra', 'Punarvasu', 'Pushya', 'Ashlesha',

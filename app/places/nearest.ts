@@ -1,6 +1,6 @@
 // The shipped city nearest a point, within a radius: names places offline (context menu titles,
 // duo spots), where an online reverse-geocoding service would otherwise answer.
-import { haversineKm } from '../../shared/sphere';
+import { haversineKm } from '../shared/sphere';
 import type { City } from './cities';
 
 export function nearestCity(list: readonly City[], lat: number, lng: number, maxKm: number): City | null {

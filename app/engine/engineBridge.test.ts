@@ -1,11 +1,11 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { Engine } from '../engine/engineTypes';
+import type { Engine } from './engineTypes';
 
 const engine = { get_timezone_from_coords: vi.fn() };
 let start: () => Promise<unknown> = async () => engine;
 
-const { setEngineCall } = await import('../engine/operations');
-const { runEngineOp } = await import('../engine/engineOps');
+const { setEngineCall } = await import('./operations');
+const { runEngineOp } = await import('./engineOps');
 // The engine worker, stood in: starts (or fails to), then runs the named operation.
 setEngineCall(async (op, args) => {
   const started = await start();

@@ -1,12 +1,12 @@
 // The workspace's one door to the engine client (app/engine), loaded on first use in its own
 // chunk. When it cannot be loaded its operations yield nothing, exactly as the engine client
 // itself answers when the engine cannot start.
-import { approximateJulianDate, toBirthData, type BirthRecord } from '../engine/birth';
-import type { AstroLinesState, BirthData } from '../engine';
+import { approximateJulianDate, toBirthData, type BirthRecord } from './birth';
+import type { AstroLinesState, BirthData } from '.';
 
-export type { AstroLinesResult, BirthData, CalcProgress, LocalSpaceResult } from '../engine/records';
-import type { LocalSpaceResult } from '../engine/records';
-export type { AstroLinesState } from '../engine';
+export type { AstroLinesResult, BirthData, CalcProgress, LocalSpaceResult } from './records';
+import type { LocalSpaceResult } from './records';
+export type { AstroLinesState } from '.';
 
 /** The line controller `AstroLines` as the workspace drives it. */
 export interface LineController {
@@ -16,13 +16,13 @@ export interface LineController {
   recalculate(): void;
 }
 
-export type EngineClient = typeof import('../engine');
+export type EngineClient = typeof import('.');
 
 let client: Promise<EngineClient | null> | null = null;
 
 /** The engine client (loaded on first use), or null when it fails to load. */
 export function engineClient(): Promise<EngineClient | null> {
-  client ??= import('../engine').then(
+  client ??= import('.').then(
     (m) => m,
     () => null,
   );
@@ -82,51 +82,4 @@ export function startEngine(): void {
   void engineClient()
     .then((c) => c?.loadEngine())
     .catch(() => undefined);
-}
-
-let prewarm: (() => Promise<{ engine: boolean; cities: boolean; worker: boolean }>) | undefined;
-
-/** Starts the engine, the city list and the scout workers ahead of a scout run, once. Never throws. */
-export async function prewarmScoutResources(): Promise<{ engine: boolean; cities: boolean; worker: boolean }> {
-  try {
-    const c = await engineClient();
-    if (c) {
-      prewarm ??= c.createPrewarm({
-        engine: () => c.loadEngine(),
-        cities: async () => (await import('./places/cities')).loadCities(),
-        worker: async () => (await import('../scout/scoutClient')).prewarmScout(),
-      });
-      return await prewarm();
-    }
-  } catch {
-    // nothing warmed
-  }
-  return { engine: false, cities: false, worker: false };
-}
-
-/** Pre-warming once the page has drawn its next two frames (those that show what just arrived), then as `prewarmWhenIdle`. */
-export function prewarmAfterNextFrames(): () => void {
-  if (typeof requestAnimationFrame !== 'function') return prewarmWhenIdle();
-  let cancel = () => {};
-  let frame = requestAnimationFrame(() => {
-    frame = requestAnimationFrame(() => {
-      frame = 0;
-      cancel = prewarmWhenIdle();
-    });
-  });
-  return () => {
-    if (frame) cancelAnimationFrame(frame);
-    cancel();
-  };
-}
-
-/** Pre-warming from an entry page: when the page is idle (at most 5 s later), or after 2 s. */
-export function prewarmWhenIdle(): () => void {
-  const run = () => void prewarmScoutResources();
-  if (typeof requestIdleCallback === 'function') {
-    const handle = requestIdleCallback(run, { timeout: 5000 });
-    return () => cancelIdleCallback(handle);
-  }
-  const timer = setTimeout(run, 2000);
-  return () => clearTimeout(timer);
 }

@@ -2,7 +2,7 @@
 // city or name), the arrival airport nearest the place, and a date (tomorrow unless changed).
 // The booking page itself is online, so the search ends in a notice.
 import { useEffect, useId, useMemo, useState } from 'react';
-import { useEscape } from '../../shared/escape';
+import { useEscape } from '../shared/escape';
 import { findNearestAirport, loadAirports, searchAirports, type Airport } from './airports';
 import { airportLabel, FLIGHT_SEARCH_OFFLINE, tomorrow } from './flights';
 
