@@ -76,11 +76,8 @@ function run(page: Page, bridgeUrl: string, latitudes: number[]): Promise<Run> {
           if (!s.loading && (s.result || s.error)) resolve();
         }),
       );
-      // Each birth goes through the one instant conversion first, as the workspace does it.
-      const births = await Promise.all(
-        latitudes.map((lat) => m.resolveBirthData({ localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' })),
-      );
-      for (const b of births) c.setBirthData(b);
+      // Each birth goes as entered: the engine worker resolves its instant with its lines.
+      for (const lat of latitudes) c.setBirth({ localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' });
       await done;
       const s = c.getState();
       return {

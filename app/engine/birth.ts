@@ -76,6 +76,16 @@ export function approximateJulianDate(record: BirthRecord): number | undefined {
   return ms / MS_PER_DAY + UNIX_EPOCH_JD;
 }
 
+/** Whether a record can become an instant: a readable wall clock at a finite place. */
+export const isReadableBirth = (record: BirthRecord | null | undefined): record is BirthRecord =>
+  !!record && wallClockFields(record.localDate, record.localTime) !== undefined && Number.isFinite(record.lat) && Number.isFinite(record.lng);
+
+/** The birth with the offset rule's instant, marked as such: what every caller uses when no engine answers. */
+export function offsetBirthData(record: BirthRecord): BirthData | null {
+  const jd = approximateJulianDate(record);
+  return jd === undefined ? null : toBirthData(record, jd, 'offset');
+}
+
 /** The UTC Julian date of a birth record: its resolved instant, else the instant of its `date`. */
 export const birthJulianDate = (b: Pick<BirthData, 'julianDate' | 'date'>): number =>
   typeof b.julianDate === 'number' && Number.isFinite(b.julianDate) ? b.julianDate : dateToJulianDate(new Date(b.date));
@@ -98,6 +108,6 @@ export function toBirthData(record: BirthRecord, julianDate: number, instantSour
   return data;
 }
 
-/** Every field of a birth record that changes a calculation. */
+/** Every field of a birth record that changes a calculation: the one key of a birth for recalculation and caching. */
 export const birthRecordKey = (r: BirthRecord | null | undefined): string =>
   r ? [r.localDate, r.localTime, r.lat, r.lng, r.tzId ?? ''].join('|') : '';

@@ -1,7 +1,7 @@
 // The workspace's one door to the engine client (app/engine), loaded on first use in its own
 // chunk. When it cannot be loaded its operations yield nothing, exactly as the engine client
 // itself answers when the engine cannot start.
-import { approximateJulianDate, toBirthData, type BirthRecord } from './birth';
+import { offsetBirthData, type BirthRecord } from './birth';
 import type { AstroLinesState, BirthData } from '.';
 
 export type { AstroLinesResult, BirthData, CalcProgress, LocalSpaceResult } from './records';
@@ -10,7 +10,8 @@ export type { AstroLinesState } from '.';
 
 /** The line controller `AstroLines` as the workspace drives it. */
 export interface LineController {
-  setBirthData(birthData: BirthData | null): void;
+  /** The birth whose lines the controller keeps; the engine worker resolves its instant. */
+  setBirth(birth: BirthRecord | null): void;
   getState(): AstroLinesState;
   subscribe(listener: () => void): () => void;
   recalculate(): void;
@@ -40,16 +41,15 @@ export async function getTimezoneFromCoords(lat: number, lng: number): Promise<s
 }
 
 /** The birth record with its one UTC instant (see `resolveBirthData` of the engine client). Never throws. */
-export async function resolveBirthData(record: BirthRecord | null, options: { prefetchLines?: boolean } = {}): Promise<BirthData | null> {
+export async function resolveBirthData(record: BirthRecord | null): Promise<BirthData | null> {
   if (!record) return null;
   try {
     const c = await engineClient();
-    if (c) return await c.resolveBirthData(record, options);
+    if (c) return await c.resolveBirthData(record);
   } catch {
     // the offset rule below
   }
-  const jd = approximateJulianDate(record);
-  return jd === undefined ? null : toBirthData(record, jd, 'offset');
+  return offsetBirthData(record);
 }
 
 /** Local space lines of the birth instant seen from `from`, or nothing. Never throws. */

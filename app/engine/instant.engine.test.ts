@@ -1,7 +1,8 @@
 // @vitest-environment node
 // One birth instant for every backend, with the real engine's zone database: the engine worker
-// receives the Julian date, the fallback worker the same instant as its `date`, around clock
-// changes and in zones whose offset changed in history. Needs the WebAssembly build
+// resolves the birth's instant and answers with it; when only its lines fail, the fallback worker
+// gets the same instant as its `date`; around clock changes and in zones whose offset changed in
+// history. Needs the WebAssembly build
 // (build-wasm/engine), which the README's test command makes before the interface tests.
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -10,6 +11,7 @@ import { dateToJulianDate, type BirthRecord } from './birth';
 import type { Engine, EngineFactory } from './engineTypes';
 import { AstroLines, createLineBackends, type WorkerLike } from './lineController';
 import { engineOps } from './engineOps';
+import { createEngineWorkerHandler } from './workerHandler';
 
 const dir = fileURLToPath(new URL('../../build-wasm/engine/', import.meta.url));
 let engine: Engine;
@@ -20,7 +22,7 @@ beforeAll(async () => {
   engine = await factory({ wasmBinary: readFileSync(`${dir}lineatlas_engine.wasm`) });
 }, 120_000);
 
-// A worker that records what it was sent; the engine worker fails so the fallback runs too.
+// A worker that records what it was sent and answers it.
 class Recorder implements WorkerLike {
   readonly sent: Array<Record<string, unknown>> = [];
   private listener: ((event: { data: unknown }) => void) | undefined;
@@ -32,6 +34,9 @@ class Recorder implements WorkerLike {
   }
   addEventListener(_t: 'message', listener: (event: { data: unknown }) => void) {
     this.listener = listener;
+  }
+  deliver(data: unknown) {
+    this.listener?.({ data });
   }
 }
 
@@ -52,18 +57,26 @@ describe('the birth instant every backend receives', () => {
     expect(birth).toMatchObject({ instantSource: 'engine' });
     expect(birth!.date.toISOString()).toBe(utc);
 
-    const engineWorker = new Recorder((m) => ({ type: 'error', id: m.id, message: 'engine unavailable in this test' }));
+    // the engine worker as it runs, with the real engine whose line calculation fails, so the fallback runs too
+    const failing = { ...engine, calculate_all_lines_utc_with_progress: () => { throw new Error('lines fail in this test'); } } as Engine;
+    const replies: Array<Record<string, unknown>> = [];
+    const handle = createEngineWorkerHandler({ loadEngine: async () => failing, isEngineReady: () => true, post: (r) => void replies.push(r) });
+    const engineWorker = new Recorder(() => undefined);
+    engineWorker.postMessage = function (message: unknown) {
+      this.sent.push(message as Record<string, unknown>);
+      void handle(message).then(() => replies.splice(0).forEach((r) => this.deliver(r)));
+    };
     const fallbackWorker = new Recorder((m) => ({ type: 'error', id: m.id, error: 'recorded only' }));
-    const lines = new AstroLines(birth, {}, createLineBackends({
+    const lines = new AstroLines(record, {}, createLineBackends({
       engineWorker: () => engineWorker,
       fallbackWorker: () => fallbackWorker,
       canRunEngine: () => true,
       hasWorkers: () => true,
     }));
     await lines.recalculate();
-    const toEngine = (engineWorker.sent[0]!.birthData as { julianDate: number }).julianDate;
+    expect(engineWorker.sent[0]!.birth).toEqual(record);
     const toFallback = (fallbackWorker.sent[0]!.birthData as { date: string }).date;
     expect(toFallback).toBe(utc);
-    expect(Math.abs(toEngine - dateToJulianDate(new Date(toFallback))) * 86_400_000).toBeLessThan(1);
+    expect(Math.abs(birth!.julianDate - dateToJulianDate(new Date(toFallback))) * 86_400_000).toBeLessThan(1);
   });
 });

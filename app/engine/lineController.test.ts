@@ -4,18 +4,20 @@ import {
   CALCULATION_FAILED,
   createLineBackends,
   newRequestId,
-  recalculationKey,
   type WorkerLike,
 } from './lineController';
-import { dateToJulianDate, toBirthData } from './birth';
+import { dateToJulianDate, toBirthData, type BirthRecord } from './birth';
 import { createPrewarm } from './operations';
 import type { AstroLinesResult, BirthData } from './records';
 
-const birth = (iso: string, latitude = 48.85, longitude = 2.35): BirthData =>
-  toBirthData({ localDate: iso.slice(0, 10), localTime: iso.slice(11, 16), lat: latitude, lng: longitude }, dateToJulianDate(new Date(iso)), 'engine');
+// A birth as entered, and the birth data the engine worker resolves for it (the wall clock read as UTC).
+const birth = (iso: string, latitude = 48.85, longitude = 2.35): BirthRecord => ({ localDate: iso.slice(0, 10), localTime: iso.slice(11, 16), lat: latitude, lng: longitude });
+const resolved = (b: BirthRecord): BirthData => toBirthData(b, dateToJulianDate(new Date(`${b.localDate}T${b.localTime}:00Z`)), 'engine');
+// The engine worker's reply for a request: its lines and the birth data of their instant.
+const engineReply = (m: Record<string, unknown>, n: number) => ({ type: 'lines', id: m.id, lines: engineLines(n), birthData: resolved(m.birth as BirthRecord) });
 
-const lines = (n: number, backend: 'engine' | 'worker', b: BirthData, extra: Partial<AstroLinesResult> = {}): AstroLinesResult => ({
-  birthData: b,
+const lines = (n: number, backend: 'engine' | 'worker', b: BirthRecord, extra: Partial<AstroLinesResult> = {}): AstroLinesResult => ({
+  birthData: resolved(b),
   julianDate: 2451545,
   gmst: 1,
   planetaryPositions: [],
@@ -77,17 +79,10 @@ function setup(options: {
 
 const settle = () => new Promise((r) => setTimeout(r, 0));
 
-describe('request ids and the recalculation key', () => {
+describe('request ids', () => {
   it('an id is the time, "-", and nine base-36 characters', () => {
     expect(newRequestId(1700000000000, () => 0.999)).toBe('1700000000000-zzzzzzzzz');
     expect(newRequestId()).toMatch(/^\d+-[0-9a-z]{9}$/);
-  });
-  it('the key covers the instant, the place, the zone and the wall clock', () => {
-    const b = birth('1990-04-12T08:30:00Z', 27.7, -85.3);
-    const variants = [b, { ...b, julianDate: b.julianDate + 1 / 1440 }, { ...b, latitude: 27.71, lat: 27.71 }, { ...b, longitude: -85.31, lng: -85.31 }, { ...b, tzId: 'America/Chicago' }, { ...b, localTime: '08:31' }];
-    expect(new Set(variants.map(recalculationKey)).size).toBe(variants.length);
-    expect(recalculationKey({ ...b, cityName: 'renamed' })).toBe(recalculationKey(b));
-    expect(recalculationKey(null)).toBe('');
   });
 });
 
@@ -100,7 +95,7 @@ describe('line controller', () => {
         { type: 'progress', id: m.id, percent: 10, stage: 'Loading engine module...' },
         { type: 'progress', id: 'someone-else', percent: 99, stage: 'not ours' },
         { type: 'progress', id: m.id, percent: 60, stage: 'Aspect lines' },
-        { type: 'lines', id: m.id, lines: engineLines(52) },
+        engineReply(m, 52),
       ],
     });
     const c = new AstroLines(b, { longitudeStep: 2 }, backends);
@@ -110,23 +105,25 @@ describe('line controller', () => {
     });
     await vi.waitFor(() => expect(c.loading).toBe(false));
     expect(engine.sent).toHaveLength(1);
-    expect(engine.sent[0]).toMatchObject({ type: 'calc', birthData: b, options: { longitudeStep: 2 } });
+    // the birth goes as entered, once: the worker resolves its instant and answers with both
+    expect(engine.sent[0]).toMatchObject({ type: 'calc', birth: b, options: { longitudeStep: 2 } });
     expect(seen).toEqual([10, 60, 100]);
     expect(c.getState()).toMatchObject({ backend: 'engine', error: null, progress: { percent: 100, stage: 'Complete' } });
     expect(c.result?.planetaryLines).toHaveLength(52);
     expect(c.result?.planetaryLines[0]).toEqual({ planet: 'Sun', lineType: 'MC', points: [[0, 10], [1, 10]], color: '#E8871E' });
-    expect(c.result?.birthData).toBe(b);
+    expect(c.result?.birthData).toEqual(resolved(b));
   });
 
   type Chain = [string, (m: Record<string, unknown>) => unknown[], (m: Record<string, unknown>) => unknown[], 'engine' | 'worker' | null];
   const ok = (backend: 'engine' | 'worker') => (m: Record<string, unknown>) =>
-    backend === 'engine' ? [{ type: 'lines', id: m.id, lines: engineLines(3) }] : [{ type: 'result', id: m.id, result: lines(3, backend, birth('2000-01-01T00:00:00Z')) }];
+    backend === 'engine' ? [engineReply(m, 3)] : [{ type: 'result', id: m.id, result: lines(3, backend, birth('2000-01-01T00:00:00Z')) }];
   const engineError = (m: Record<string, unknown>) => [{ type: 'error', id: m.id, message: 'Engine computation returned nothing' }];
   const fallbackError = (m: Record<string, unknown>) => [{ type: 'error', id: m.id, error: 'Fallback backend not available' }];
   it.each<Chain>([
     ['engine answers', ok('engine'), fallbackError, 'engine'],
     ['engine error → fallback worker', engineError, ok('worker'), 'worker'],
     ['engine result without payload → fallback worker', (m) => [{ type: 'lines', id: m.id }], ok('worker'), 'worker'],
+    ['engine lines without their birth → fallback worker', (m) => [{ type: 'lines', id: m.id, lines: engineLines(3) }], ok('worker'), 'worker'],
     ['engine error without text → fallback worker', (m) => [{ type: 'error', id: m.id }], ok('worker'), 'worker'],
     ['both fail', engineError, fallbackError, null],
     ['fallback result without payload', engineError, (m) => [{ type: 'result', id: m.id }], null],
@@ -139,7 +136,8 @@ describe('line controller', () => {
     if (backend) {
       expect(c.error).toBeNull();
       expect(c.result?.calculationBackend).toBe(backend);
-      expect(c.result?.birthData).toBe(b); // the request's own birth data, whichever worker answered
+      // the birth data of the lines' instant: the engine's conversion, else the offset rule's
+      expect(c.result?.birthData).toEqual(backend === 'engine' ? resolved(b) : toBirthData(b, dateToJulianDate(new Date('1990-04-12T08:30:00Z')), 'offset'));
     } else {
       expect(c.error).toBe(CALCULATION_FAILED);
       expect(c.result).toBeNull();
@@ -168,7 +166,7 @@ describe('line controller', () => {
       const text = p ? `${p.percent} ${p.stage}` : '';
       if (p && seen.at(-1) !== text) seen.push(text);
     });
-    c.setBirthData(birth('1990-04-12T08:30:00Z'));
+    c.setBirth(birth('1990-04-12T08:30:00Z'));
     await vi.waitFor(() => expect(c.loading).toBe(false));
     expect(seen).toEqual([
       '20 Initializing worker...',
@@ -195,16 +193,16 @@ describe('line controller', () => {
     const first = birth('1990-04-12T08:30:00Z');
     const second = birth('1985-01-01T12:00:00Z', 40.7, -74);
     const c = new AstroLines(first, {}, backends);
-    c.setBirthData(second);
+    c.setBirth(second);
     expect(engine.sent).toHaveLength(2);
     const [a, b] = engine.sent.map((m) => m.id as string);
     engine.reply({ type: 'progress', id: a, percent: 90, stage: 'old' });
     expect(c.progress).toBeNull(); // an older request's progress is not shown
-    engine.reply({ type: 'lines', id: b, lines: engineLines(52) });
+    engine.reply(engineReply(engine.sent[1]!, 52));
     await settle();
-    engine.reply({ type: 'lines', id: a, lines: engineLines(7) });
+    engine.reply(engineReply(engine.sent[0]!, 7));
     await settle();
-    expect(c.result?.birthData).toBe(second);
+    expect(c.result?.birthData).toEqual(resolved(second));
     expect(c.result?.planetaryLines).toHaveLength(52);
     expect(c.loading).toBe(false);
   });
@@ -212,12 +210,11 @@ describe('line controller', () => {
   it('an older request finishing first leaves loading on until the newest ends', async () => {
     const { engine, backends } = setup({});
     const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
-    c.setBirthData(birth('1991-04-12T08:30:00Z'));
-    const [a, b] = engine.sent.map((m) => m.id as string);
-    engine.reply({ type: 'lines', id: a, lines: engineLines(7) });
+    c.setBirth(birth('1991-04-12T08:30:00Z'));
+    engine.reply(engineReply(engine.sent[0]!, 7));
     await settle();
     expect(c.getState()).toMatchObject({ loading: true, result: null });
-    engine.reply({ type: 'lines', id: b, lines: engineLines(9) });
+    engine.reply(engineReply(engine.sent[1]!, 9));
     await vi.waitFor(() => expect(c.loading).toBe(false));
     expect(c.result?.planetaryLines).toHaveLength(9);
   });
@@ -227,10 +224,10 @@ describe('line controller', () => {
     const b = birth('1990-04-12T08:30:00Z');
     const c = new AstroLines(b, {}, backends);
     await vi.waitFor(() => expect(c.loading).toBe(false));
-    c.setBirthData({ ...b, cityName: 'Paris' }); // same instant, place and zone
+    c.setBirth({ ...b, place: 'Paris' }); // same wall clock, place and zone
     c.setOptions({ longitudeStep: 0.5, includeAspects: true });
     expect(engine.sent).toHaveLength(1);
-    c.setBirthData({ ...b, longitude: 2.36, lng: 2.36 });
+    c.setBirth({ ...b, lng: 2.36 });
     expect(engine.sent).toHaveLength(2);
     expect(engine.sent[1]!.options).toMatchObject({ longitudeStep: 0.5 }); // options reach the next request
     await vi.waitFor(() => expect(c.loading).toBe(false));
@@ -241,23 +238,29 @@ describe('line controller', () => {
     await vi.waitFor(() => expect(c.result).not.toBeNull());
   });
 
-  it('without birth data or when disabled nothing is sent and the result is cleared', async () => {
-    const { engine, backends } = setup({ engine: ok('engine') });
+  it('without a birth, with one that cannot be read, or when disabled nothing is sent and the result is cleared', async () => {
+    const { engine, fallback, backends } = setup({ engine: ok('engine'), fallback: ok('worker') });
+    const idle = { result: null, loading: false, error: null, backend: null, progress: null };
     const c = new AstroLines(null, {}, backends);
     const d = new AstroLines(birth('1990-04-12T08:30:00Z'), { enabled: false }, backends);
+    const unreadable = [{ ...birth('1990-04-12T08:30:00Z'), localTime: '25:61' }, { ...birth('1990-04-12T08:30:00Z'), lat: Number.NaN }];
+    const e = unreadable.map((b) => new AstroLines(b, {}, backends));
     await settle();
     expect(engine.sent).toHaveLength(0);
-    expect([c.getState(), d.getState()]).toEqual([
-      { result: null, loading: false, error: null, backend: null, progress: null },
-      { result: null, loading: false, error: null, backend: null, progress: null },
-    ]);
+    expect(fallback.sent).toHaveLength(0);
+    expect([c, d, ...e].map((x) => x.getState())).toEqual([idle, idle, idle, idle]);
+    // a readable birth that becomes unreadable clears its lines
+    c.setBirth(birth('1990-04-12T08:30:00Z'));
+    await vi.waitFor(() => expect(c.result).not.toBeNull());
+    c.setBirth(unreadable[0]!);
+    expect(c.getState()).toEqual({ ...idle, backend: 'engine' });
   });
 
   it('disabling while a request runs drops its outcome', async () => {
     const { engine, backends } = setup({});
     const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
     c.setEnabled(false);
-    engine.reply({ type: 'lines', id: engine.sent[0]!.id, lines: engineLines(3) });
+    engine.reply(engineReply(engine.sent[0]!, 3));
     await settle();
     expect(c.getState()).toMatchObject({ result: null, loading: false });
   });

@@ -1,8 +1,9 @@
 // The line controller `AstroLines`: the birth chart's lines from the engine worker, else from
-// the fallback worker, newest request wins. Both workers receive the same UTC instant, the one
-// `resolveBirthData` derived.
+// the fallback worker, newest request wins. The engine worker is sent the birth as entered and
+// answers with its instant and its lines in one reply; the fallback worker gets the offset
+// rule's instant (the engine's conversion is not to be had without the engine).
 import { LINE_TYPES, PLANETS } from '../shared/bodies';
-import { birthJulianDate, julianDateToDate, type BirthRecord } from './birth';
+import { birthRecordKey, isReadableBirth, julianDateToDate, offsetBirthData, type BirthRecord } from './birth';
 import { toAstroLinesResult, type EngineLineResult } from './convert';
 import { withEngineInit } from './pageEngine';
 import { LOADING_STAGE, type EngineWorkerReply } from './workerHandler';
@@ -122,22 +123,11 @@ export async function engineWorkerCall(op: string, args: unknown[], backends: Li
   return reply.value;
 }
 
-/** Asks the engine worker to compute a birth record's lines ahead of their calculation (the
- *  worker's "prefetch"). Nothing without an engine worker; never throws. */
-export function prefetchEngineLines(record: BirthRecord, backends: LineBackends = windowBackends): void {
-  if (!backends.hasWorkers() || !backends.canRunEngine()) return;
-  void backends.engine().request({ type: 'prefetch', id: newRequestId(), record, longitudeStep: DEFAULT_CALC_OPTIONS.longitudeStep }, () => {});
-}
-
 export function newRequestId(now = Date.now(), random = Math.random): string {
   let tail = '';
   for (let i = 0; i < 9; i++) tail += Math.floor(random() * 36).toString(36);
   return `${now}-${tail}`;
 }
-
-/** The automatic recalculation key: every field that changes the result (the instant, the place, the zone, the wall clock). */
-export const recalculationKey = (b: BirthData | null): string =>
-  b ? [birthJulianDate(b), b.latitude, b.longitude, b.tzId ?? '', b.localDate, b.localTime].join('-') : '';
 
 export interface AstroLinesSettings extends Partial<CalcOptions> {
   enabled?: boolean;
@@ -154,8 +144,8 @@ export interface AstroLinesState {
 
 const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
 
-// A result from either worker, with arrays that are missing read as empty and the request's
-// own birth data.
+// A result from either worker, with arrays that are missing read as empty and the birth data
+// of its instant.
 function normalise(result: AstroLinesResult, birthData: BirthData, backend: CalculationBackend): AstroLinesResult {
   return {
     ...result,
@@ -172,7 +162,7 @@ function normalise(result: AstroLinesResult, birthData: BirthData, backend: Calc
 const messageOf = (e: unknown): string | undefined => (e instanceof Error && e.message ? e.message : undefined);
 
 export class AstroLines {
-  private birthData: BirthData | null;
+  private birth: BirthRecord | null;
   private enabled: boolean;
   private forceBackend: CalculationBackend | undefined;
   private options: CalcOptions;
@@ -182,12 +172,12 @@ export class AstroLines {
   private readonly listeners = new Set<() => void>();
 
   constructor(
-    birthData: BirthData | null,
+    birth: BirthRecord | null,
     settings: AstroLinesSettings = {},
     private readonly backends: LineBackends = windowBackends,
   ) {
     const { enabled = true, forceBackend, ...options } = settings;
-    this.birthData = birthData;
+    this.birth = isReadableBirth(birth) ? birth : null;
     this.enabled = enabled;
     this.forceBackend = forceBackend;
     this.options = { ...DEFAULT_CALC_OPTIONS, ...options };
@@ -220,9 +210,9 @@ export class AstroLines {
     return () => this.listeners.delete(listener);
   }
 
-  /** New birth data recalculates when its key (instant, latitude, longitude) changed. */
-  setBirthData(birthData: BirthData | null): void {
-    this.birthData = birthData;
+  /** A new birth recalculates when its key (wall clock, place, zone) changed; an unreadable one counts as none. */
+  setBirth(birth: BirthRecord | null): void {
+    this.birth = isReadableBirth(birth) ? birth : null;
     this.sync();
   }
 
@@ -242,7 +232,7 @@ export class AstroLines {
   }
 
   private sync(): void {
-    const key = recalculationKey(this.birthData);
+    const key = birthRecordKey(this.birth);
     if (key === this.key) return;
     this.key = key;
     void this.recalculate();
@@ -272,8 +262,8 @@ export class AstroLines {
   }
 
   async recalculate(): Promise<void> {
-    const birthData = this.birthData;
-    if (!birthData || !this.enabled) {
+    const birth = this.birth;
+    if (!birth || !this.enabled) {
       this.clear();
       return;
     }
@@ -285,18 +275,20 @@ export class AstroLines {
       if (this.latest === id) this.set({ progress: { percent: p.percent, stage: p.stage } });
     };
     try {
-      let outcome: { result: AstroLinesResult; backend: CalculationBackend } | null = null;
+      let outcome: { result: AstroLinesResult; birthData: BirthData; backend: CalculationBackend } | null = null;
       let next = this.startingBackend();
+      // the instant the engine resolved, kept for the fallback when only the lines failed
+      let resolved: BirthData | undefined;
       if (next === 'engine') {
         try {
-          outcome = { result: await this.runEngine(id, birthData, options, progress), backend: 'engine' };
+          outcome = { ...(await this.runEngine(id, birth, options, progress, (b) => (resolved = b))), backend: 'engine' };
         } catch {
           next = 'worker';
         }
       }
       if (!outcome && next === 'worker') {
         try {
-          outcome = { result: await this.runFallback(id, birthData, options, progress), backend: 'worker' };
+          outcome = { ...(await this.runFallback(id, resolved ?? offsetBirthData(birth), options, progress)), backend: 'worker' };
         } catch {
           // no backend left
         }
@@ -306,7 +298,7 @@ export class AstroLines {
         this.set({ error: CALCULATION_FAILED, result: null });
       } else {
         this.set({
-          result: normalise(outcome.result, birthData, outcome.backend),
+          result: normalise(outcome.result, outcome.birthData, outcome.backend),
           backend: outcome.backend,
           progress: { percent: 100, stage: 'Complete' },
         });
@@ -318,25 +310,34 @@ export class AstroLines {
     }
   }
 
-  private async runEngine(id: string, birthData: BirthData, options: CalcOptions, progress: (p: CalcProgress) => void) {
-    const reply = (await this.backends.engine().request({ type: 'calc', id, birthData, options }, (r) =>
+  private async runEngine(
+    id: string,
+    birth: BirthRecord,
+    options: CalcOptions,
+    progress: (p: CalcProgress) => void,
+    onInstant: (birthData: BirthData) => void,
+  ) {
+    const reply = (await this.backends.engine().request({ type: 'calc', id, birth, options }, (r) =>
       progress(r as unknown as CalcProgress),
     )) as EngineWorkerReply | Reply;
     if (reply.type === 'error') {
+      const known = (reply as { birthData?: BirthData }).birthData;
+      if (known) onInstant(known);
       const message = (reply as { message?: unknown }).message;
       throw new Error(typeof message === 'string' && message ? message : ENGINE_WORKER_ERROR);
     }
-    const lines = (reply as { lines?: EngineLineResult }).lines;
-    if (!lines) throw new Error(ENGINE_NO_RESULT);
-    return toAstroLinesResult(lines, birthData, 'engine');
+    const { lines, birthData } = reply as { lines?: EngineLineResult; birthData?: BirthData };
+    if (!lines || !birthData) throw new Error(ENGINE_NO_RESULT);
+    return { result: toAstroLinesResult(lines, birthData, 'engine'), birthData };
   }
 
-  private async runFallback(id: string, birthData: BirthData, options: CalcOptions, progress: (p: CalcProgress) => void) {
+  private async runFallback(id: string, birthData: BirthData | null, options: CalcOptions, progress: (p: CalcProgress) => void) {
+    if (!birthData) throw new Error(FALLBACK_WORKER_ERROR);
     progress({ percent: 20, stage: 'Initializing worker...' });
     const request = {
       type: 'calculate',
       id,
-      birthData: { date: julianDateToDate(birthJulianDate(birthData)).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
+      birthData: { date: julianDateToDate(birthData.julianDate).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
       options,
     };
     const reply = await this.backends.fallback().request(request, (r) => {
@@ -349,7 +350,6 @@ export class AstroLines {
     const result = reply.result as AstroLinesResult | undefined;
     if (!result) throw new Error(FALLBACK_WORKER_ERROR);
     progress({ percent: 70, stage: 'Processing results...' });
-    return result;
+    return { result, birthData };
   }
 }
-

@@ -129,29 +129,6 @@ describe('the birth instant', () => {
     expect(b!.date.toISOString()).toBe('1990-04-12T06:30:00.000Z');
   });
 
-  it('asked for the lines too, the worker is sent the record for them right after the instant request', async () => {
-    engine.local_wallclock_to_julian_date_utc.mockReturnValue(JD);
-    const prefetched: unknown[] = [];
-    bridge.setEngineCall(engineCall, (r) => {
-      sent.push('prefetch');
-      prefetched.push(r);
-    });
-    try {
-      sent.length = 0;
-      await bridge.resolveBirthData(record);
-      expect(sent).toEqual(['birthInstant']);
-      const b = await bridge.resolveBirthData(record, { prefetchLines: true });
-      expect(sent).toEqual(['birthInstant', 'birthInstant', 'prefetch']);
-      expect(prefetched).toEqual([record]);
-      expect(b).toMatchObject({ julianDate: JD });
-      // an unreadable record sends nothing
-      await bridge.resolveBirthData({ ...record, lat: NaN }, { prefetchLines: true });
-      expect(prefetched).toHaveLength(1);
-    } finally {
-      bridge.setEngineCall(engineCall);
-    }
-  });
-
   it('without an engine falls back to the offset rule and says so', async () => {
     engineAvailable = false;
     const b = await bridge.resolveBirthData(record);

@@ -2,22 +2,20 @@
 // local space, transits and zones. They run in the engine worker (the one engine of the page
 // that holds the ephemeris), so the interface thread never starts an engine of its own. Each
 // yields nothing instead of throwing; callers show their own message.
-import { approximateJulianDate, toBirthData, type BirthRecord } from './birth';
+import { offsetBirthData, type BirthRecord } from './birth';
 import { toTransitLines } from './convert';
 import type { EngineOpArgs, EngineOpName, EngineOpResult } from './engineOps';
-import { engineWorkerCall, prefetchEngineLines } from './lineController';
+import { engineWorkerCall } from './lineController';
 import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, TransitLines, UncertaintyBands } from './records';
 
 export type EngineCall = (op: string, args: unknown[]) => Promise<unknown>;
 let call: EngineCall = (op, args) => engineWorkerCall(op, args);
-let prefetch: (record: BirthRecord) => void = (record) => prefetchEngineLines(record);
 let ready = false;
 let failed = false;
 
-/** Tests hand in their own channel to the engine (and what a line prefetch does). */
-export function setEngineCall(next: EngineCall, nextPrefetch: (record: BirthRecord) => void = () => {}): void {
+/** Tests hand in their own channel to the engine. */
+export function setEngineCall(next: EngineCall): void {
   call = next;
-  prefetch = nextPrefetch;
   ready = false;
   failed = false;
 }
@@ -45,18 +43,15 @@ export const isEngineSupported = (): boolean => !failed && typeof Worker === 'fu
 /**
  * The birth record with its UTC instant, converted once by the engine's zone database (the
  * record's zone, else the zone found at the place). Without an engine the offset rule gives an
- * approximate instant, marked as such. Nothing for an unreadable record. With `prefetchLines`
- * the engine worker goes on to compute the record's lines, so that their calculation need not
- * wait for this answer to come back through the page.
+ * approximate instant, marked as such. Nothing for an unreadable record. (The globe's lines
+ * need no call of this: the line controller sends the record, and the engine worker resolves
+ * its instant with the same conversion.)
  */
-export async function resolveBirthData(record: BirthRecord | null | undefined, options: { prefetchLines?: boolean } = {}): Promise<BirthData | null> {
+export async function resolveBirthData(record: BirthRecord | null | undefined): Promise<BirthData | null> {
   if (!record || !Number.isFinite(record.lat) || !Number.isFinite(record.lng)) return null;
-  const pending = remote('birthInstant', record);
-  if (options.prefetchLines) prefetch(record);
-  const resolved = await pending;
+  const resolved = await remote('birthInstant', record);
   if (resolved) return { ...resolved, date: new Date(resolved.date) };
-  const approx = approximateJulianDate(record);
-  return approx === undefined ? null : toBirthData(record, approx, 'offset');
+  return offsetBirthData(record);
 }
 
 export const calculateNatalChart = (

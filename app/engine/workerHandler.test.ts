@@ -7,19 +7,11 @@ import {
   LOADING_STAGE,
   type EngineWorkerReply,
 } from './workerHandler';
-import type { BirthData } from './records';
+import type { BirthRecord } from './birth';
 
-// A record as an older caller sends it: the wall clock without a resolved instant.
-const birth = {
-  date: new Date('1990-04-12T02:45:00Z'),
-  latitude: 27.70169,
-  longitude: 85.3206,
-  localDate: '1990-04-12',
-  localTime: '08:30',
-  lat: 27.70169,
-  lng: 85.3206,
-  tzId: 'Asia/Kathmandu',
-} as BirthData;
+// The birth as the page sends it: the wall clock at the place, its zone.
+const birth: BirthRecord = { localDate: '1990-04-12', localTime: '08:30', lat: 27.70169, lng: 85.3206, tzId: 'Asia/Kathmandu', place: 'Kathmandu' };
+const JD = 2447993.6145833;
 
 const raw: AstroResultLocal = {
   julian_date: 2447993.6145833,
@@ -39,8 +31,7 @@ function fakeEngine(overrides: Partial<Engine> = {}) {
   const engine = {
     packedDuringCall: false,
     __lineatlasPackPoints: false as boolean | undefined,
-    wallclock_to_julian_date_utc_with_tzid: vi.fn(() => 2447993.6145833),
-    wallclock_to_julian_date_utc_from_coords: vi.fn(() => 2447993.6145833),
+    local_wallclock_to_julian_date_utc: vi.fn(() => JD),
     calculate_all_lines_utc_with_progress: vi.fn((_lat: number, _lng: number, _jd: number, _step: number, cb: (p: number, s: string) => void) => {
       engine.packedDuringCall = engine.__lineatlasPackPoints === true;
       cb(40, 'Planetary lines');
@@ -73,7 +64,7 @@ describe('engine worker', () => {
   it('reports load progress 10..28, the engine phases, 100 "Complete", then the result', async () => {
     const engine = fakeEngine();
     const { posted, handle } = harness(engine, [0.1, 0.5, 0.999, 1]);
-    await handle({ type: 'calc', id: 'a', birthData: birth, options: { longitudeStep: 0 } });
+    await handle({ type: 'calc', id: 'a', birth, options: { longitudeStep: 0 } });
     expect(progress(posted)).toEqual([
       `10 ${LOADING_STAGE}`,
       `12 ${LOADING_STAGE}`,
@@ -89,105 +80,67 @@ describe('engine worker', () => {
     if (last.type === 'lines') {
       expect(last.id).toBe('a');
       expect(last.lines).toBe(raw);
+      // the birth with the instant the worker resolved for it, in the same reply
+      expect(last.birthData).toMatchObject({ julianDate: JD, instantSource: 'engine', lat: 27.70169, lng: 85.3206, tzId: 'Asia/Kathmandu', cityName: 'Kathmandu' });
     }
     // the engine was asked for packed points during the calculation only
     expect(engine.packedDuringCall).toBe(true);
     expect((engine as { __lineatlasPackPoints?: boolean }).__lineatlasPackPoints).toBe(false);
-    // the zone by name, with the longitude for an unknown name; a step of 0 means 1
-    expect(engine.wallclock_to_julian_date_utc_with_tzid).toHaveBeenCalledWith('Asia/Kathmandu', 1990, 4, 12, 8, 30, 0, 85.3206);
-    expect(vi.mocked(engine.calculate_all_lines_utc_with_progress).mock.calls[0]!.slice(0, 4)).toEqual([27.70169, 85.3206, 2447993.6145833, 1]);
+    // the wall clock converted once, by the record's zone; a step of 0 means 1
+    expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledTimes(1);
+    expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledWith(27.70169, 85.3206, 1990, 4, 12, 8, 30, 0, 'Asia/Kathmandu');
+    expect(vi.mocked(engine.calculate_all_lines_utc_with_progress).mock.calls[0]!.slice(0, 4)).toEqual([27.70169, 85.3206, JD, 1]);
   });
 
   it('a started engine is not loaded again and reports no load progress', async () => {
     const { posted, handle, loadEngine } = harness(fakeEngine(), [0.5]);
-    await handle({ type: 'calc', id: 'a', birthData: birth });
+    await handle({ type: 'calc', id: 'a', birth });
     posted.length = 0;
-    await handle({ type: 'calc', id: 'b', birthData: birth });
+    await handle({ type: 'calc', id: 'b', birth });
     expect(progress(posted)).toEqual(['40 Planetary lines', '90 Parans', '100 Complete']);
     expect(loadEngine.mock.calls[1]![0]).toBeUndefined();
   });
 
   it.each([
-    ['an empty zone name', { tzId: '' }, 'from_coords'],
-    ['no zone name', { tzId: undefined }, 'from_coords'],
-    ['a zone name', {}, 'with_tzid'],
-  ])('%s → wall clock converted %s', async (_n, patch, path) => {
+    ['an empty zone name', { tzId: '' }, ''],
+    ['no zone name', { tzId: undefined }, ''],
+    ['a zone name', {}, 'Asia/Kathmandu'],
+  ])('%s → the zone found at the place unless one is named', async (_n, patch, zone) => {
     const engine = fakeEngine();
     const { handle } = harness(engine);
-    await handle({ type: 'calc', id: 'a', birthData: { ...birth, ...patch } });
-    expect(vi.mocked(engine.wallclock_to_julian_date_utc_from_coords).mock.calls.length).toBe(path === 'from_coords' ? 1 : 0);
-    if (path === 'from_coords')
-      expect(engine.wallclock_to_julian_date_utc_from_coords).toHaveBeenCalledWith(27.70169, 85.3206, 1990, 4, 12, 8, 30, 0);
+    await handle({ type: 'calc', id: 'a', birth: { ...birth, ...patch } });
+    expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledWith(27.70169, 85.3206, 1990, 4, 12, 8, 30, 0, zone);
   });
 
-  it('a resolved instant is used as it stands, without converting the wall clock again', async () => {
-    const engine = fakeEngine();
-    const { handle } = harness(engine);
-    await handle({ type: 'calc', id: 'a', birthData: { ...birth, julianDate: 2447993.5, instantSource: 'engine' } });
-    expect(engine.wallclock_to_julian_date_utc_with_tzid).not.toHaveBeenCalled();
-    expect(engine.wallclock_to_julian_date_utc_from_coords).not.toHaveBeenCalled();
-    expect(vi.mocked(engine.calculate_all_lines_utc_with_progress).mock.calls[0]!.slice(0, 3)).toEqual([27.70169, 85.3206, 2447993.5]);
-  });
-
-  type Bad = [string, Partial<BirthData> | null, Partial<Engine>];
+  type Bad = [string, Partial<BirthRecord> | null, Partial<Engine>];
   it.each<Bad>([
     ['no local date', { localDate: '' }, {}],
     ['no local time', { localTime: undefined as unknown as string }, {}],
     ['no latitude', { lat: undefined as unknown as number }, {}],
     ['an unreadable date', { localDate: 'yesterday' }, {}],
     ['no birth data', null, {}],
-    ['a conversion that throws', {}, { wallclock_to_julian_date_utc_with_tzid: () => { throw new Error('bad zone'); } }],
-    ['a line calculation that throws', {}, { calculate_all_lines_utc_with_progress: () => { throw new Error('boom'); } }],
+    ['a conversion that throws', {}, { local_wallclock_to_julian_date_utc: () => { throw new Error('bad zone'); } }],
+    ['a conversion without an instant', {}, { local_wallclock_to_julian_date_utc: () => Number.NaN }],
   ])('%s → "computation returned nothing"', async (_n, patch, overrides) => {
     const { posted, handle } = harness(fakeEngine(overrides));
-    await handle({ type: 'calc', id: 'x', birthData: patch === null ? undefined : { ...birth, ...patch } });
+    await handle({ type: 'calc', id: 'x', birth: patch === null ? undefined : { ...birth, ...patch } });
     expect(posted.at(-1)).toEqual({ type: 'error', id: 'x', message: COMPUTATION_RETURNED_NOTHING });
     expect(posted.some((r) => r.type === 'lines')).toBe(false);
   });
 
-  it('lines computed ahead for a record answer the calculation of its resolved instant once, and no other', async () => {
-    const JD = 2447993.6145833;
-    const engine = fakeEngine({ local_wallclock_to_julian_date_utc: vi.fn(() => JD) } as Partial<Engine>);
-    const { posted, handle } = harness(engine);
-    const record = { localDate: '1990-04-12', localTime: '08:30', lat: 27.70169, lng: 85.3206, place: 'Kathmandu', tzId: 'Asia/Kathmandu' };
-    await handle({ type: 'prefetch', id: 'p', record });
-    expect(posted).toEqual([{ type: 'answer', id: 'p', value: true }]);
-    const calc = vi.mocked(engine.calculate_all_lines_utc_with_progress);
-    expect(calc).toHaveBeenCalledTimes(1);
-    const resolved = { ...birth, julianDate: JD, instantSource: 'engine' as const };
-    // the same instant, place and step: answered from the kept result, with the usual ending
-    await handle({ type: 'calc', id: 'a', birthData: resolved });
-    expect(calc).toHaveBeenCalledTimes(1);
-    expect(posted.slice(1)).toEqual([
-      { type: 'progress', id: 'a', percent: 100, stage: 'Complete' },
-      { type: 'lines', id: 'a', lines: raw },
-    ]);
-    // it served once; another instant, place or step is computed
-    await handle({ type: 'calc', id: 'b', birthData: resolved });
-    expect(calc).toHaveBeenCalledTimes(2);
-    await handle({ type: 'prefetch', id: 'q', record });
-    for (const [id, b, step] of [
-      ['c', { ...resolved, julianDate: JD + 1 / 24 }, 1],
-      ['d', { ...resolved, lat: 27.8 }, 1],
-      ['e', resolved, 2],
-    ] as const) {
-      await handle({ type: 'calc', id, birthData: b, options: { longitudeStep: step } });
-    }
-    expect(calc).toHaveBeenCalledTimes(6);
-    expect(posted.filter((r) => r.type === 'lines').map((r) => r.id)).toEqual(['a', 'b', 'c', 'd', 'e']);
-  });
-
-  it('a record the engine cannot read keeps nothing and answers false', async () => {
-    const engine = fakeEngine({ local_wallclock_to_julian_date_utc: vi.fn(() => NaN) } as Partial<Engine>);
-    const { posted, handle } = harness(engine);
-    await handle({ type: 'prefetch', id: 'p', record: { localDate: '1990-04-12', localTime: '08:30', lat: 1, lng: 2, place: 'x' } });
-    expect(posted).toEqual([{ type: 'answer', id: 'p', value: false }]);
-    expect(engine.calculate_all_lines_utc_with_progress).not.toHaveBeenCalled();
+  it.each([
+    ['throws', () => { throw new Error('boom'); }],
+    ['returns nothing', () => null],
+  ])('a line calculation that %s → "computation returned nothing", with the instant for the fallback', async (_n, calc) => {
+    const { posted, handle } = harness(fakeEngine({ calculate_all_lines_utc_with_progress: calc } as unknown as Partial<Engine>));
+    await handle({ type: 'calc', id: 'x', birth });
+    expect(posted.at(-1)).toMatchObject({ type: 'error', id: 'x', message: COMPUTATION_RETURNED_NOTHING, birthData: { julianDate: JD, instantSource: 'engine' } });
+    expect(posted.some((r) => r.type === 'lines')).toBe(false);
   });
 
   it('a failed start-up answers that the engine failed to initialise', async () => {
     const { posted, handle } = harness(undefined, [0.3]);
-    await handle({ type: 'calc', id: 'x', birthData: birth });
+    await handle({ type: 'calc', id: 'x', birth });
     expect(posted.at(-1)).toEqual({ type: 'error', id: 'x', message: ENGINE_INIT_FAILED });
   });
 
@@ -204,7 +157,7 @@ describe('engine worker', () => {
       isEngineReady: () => false,
       post: (r) => posted.push(r),
     });
-    await handle({ type: 'calc', id: 'z', birthData: birth });
+    await handle({ type: 'calc', id: 'z', birth });
     expect(posted.at(-1)).toEqual({ type: 'error', id: 'z', message: 'worker out of memory' });
   });
 
@@ -223,7 +176,7 @@ describe('engine worker', () => {
         if (r.type !== 'progress') order.push(`${r.type} ${r.id}`);
       },
     });
-    const a = handle({ type: 'calc', id: 'a', birthData: birth });
+    const a = handle({ type: 'calc', id: 'a', birth });
     const b = handle({ type: 'bogus', id: 'b' });
     release();
     await Promise.all([a, b]);

@@ -1,11 +1,10 @@
 // The engine worker's message handling, apart from the worker itself so that tests drive it
-// with a stand-in engine: a "calc" request starts the engine once (load progress 10 to 28),
-// takes the birth's UTC Julian date, runs the line calculation with live
-// progress and answers with the interface's line result; a "call" request runs one of the
-// named engine operations (engineOps.ts) and answers with its result; a "prefetch" request
-// resolves a birth record's instant and computes its lines ahead of the page's "calc" for them,
-// which then answers from that one kept result. One message at a time, in order.
-import { wallClockFields, type BirthRecord } from './birth';
+// with a stand-in engine: a "calc" request carries the birth as entered; the worker starts the
+// engine once (load progress 10 to 28), resolves the birth's UTC instant (the one conversion,
+// `engineOps.birthInstant`), runs the line calculation with live progress and answers with both
+// the lines and the resolved birth; a "call" request runs one of the named engine operations
+// (engineOps.ts) and answers with its result. One message at a time, in order.
+import type { BirthRecord } from './birth';
 import { withPackedPoints, type EngineLineResult } from './convert';
 import { engineOps, runEngineOp } from './engineOps';
 import type { Engine } from './engineTypes';
@@ -14,7 +13,7 @@ import type { BirthData, CalcOptions } from './records';
 export interface CalcRequest {
   type: 'calc';
   id: string;
-  birthData: BirthData;
+  birth: BirthRecord;
   options?: Partial<CalcOptions>;
 }
 
@@ -25,21 +24,14 @@ export interface CallRequest {
   args: unknown[];
 }
 
-/** Lines of a birth record computed ahead: the page sends it with the record's instant request,
- *  so the calculation need not wait for the page to pass the resolved instant back. */
-export interface PrefetchRequest {
-  type: 'prefetch';
-  id: string;
-  record: BirthRecord;
-  longitudeStep?: number;
-}
-
 export type EngineWorkerReply =
   | { type: 'progress'; id: string; percent: number; stage: string }
-  // the engine's line result with its points packed; the page converts it (convert.ts)
-  | { type: 'lines'; id: string; lines: EngineLineResult }
+  // the engine's line result with its points packed (the page converts it, convert.ts), and
+  // the birth with the instant the lines are of
+  | { type: 'lines'; id: string; lines: EngineLineResult; birthData: BirthData }
   | { type: 'answer'; id: string; value: unknown }
-  | { type: 'error'; id: string; message: string };
+  // an error; after a failed line calculation, the birth's instant for the page's fallback
+  | { type: 'error'; id: string; message: string; birthData?: BirthData };
 
 export const LOADING_STAGE = 'Loading engine module...';
 export const ENGINE_INIT_FAILED = 'Engine failed to initialize';
@@ -52,61 +44,26 @@ export interface EngineWorkerDeps {
   post(reply: EngineWorkerReply): void;
 }
 
-// The UTC Julian date of the birth moment: the instant the interface resolved, else the
-// engine's conversion of the wall clock (the record's zone, else the zone at the place).
-function birthJulianDate(engine: Engine, b: BirthData): number {
-  if (typeof b.julianDate === 'number' && Number.isFinite(b.julianDate)) return b.julianDate;
-  const f = wallClockFields(b.localDate, b.localTime);
-  if (!f) throw new Error('unreadable birth date or time');
-  const jd = b.tzId
-    ? engine.wallclock_to_julian_date_utc_with_tzid(b.tzId, ...f, 0, b.lng)
-    : engine.wallclock_to_julian_date_utc_from_coords(b.lat, b.lng, ...f, 0);
-  if (!Number.isFinite(jd)) throw new Error('no Julian date');
-  return jd;
-}
-
-const present = (b: Partial<BirthData> | undefined): b is BirthData =>
-  !!b && !!b.localDate && !!b.localTime && typeof b.lat === 'number' && typeof b.lng === 'number';
-
-// The one result computed ahead (a prefetch), until a calculation takes it or another replaces it.
-type Kept = { key: string; lines: EngineLineResult } | null;
-
-// What a line result depends on: the instant, the place and the longitude step.
-const linesKey = (jd: number, b: { lat: number; lng: number }, step: number) => `${jd}|${b.lat}|${b.lng}|${step}`;
-
-function compute(
-  engine: Engine,
-  request: CalcRequest,
-  post: EngineWorkerDeps['post'],
-  kept: Kept = null,
-): EngineLineResult | undefined {
-  const { id, birthData } = request;
-  if (!present(birthData)) return undefined;
+// The birth's instant and its lines; the instant alone when the lines fail (the page's fallback
+// then draws the same moment), nothing when the birth cannot be read.
+function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['post']): { lines?: EngineLineResult; birthData?: BirthData } {
+  const { id, birth } = request;
+  let birthData: BirthData | null = null;
   try {
-    const jd = birthJulianDate(engine, birthData);
+    birthData = birth ? engineOps.birthInstant(engine, birth) : null;
+    if (!birthData) return {};
+    const b = birthData;
     const step = request.options?.longitudeStep || 1;
-    if (kept && kept.key === linesKey(jd, birthData, step)) return kept.lines;
-    const raw = withPackedPoints(engine, () =>
-      engine.calculate_all_lines_utc_with_progress(birthData.lat, birthData.lng, jd, step, (percent, stage) =>
-        post({ type: 'progress', id, percent, stage }),
-      ),
+    const lines = withPackedPoints(engine, () =>
+      engine.calculate_all_lines_utc_with_progress(b.lat, b.lng, b.julianDate, step, (percent, stage) => post({ type: 'progress', id, percent, stage })),
     );
-    return raw ?? undefined;
+    return lines ? { lines, birthData } : { birthData };
   } catch {
-    return undefined;
+    return birthData ? { birthData } : {};
   }
 }
 
-async function handlePrefetch(deps: EngineWorkerDeps, request: PrefetchRequest, keep: (k: Kept) => void): Promise<void> {
-  const engine = await deps.loadEngine();
-  const birthData = engine ? engineOps.birthInstant(engine, request.record) : null;
-  const step = request.longitudeStep || 1;
-  const lines = engine && birthData ? compute(engine, { type: 'calc', id: request.id, birthData, options: { longitudeStep: step } }, () => {}) : undefined;
-  keep(lines && birthData ? { key: linesKey(birthData.julianDate!, birthData, step), lines } : null);
-  deps.post({ type: 'answer', id: request.id, value: !!lines });
-}
-
-async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest, kept: Kept = null): Promise<void> {
+async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest): Promise<void> {
   const { id } = request;
   let engine: Engine | undefined;
   if (deps.isEngineReady()) {
@@ -121,13 +78,13 @@ async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest, kept: Ke
     deps.post({ type: 'error', id, message: ENGINE_INIT_FAILED });
     return;
   }
-  const result = compute(engine, request, deps.post, kept);
-  if (!result) {
-    deps.post({ type: 'error', id, message: COMPUTATION_RETURNED_NOTHING });
+  const { lines, birthData } = compute(engine, request, deps.post);
+  if (!lines || !birthData) {
+    deps.post(birthData ? { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING, birthData } : { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING });
     return;
   }
   deps.post({ type: 'progress', id, percent: 100, stage: 'Complete' });
-  deps.post({ type: 'lines', id, lines: result });
+  deps.post({ type: 'lines', id, lines, birthData });
 }
 
 async function handleCall(deps: EngineWorkerDeps, request: CallRequest): Promise<void> {
@@ -139,7 +96,7 @@ async function handleCall(deps: EngineWorkerDeps, request: CallRequest): Promise
   deps.post({ type: 'answer', id: request.id, value: runEngineOp(engine, request.op, request.args) });
 }
 
-async function handle(deps: EngineWorkerDeps, data: unknown, kept: { value: Kept }): Promise<void> {
+async function handle(deps: EngineWorkerDeps, data: unknown): Promise<void> {
   const message = (data ?? {}) as { type?: unknown; id?: unknown };
   const id = typeof message.id === 'string' ? message.id : String(message.id ?? '');
   try {
@@ -147,18 +104,11 @@ async function handle(deps: EngineWorkerDeps, data: unknown, kept: { value: Kept
       await handleCall(deps, message as CallRequest);
       return;
     }
-    if (message.type === 'prefetch') {
-      await handlePrefetch(deps, message as PrefetchRequest, (k) => (kept.value = k));
-      return;
-    }
     if (message.type !== 'calc') {
       deps.post({ type: 'error', id, message: `Unknown message type: ${String(message.type)}` });
       return;
     }
-    // a kept result serves one calculation
-    const k = kept.value;
-    kept.value = null;
-    await handleCalc(deps, message as CalcRequest, k);
+    await handleCalc(deps, message as CalcRequest);
   } catch (e) {
     const text = e instanceof Error && e.message ? e.message : typeof e === 'string' && e ? e : UNKNOWN_WORKER_ERROR;
     deps.post({ type: 'error', id, message: text });
@@ -168,9 +118,8 @@ async function handle(deps: EngineWorkerDeps, data: unknown, kept: { value: Kept
 /** Returns the worker's message handler; messages are handled strictly one after another. */
 export function createEngineWorkerHandler(deps: EngineWorkerDeps): (data: unknown) => Promise<void> {
   let queue: Promise<void> = Promise.resolve();
-  const kept: { value: Kept } = { value: null };
   return (data) => {
-    queue = queue.then(() => handle(deps, data, kept));
+    queue = queue.then(() => handle(deps, data));
     return queue;
   };
 }

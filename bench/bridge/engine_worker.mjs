@@ -41,7 +41,7 @@ const startup = (page, url) =>
   page.evaluate(async (u) => {
     const m = await (new Function('u', 'return import(u)'))(u);
     const c = new m.AstroLines(null);
-    const birth = await m.resolveBirthData({ localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris' });
+    const birth = { localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris' };
     return await new Promise((resolve) => {
       const t0 = performance.now();
       let started;
@@ -53,7 +53,7 @@ const startup = (page, url) =>
           resolve({ ok: s.backend === 'engine' && s.result?.planetaryLines.length === 52, startup: (started ?? performance.now()) - t0 });
         }
       });
-      c.setBirthData(birth);
+      c.setBirth(birth);
     });
   }, url);
 
@@ -70,8 +70,9 @@ async function once(isolated) {
   const t = await page.evaluate(async ([u, su]) => {
     const m = await (new Function('u', 'return import(u)'))(u);
     const c = new m.AstroLines(null);
-    const request = (lat) => new Promise(async (resolve) => {
-      const birth = await m.resolveBirthData({ localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' });
+    // one request: the birth as entered, its instant resolved in the worker with its lines
+    const request = (lat) => new Promise((resolve) => {
+      const birth = { localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' };
       const t0 = performance.now();
       const stop = c.subscribe(() => {
         const s = c.getState();
@@ -80,7 +81,7 @@ async function once(isolated) {
           resolve({ ms: performance.now() - t0, ok: s.backend === 'engine' && s.result?.planetaryLines.length === 52 });
         }
       });
-      c.setBirthData(birth);
+      c.setBirth(birth);
     });
     const lines = [];
     let ok = true;

@@ -43,8 +43,7 @@ async function once(isolated) {
           resolve(s.result);
         }
       });
-      c.setBirthData({ date: new Date('1978-11-04T02:15:00Z'), latitude: -12.0432, longitude: -77.0282, localDate: '1978-11-03',
-        localTime: '21:15', lat: -12.0432, lng: -77.0282, tzId: 'America/Lima' });
+      c.setBirth({ localDate: '1978-11-03', localTime: '21:15', lat: -12.0432, lng: -77.0282, tzId: 'America/Lima' });
     });
     if (!lines) return { ok: false, why: 'no lines' };
     const request = { ...sc.scoutLinesOf(lines), minPopulation: 15000, config: sc.buildConfig(sc.DEFAULT_SETTINGS) };

@@ -3,14 +3,15 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { AstroLinesState, BirthData, LineController } from '../../engine/engineBridge';
+import { toBirthData, type BirthRecord } from '../../engine/birth';
+import type { AstroLinesState, LineController } from '../../engine/engineBridge';
 import { KEYS } from '../../storage/localStore';
 
 class StandIn implements LineController {
-  calls: (BirthData | null)[] = [];
+  calls: (BirthRecord | null)[] = [];
   state: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
   private listeners = new Set<() => void>();
-  setBirthData(b: BirthData | null) {
+  setBirth(b: BirthRecord | null) {
     this.calls.push(b);
   }
   getState = () => this.state;
@@ -49,9 +50,10 @@ describe('workspace screen and the line controller', { timeout: 30_000 }, () => 
     const router = createMemoryRouter([{ path: '/project/:projectId/map', element: <WorkspaceScreen projectId="x" /> }], { initialEntries: ['/project/x/map'] });
     render(<RouterProvider router={router} />);
     await vi.waitFor(() => expect(standIn.calls.some((c) => c !== null)).toBe(true), SETTLE);
-    const b = standIn.calls.find((c) => c !== null)!;
-    expect(b).toMatchObject({ latitude: 27.70169, longitude: 85.3206, localDate: '1990-04-12', localTime: '08:30', tzId: 'Asia/Kathmandu', cityName: 'Kathmandu, Nepal' });
-    expect(b.date.toISOString()).toBe('1990-04-12T02:45:00.000Z');
+    // the birth as entered: the engine worker resolves its instant
+    const record = standIn.calls.find((c) => c !== null)!;
+    expect(record).toEqual({ lat: 27.70169, lng: 85.3206, localDate: '1990-04-12', localTime: '08:30', tzId: 'Asia/Kathmandu', place: 'Kathmandu, Nepal' });
+    const b = toBirthData(record, 2447993.6145833, 'engine');
 
     act(() => standIn.emit({ loading: true, progress: { percent: 40, stage: 'lines' } }));
     expect(screen.getByText('Calculating angular relationships...')).toBeTruthy();

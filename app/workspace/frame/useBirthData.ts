@@ -5,8 +5,8 @@ import { birthRecordKey, type BirthRecord } from '../../engine/birth';
 import type { LocalSpaceLine } from '../../engine/records';
 import { calculateLocalSpace, resolveBirthData, type BirthData } from '../../engine/engineBridge';
 
-/** The record's birth data; `forLines`: the globe's lines will be calculated for it (the engine starts on them at once). */
-export function useResolvedBirth(record: BirthRecord | null, forLines = false): BirthData | null {
+/** The record's birth data (for charts and panels; the globe's lines resolve their own in the engine worker). */
+export function useResolvedBirth(record: BirthRecord | null): BirthData | null {
   const key = `${birthRecordKey(record)}|${record?.place ?? ''}`;
   const stable = useMemo(() => record, [key]); // eslint-disable-line react-hooks/exhaustive-deps
   const [birthData, setBirthData] = useState<BirthData | null>(null);
@@ -16,13 +16,13 @@ export function useResolvedBirth(record: BirthRecord | null, forLines = false): 
       return;
     }
     let live = true;
-    void resolveBirthData(stable, { prefetchLines: forLines }).then((b) => {
+    void resolveBirthData(stable).then((b) => {
       if (live) setBirthData(b);
     });
     return () => {
       live = false;
     };
-  }, [stable]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [stable]);
   return birthData;
 }
 

@@ -1,6 +1,8 @@
-// The current birth data feeding the line controller of the engine bridge.
+// The current birth feeding the line controller of the engine bridge (which sends it to the
+// engine worker as entered: the worker resolves its instant and computes its lines).
 import { useEffect, useState } from 'react';
-import { createLineController, type AstroLinesState, type BirthData, type LineController } from '../../engine/engineBridge';
+import type { BirthRecord } from '../../engine/birth';
+import { createLineController, type AstroLinesState, type LineController } from '../../engine/engineBridge';
 
 const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
 
@@ -9,7 +11,7 @@ export interface Lines extends AstroLinesState {
   available: boolean;
 }
 
-export function useLines(birthData: BirthData | null): Lines {
+export function useLines(birth: BirthRecord | null): Lines {
   const [controller, setController] = useState<LineController | null | undefined>(undefined);
   const [state, setState] = useState<AstroLinesState>(IDLE);
 
@@ -31,8 +33,8 @@ export function useLines(birthData: BirthData | null): Lines {
   }, []);
 
   useEffect(() => {
-    controller?.setBirthData(birthData);
-  }, [controller, birthData]);
+    controller?.setBirth(birth);
+  }, [controller, birth]);
 
   return { ...state, available: controller !== null };
 }
