@@ -187,11 +187,10 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // those of the same wall-clock time read at the target place (a birth there).
   const loc = birthLocation(person);
   const record = hasData ? birthRecordOf(person) : null;
-  const birthData = useResolvedBirth(record, view.mode !== 'relocated');
-  const relocatedBirth = useResolvedBirth(view.mode === 'relocated' ? relocatedRecord(record, view.relocationTarget) : null, true);
-  const linesInput = view.mode === 'relocated' ? relocatedBirth : birthData;
+  const birthData = useResolvedBirth(record);
+  const linesBirth = view.mode === 'relocated' ? relocatedRecord(record, view.relocationTarget) : record;
   const localSpace = useLocalSpace(birthData, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
-  const lines = useLines(linesInput);
+  const lines = useLines(linesBirth);
   // The relocation chart: of the relocated view's place, else of the selected place.
   const chartSettings = useChartStore().settings;
   const [relocationOpen, setRelocationOpen] = useState(false);
