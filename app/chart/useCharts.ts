@@ -1,7 +1,8 @@
 // The natal and relocation charts of the shown person, through the engine client.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { NatalChart, RelocationChart } from '../engine/records';
 import { engineClient, type BirthData } from '../engine/engineBridge';
+import { useAsyncResult } from '../shared/useAsyncResult';
 import type { ChartSettings } from './settings';
 
 export interface NatalChartState {
@@ -12,34 +13,30 @@ export interface NatalChartState {
   error: string | null;
 }
 
+const message = (e: unknown): string | null => (e === undefined ? null : e instanceof Error ? e.message : String(e));
+
 export function useNatalChart(birth: BirthData | null, settings: ChartSettings): NatalChartState {
-  const [state, setState] = useState<NatalChartState>({ chart: null, dayLater: null, loading: false, error: null });
   const { houseSystem, zodiacType, ayanamsaSystem } = settings;
-  useEffect(() => {
-    if (!birth) {
-      setState({ chart: null, dayLater: null, loading: false, error: null });
-      return;
-    }
-    let live = true;
-    setState((s) => ({ ...s, loading: true, error: null }));
-    void (async () => {
-      try {
-        const c = await engineClient();
-        if (!c) throw new Error('The engine is not available for the chart calculation');
-        const sidereal = zodiacType === 'sidereal';
-        const chart = await c.calculateNatalChart(birth, houseSystem, sidereal, ayanamsaSystem);
-        if (!chart) throw new Error('Natal chart calculation returned null');
-        const dayLater = (await c.calculateNatalChart({ ...birth, julianDate: birth.julianDate + 1 }, houseSystem, sidereal, ayanamsaSystem)) ?? null;
-        if (live) setState({ chart, dayLater, loading: false, error: null });
-      } catch (e) {
-        if (live) setState({ chart: null, dayLater: null, loading: false, error: e instanceof Error ? e.message : String(e) });
-      }
-    })();
-    return () => {
-      live = false;
-    };
-  }, [birth, houseSystem, zodiacType, ayanamsaSystem]);
-  return state;
+  // the shown chart stays while the next one is computed; a failure clears it
+  const natal = useAsyncResult(
+    (signal) =>
+      !birth
+        ? null
+        : (async () => {
+            const c = await engineClient();
+            if (!c) throw new Error('The engine is not available for the chart calculation');
+            const sidereal = zodiacType === 'sidereal';
+            const chart = await c.calculateNatalChart(birth, houseSystem, sidereal, ayanamsaSystem);
+            if (!chart) throw new Error('Natal chart calculation returned null');
+            // a superseded call skips the second chart
+            signal.throwIfAborted();
+            const dayLater = (await c.calculateNatalChart({ ...birth, julianDate: birth.julianDate + 1 }, houseSystem, sidereal, ayanamsaSystem)) ?? null;
+            return { chart, dayLater };
+          })(),
+    [birth, houseSystem, zodiacType, ayanamsaSystem],
+    { keep: true },
+  );
+  return { chart: natal.value?.chart ?? null, dayLater: natal.value?.dayLater ?? null, loading: natal.pending, error: message(natal.error) };
 }
 
 export interface RelocationState {
@@ -54,33 +51,24 @@ export const RELOCATION_NO_ENGINE = 'The engine is not available for the relocat
 
 /** The relocation chart for a target place; re-runs on every change of birth, place or settings, and on recalculate. */
 export function useRelocationChart(birth: BirthData | null, target: { lat: number; lng: number } | null, settings: ChartSettings): RelocationState {
-  const [state, setState] = useState<Omit<RelocationState, 'recalculate'>>({ result: null, loading: false, error: null });
   const [round, setRound] = useState(0);
   const { houseSystem, zodiacType, ayanamsaSystem } = settings;
   const lat = target?.lat;
   const lng = target?.lng;
-  useEffect(() => {
-    if (!birth || lat === undefined || lng === undefined || !birth.localDate || !birth.localTime) {
-      setState({ result: null, loading: false, error: null });
-      return;
-    }
-    let live = true;
-    setState((s) => ({ ...s, loading: true, error: null }));
-    void (async () => {
-      try {
-        const c = await engineClient();
-        if (!c) throw new Error(RELOCATION_NO_ENGINE);
-        const r = await c.calculateRelocationChart(birth, lat, lng, houseSystem, zodiacType === 'sidereal', ayanamsaSystem);
-        if (!r) throw new Error(RELOCATION_NULL);
-        if (live) setState({ result: r, loading: false, error: null });
-      } catch (e) {
-        if (live) setState({ result: null, loading: false, error: e instanceof Error ? e.message : String(e) });
-      }
-    })();
-    return () => {
-      live = false;
-    };
-  }, [birth, lat, lng, houseSystem, zodiacType, ayanamsaSystem, round]);
+  const relocation = useAsyncResult(
+    () =>
+      !birth || lat === undefined || lng === undefined || !birth.localDate || !birth.localTime
+        ? null
+        : (async () => {
+            const c = await engineClient();
+            if (!c) throw new Error(RELOCATION_NO_ENGINE);
+            const r = await c.calculateRelocationChart(birth, lat, lng, houseSystem, zodiacType === 'sidereal', ayanamsaSystem);
+            if (!r) throw new Error(RELOCATION_NULL);
+            return r;
+          })(),
+    [birth, lat, lng, houseSystem, zodiacType, ayanamsaSystem, round],
+    { keep: true },
+  );
   const recalculate = useCallback(() => setRound((r) => r + 1), []);
-  return { ...state, recalculate };
+  return { result: relocation.value ?? null, loading: relocation.pending, error: message(relocation.error), recalculate };
 }

@@ -1,9 +1,10 @@
 // The card of a clicked line: renders the content `lineCard` builds, and lists the cities along
 // the line (graded) or, for a paran, the cities near its crossing, from the shipped city list.
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import './interpretation.css';
 import { loadCities } from '../places/cities';
 import { useEscape } from '../shared/escape';
+import { useAsyncResult } from '../shared/useAsyncResult';
 import { GLYPH_FONT } from '../shared/bodies';
 import { levelInfo } from './catalogue';
 import {
@@ -40,32 +41,11 @@ type Lookup<T> = { state: 'loading' } | { state: 'failed' } | { state: 'done'; l
 
 /** One lookup per line: a late answer for a line no longer shown is dropped. */
 function useCityLookup<T>(key: unknown, run: ((cities: Awaited<ReturnType<typeof loadCities>>) => T[]) | null): Lookup<T> | null {
-  const [result, setResult] = useState<Lookup<T> | null>(null);
-  useEffect(() => {
-    if (!run) {
-      setResult(null);
-      return;
-    }
-    let live = true;
-    setResult({ state: 'loading' });
-    // No city list means no cities; a fault while measuring is a failure.
-    loadCities().then(
-      (cities) => {
-        if (!live) return;
-        try {
-          setResult({ state: 'done', list: run(cities) });
-        } catch {
-          setResult({ state: 'failed' });
-        }
-      },
-      () => live && setResult({ state: 'done', list: [] }),
-    );
-    return () => {
-      live = false;
-    };
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [key]);
-  return result;
+  // No city list means no cities; a fault while measuring is a failure.
+  const lookup = useAsyncResult(() => (run ? loadCities().then(run, () => []) : null), [key]);
+  if (lookup.pending) return { state: 'loading' };
+  if (lookup.error !== undefined) return { state: 'failed' };
+  return lookup.value ? { state: 'done', list: lookup.value } : null;
 }
 
 const Disc = ({ d }: { d: GlyphDisc }) => (

@@ -3,6 +3,7 @@
 // The booking page itself is online, so the search ends in a notice.
 import { useEffect, useId, useMemo, useState } from 'react';
 import { useEscape } from '../shared/escape';
+import { useAsyncResult } from '../shared/useAsyncResult';
 import { findNearestAirport, loadAirports, searchAirports, type Airport } from './airports';
 import { airportLabel, FLIGHT_SEARCH_OFFLINE, tomorrow } from './flights';
 
@@ -14,28 +15,22 @@ export interface FlightPanelProps {
 }
 
 export function FlightPanel({ destination, home, onClose, notify }: FlightPanelProps) {
-  const [airports, setAirports] = useState<Airport[] | null>(null);
-  const [failed, setFailed] = useState(false);
+  const list = useAsyncResult(() => loadAirports(), []);
+  const airports = list.value ?? null;
+  const failed = list.error !== undefined;
   const [from, setFrom] = useState<Airport | null>(null);
   const [query, setQuery] = useState('');
   const [date, setDate] = useState(tomorrow);
   const listId = useId();
   useEscape(onClose);
 
+  // The departure starts at the airport nearest home, and again when home moves; keyed by the
+  // coordinates, not the object, so that a re-render above never undoes the traveller's choice.
+  const homeLat = home?.lat;
+  const homeLng = home?.lng;
   useEffect(() => {
-    let live = true;
-    loadAirports().then(
-      (list) => {
-        if (!live) return;
-        setAirports(list);
-        if (home) setFrom(findNearestAirport(home.lat, home.lng, list));
-      },
-      () => live && setFailed(true),
-    );
-    return () => {
-      live = false;
-    };
-  }, [home]);
+    if (airports && homeLat !== undefined && homeLng !== undefined) setFrom(findNearestAirport(homeLat, homeLng, airports));
+  }, [airports, homeLat, homeLng]);
 
   const to = useMemo(() => (airports ? findNearestAirport(destination.lat, destination.lng, airports) : null), [airports, destination]);
   const matches = useMemo(() => (airports && query.trim() ? searchAirports(query, 30, airports) : []), [airports, query]);

@@ -2,6 +2,7 @@
 // searches the shipped city list; without the list it reports "ERROR", and the next search loads
 // the list again (a failed load is forgotten), so one failure never leaves the field dead.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { useAsyncResult } from '../shared/useAsyncResult';
 import { areCitiesLoaded, citiesSettled, getCities, loadCities, searchCities, type PlaceSuggestion } from './cities';
 
 export interface SearchState {
@@ -28,23 +29,15 @@ export function localPlaceSearch(text: string, country?: string): SearchState {
 export function usePlaceSearch(options: PlaceSearchOptions = {}) {
   const delay = options.debounceMs ?? 300;
   const country = Array.isArray(options.country) ? options.country[0] : options.country;
-  const [ready, setReady] = useState(citiesSettled());
+  const [settledAtMount] = useState(citiesSettled);
+  // ready once the first load settles, either way; a later retry never disables the field
+  const firstLoad = useAsyncResult(() => loadCities().then(() => true, () => true), []);
+  const ready = settledAtMount || firstLoad.value === true;
   const [value, setText] = useState('');
   const [suggestions, setSuggestions] = useState<SearchState>(IDLE);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   // The latest search; an answer for an older one (or after unmounting) is dropped.
   const latest = useRef(0);
-
-  useEffect(() => {
-    let live = true;
-    // ready once the first load settles, either way; a later retry never disables the field
-    loadCities()
-      .catch(() => undefined)
-      .finally(() => live && setReady(true));
-    return () => {
-      live = false;
-    };
-  }, []);
 
   useEffect(() => () => {
     latest.current = -1;
@@ -72,7 +65,6 @@ export function usePlaceSearch(options: PlaceSearchOptions = {}) {
         setSuggestions((s) => ({ ...s, loading: true }));
         const answer = () => {
           if (latest.current !== id) return;
-          setReady(true);
           setSuggestions(localPlaceSearch(text, country));
         };
         loadCities().then(answer, answer);

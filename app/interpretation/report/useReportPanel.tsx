@@ -7,6 +7,7 @@ import { computeVisibleLines } from '../../map/layers/visibleLines';
 import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
 import { isSmallScreen } from '../../map/globe/camera';
 import type { ScoutResults } from '../../scout/types';
+import { useAsyncResult } from '../../shared/useAsyncResult';
 import { linesGeoJson, globePng, scoutCsv } from './exports';
 import { LineReportPanel } from './LineReportPanel';
 
@@ -21,27 +22,23 @@ export interface ReportPanelInputs {
   birthLocation?: string | undefined;
 }
 
+// the scout's client and line keys, in their own chunks, loaded once the panel first needs them
+const loadScout = () => Promise.all([import('../../scout/scoutClient'), import('../../scout/keys')]).then(([client, keys]) => ({ client, keys }));
+
 /** The scout's latest rankings while `active`, only when they belong to these lines. */
 function useScoutResults(result: AstroLinesResult | null, active: boolean): ScoutResults | null {
   const [results, setResults] = useState<ScoutResults | null>(null);
-  const [key, setKey] = useState<string | null>(null);
   // the same lines the scout scored (a sidereal chart's without aspect lines)
   const sidereal = useSyncExternalStore(chartStore.subscribe, () => chartStore.getState().settings.zodiacType === 'sidereal');
-  useEffect(() => {
-    if (!active || !result) return;
-    let live = true;
-    let off: (() => void) | undefined;
-    void Promise.all([import('../../scout/scoutClient'), import('../../scout/keys')]).then(([client, keys]) => {
-      if (!live) return;
-      const lines = client.scoutLinesOf(result, sidereal);
-      setKey(keys.linesKey(lines.planetaryLines, lines.aspectLines));
-      off = client.scoutCoordinator().onResults(setResults);
-    });
-    return () => {
-      live = false;
-      off?.();
-    };
-  }, [active, result, sidereal]);
+  const wanted = active && !!result;
+  const scout = useAsyncResult(() => (wanted ? loadScout() : null), [wanted]).value;
+  const key = useMemo(() => {
+    if (!scout || !result) return null;
+    const lines = scout.client.scoutLinesOf(result, sidereal);
+    return scout.keys.linesKey(lines.planetaryLines, lines.aspectLines);
+  }, [scout, result, sidereal]);
+  // the coordinator hands the current rankings on subscribing, then each new one
+  useEffect(() => scout?.client.scoutCoordinator().onResults(setResults), [scout]);
   return results && key && results.linesKey === key ? results : null;
 }
 

@@ -1,10 +1,11 @@
 // A small offline map for picking a point: the shipped base map drawn on a globe projection.
 import { geoGraticule10, geoOrthographic, geoPath } from 'd3-geo';
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { feature } from 'topojson-client';
 import type { WorldCollection, WorldTopology } from '../../map/globe/topology';
 import { useEscape } from '../../shared/escape';
 import { loadOnce } from '../../places/loadOnce';
+import { useAsyncResult } from '../../shared/useAsyncResult';
 
 const BASE_MAP_URL = '/data/world-50m.topo.json';
 const W = 400;
@@ -23,17 +24,11 @@ export interface MapPoint {
 }
 
 export function MapPicker({ start, onConfirm, onCancel }: { start?: MapPoint | null | undefined; onConfirm: (p: MapPoint) => void; onCancel: () => void }) {
-  const [land, setLand] = useState(baseMap.get() ?? null);
+  // the land once loaded (at once when an earlier picker loaded it); without it, sea and graticule
+  const land = useAsyncResult(() => baseMap.load(), []).value ?? baseMap.get() ?? null;
   const [point, setPoint] = useState<MapPoint | null>(null);
   // Escape returns to the text field before it closes the dialog around it.
   useEscape(onCancel);
-  useEffect(() => {
-    let live = true;
-    baseMap.load().then((l) => live && setLand(l), () => undefined);
-    return () => {
-      live = false;
-    };
-  }, []);
   const centre = start && (start.lat || start.lng) ? start : null;
   const projection = useMemo(
     () =>
