@@ -2,7 +2,7 @@
 // (a second line controller fed through the same birth conversion as the user's) and birth
 // place for the globe, and the "Compatible Spots" panel with its analysis.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import type { BirthRecord } from '../../engine/birth';
+import { birthRecordKey, type BirthRecord } from '../../engine/birth';
 import type { AstroLinesResult, BirthData, PlanetaryLine } from '../../engine/records';
 import { isSmallScreen } from '../../map/globe/camera';
 import { computeVisibleLines } from '../../map/layers/visibleLines';
@@ -91,11 +91,12 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   // The partner's lines: a line controller of its own, computed only while duo mode is on.
   const record = useMemo(() => (enabled ? partnerRecord(partner) : null), [enabled, partner]);
   const partnerBirth = useResolvedBirth(record);
-  const partnerLines = useLines(partnerBirth);
+  const partnerLines = useLines(record);
   // Only lines of the partner now chosen count: the controller keeps the last result while it computes the next.
-  const current =
-    !!record && !!partnerBirth && partnerBirth.latitude === record.lat && partnerBirth.longitude === record.lng && partnerBirth.localDate === record.localDate && partnerBirth.localTime === record.localTime;
-  const partnerResult = current && partnerLines.result?.birthData === partnerBirth ? (partnerLines.result as AstroLinesResult | null) : null;
+  const key = birthRecordKey(record);
+  const linesOf = partnerLines.result?.birthData;
+  const current = !!record && !!partnerBirth && !!linesOf && birthRecordKey(partnerBirth) === key && birthRecordKey(linesOf) === key;
+  const partnerResult = current ? (partnerLines.result as AstroLinesResult | null) : null;
   const partnerVisible = useMemo(
     () =>
       partnerResult
