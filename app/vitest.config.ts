@@ -6,6 +6,8 @@ export default defineConfig({
   plugins: [react()],
   test: {
     environment: 'jsdom',
-    include: ['{shell,desktop,workspace,engine,fallback,scout,shared,map,interpretation,chart,build}/**/*.test.{ts,tsx}'],
+    // every folder but the browser tests (vitest.browser.config.ts), so that a new folder's tests run too
+    include: ['**/*.test.{ts,tsx}'],
+    exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
   },
 });
