@@ -1,6 +1,7 @@
 // The engine client as the interface loads it (in its own chunk): the line controller and the
 // interface thread's engine calls.
-export { AstroLines, CALCULATION_FAILED, DEFAULT_CALC_OPTIONS, newRequestId } from './lineController';
+export { AstroLines, CALCULATION_FAILED, DEFAULT_CALC_OPTIONS } from './lineController';
+export { newRequestId } from './workerChannel';
 export type { AstroLinesSettings, AstroLinesState } from './lineController';
 export {
   calculateLocalSpace,

@@ -9,7 +9,8 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { dateToJulianDate, type BirthRecord } from './birth';
 import type { Engine, EngineFactory } from './engineTypes';
-import { AstroLines, createLineBackends, type WorkerLike } from './lineController';
+import { AstroLines } from './lineController';
+import { createLineBackends, type WorkerLike } from './workerChannel';
 import { engineOps } from './engineOps';
 import { createEngineWorkerHandler } from './workerHandler';
 

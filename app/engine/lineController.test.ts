@@ -1,11 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import {
-  AstroLines,
-  CALCULATION_FAILED,
-  createLineBackends,
-  newRequestId,
-  type WorkerLike,
-} from './lineController';
+import { AstroLines, CALCULATION_FAILED } from './lineController';
+import { createLineBackends, newRequestId, type WorkerLike } from './workerChannel';
 import { dateToJulianDate, toBirthData, type BirthRecord } from './birth';
 import { createPrewarm } from './operations';
 import type { AstroLinesResult, BirthData } from './records';

@@ -5,7 +5,7 @@
 import { offsetBirthData, type BirthRecord } from './birth';
 import { toTransitLines } from './convert';
 import type { EngineOpArgs, EngineOpName, EngineOpResult } from './engineOps';
-import { engineWorkerCall } from './lineController';
+import { engineWorkerCall } from './workerChannel';
 import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, TransitLines, UncertaintyBands } from './records';
 
 export type EngineCall = (op: string, args: unknown[]) => Promise<unknown>;
