@@ -1,11 +1,12 @@
 // City scoring without the engine, for a worker whose engine cannot start: the definition of
 // the engine's category scout written out plainly (each line's buffered box, then the exact
 // distance to its polyline; the category's ratings; the seven strongest contributions).
+// The geometry is the engine's own, in shared/sphere: its haversine form and its track method.
+import { trackPolylineDistanceKm } from '../shared/sphere';
 import type { EngineCityRanking, ScoutCity, ScoutConfig, ScoutLine, ZenithData } from './types';
 
-const R = 6371.0;
 const KM_PER_DEG = 111.32;
-const RAD = Math.PI / 180;
+/** The first segment of a line nearer than this ends the search for that line's distance. */
 const EARLY_EXIT_KM = 10.0;
 const RANK_WEIGHTS = [1.0, 0.6, 0.35, 0.2, 0.1, 0.08, 0.05];
 
@@ -109,62 +110,7 @@ function preferenceScale(body: string, s: Settings): number {
   return 1;
 }
 
-// Geodesy on a 6371 km sphere, degrees in.
-function haversineAngle(lat1: number, lon1: number, lat2: number, lon2: number): number {
-  const sp = Math.sin(((lat2 - lat1) * RAD) / 2);
-  const sl = Math.sin(((lon2 - lon1) * RAD) / 2);
-  const h = sp * sp + Math.cos(lat1 * RAD) * Math.cos(lat2 * RAD) * (sl * sl);
-  return 2 * Math.atan2(Math.sqrt(h), Math.sqrt(1 - h));
-}
-
-function bearing(lat1: number, lon1: number, lat2: number, lon2: number): number {
-  const dl = (lon2 - lon1) * RAD;
-  const p1 = lat1 * RAD;
-  const p2 = lat2 * RAD;
-  return Math.atan2(Math.sin(dl) * Math.cos(p2), Math.cos(p1) * Math.sin(p2) - Math.sin(p1) * Math.cos(p2) * Math.cos(dl));
-}
-
 const clamp = (x: number, lo: number, hi: number) => Math.min(Math.max(x, lo), hi);
-
-function pieceDistance(plat: number, plon: number, alat: number, alon: number, blat: number, blon: number): number {
-  const d13 = haversineAngle(alat, alon, plat, plon);
-  const dtheta = bearing(alat, alon, plat, plon) - bearing(alat, alon, blat, blon);
-  const xt = Math.asin(clamp(Math.sin(d13) * Math.sin(dtheta), -1, 1));
-  let c = Math.cos(xt);
-  if (Math.abs(c) < 1e-10) c = c >= 0 ? 1e-10 : -1e-10;
-  const at = Math.acos(clamp(Math.cos(d13) / c, -1, 1));
-  let along = (Math.cos(dtheta) >= 0 ? at : -at) * R;
-  if (Number.isNaN(along)) along = 0;
-  if (along < 0) return d13 * R;
-  if (along > haversineAngle(alat, alon, blat, blon) * R) return haversineAngle(plat, plon, blat, blon) * R;
-  return Math.abs(xt) * R;
-}
-
-export function segmentDistanceKm(plat: number, plon: number, a: [number, number], b: [number, number]): number {
-  const [alat, alon] = a;
-  const [blat, blon] = b;
-  if (Math.abs(blon - alon) <= 180) return pieceDistance(plat, plon, alat, alon, blat, blon);
-  let dl = blon - alon;
-  if (dl > 180) dl -= 360;
-  else if (dl < -180) dl += 360;
-  const bLon = alon + dl;
-  const boundary = bLon > alon ? 180 : -180;
-  const crossLat = alat + ((blat - alat) * (boundary - alon)) / (bLon - alon);
-  return Math.min(pieceDistance(plat, plon, alat, alon, crossLat, boundary), pieceDistance(plat, plon, crossLat, -boundary, blat, blon));
-}
-
-/** Distance to a polyline; the first segment closer than 10 km ends the search. */
-export function polylineDistanceKm(lat: number, lon: number, pts: readonly [number, number][]): number {
-  if (pts.length === 0) return Infinity;
-  if (pts.length === 1) return haversineAngle(lat, lon, pts[0]![0], pts[0]![1]) * R;
-  let best = Infinity;
-  for (let i = 0; i + 1 < pts.length; i++) {
-    const d = segmentDistanceKm(lat, lon, pts[i]!, pts[i + 1]!);
-    if (d < EARLY_EXIT_KM) return d;
-    if (d < best) best = d;
-  }
-  return best;
-}
 
 interface Prepared {
   line: ScoutLine;
@@ -271,9 +217,10 @@ export function scoreCategory(
   const out: { r: EngineCityRanking; key: number; pos: number }[] = [];
   for (const c of cities) {
     const kept: { line: ScoutLine; weight: number; km: number }[] = [];
+    const at: [number, number] = [c.lat, c.lon];
     for (const { prep, weight } of rated) {
       if (!inBox(prep, c.lat, c.lon)) continue;
-      const km = polylineDistanceKm(c.lat, c.lon, prep.line.points);
+      const km = trackPolylineDistanceKm(at, prep.line.points, EARLY_EXIT_KM);
       if (km <= s.maxKm) kept.push({ line: prep.line, weight, km });
     }
     if (kept.length === 0) continue;

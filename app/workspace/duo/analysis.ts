@@ -2,8 +2,7 @@
 // places, scored for a purpose, themed, interpreted and ranked. Pure functions over line
 // records; naming answers from the shipped city list.
 import type { LatLng, PlanetaryLine } from '../../engine/records';
-import { EARTH_RADIUS_KM } from '../../shared/sphere';
-import { haversineKm } from '../../shared/sphere';
+import { CAP_GROUP_SIZE, cappedPolyline, EARTH_RADIUS_KM, haversineKm, vectorAngle, vectorAngleTo, type CappedPolyline } from '../../shared/sphere';
 import type { City } from '../../places/cities';
 import { countryName } from '../../shared/countries';
 import { nearestCity } from '../../places/nearest';
@@ -147,33 +146,18 @@ export interface CompatibilityAnalysis {
 // ---------------------------------------------------------------------------------------------
 // Closest approach of two polylines on the sphere.
 
-const RAD = Math.PI / 180;
 const DEG = 180 / Math.PI;
-/** Segments per cap: a pair of caps further apart than the limit skips all their segment pairs. */
-const GROUP = 16;
 
-/** A polyline prepared for many comparisons: unit vectors, a bounding cap per segment and caps over runs of segments. */
-export interface PreparedLine {
-  /** points as unit vectors, flat x, y, z */
-  v: Float64Array;
-  segments: number;
+/** A polyline prepared for many comparisons: the shared capped polyline (unit vectors, caps over
+ *  runs of CAP_GROUP_SIZE segments), and a bounding cap per segment. */
+export interface PreparedLine extends CappedPolyline {
   /** per segment: its middle direction x, y, z and the angle from there to its ends */
   segCaps: Float64Array;
-  /** per run of GROUP segments: centre x, y, z and angular radius (Infinity: never skipped) */
-  caps: Float64Array;
 }
 
 export function prepareLine(points: readonly LatLng[]): PreparedLine {
-  const n = points.length;
-  const v = new Float64Array(3 * n);
-  for (let i = 0; i < n; i++) {
-    const φ = points[i]![0] * RAD;
-    const λ = points[i]![1] * RAD;
-    v[3 * i] = Math.cos(φ) * Math.cos(λ);
-    v[3 * i + 1] = Math.cos(φ) * Math.sin(λ);
-    v[3 * i + 2] = Math.sin(φ);
-  }
-  const segments = Math.max(0, n - 1);
+  // rounded as this analysis always has: radians by the factor π/180, radii by atan2
+  const { v, segments, caps } = cappedPolyline(points, { radians: 'factor', angle: 'atan2' });
   const segCaps = new Float64Array(4 * segments);
   for (let i = 0; i < segments; i++) {
     const mx = v[3 * i]! + v[3 * i + 3]!;
@@ -182,42 +166,10 @@ export function prepareLine(points: readonly LatLng[]): PreparedLine {
     const len = Math.hypot(mx, my, mz);
     // antipodal ends have no middle: such a segment is never skipped
     if (len < 1e-9) segCaps.set([1, 0, 0, Infinity], 4 * i);
-    else segCaps.set([mx / len, my / len, mz / len, angleTo(v, i, mx / len, my / len, mz / len)], 4 * i);
+    else segCaps.set([mx / len, my / len, mz / len, vectorAngleTo(v, i, mx / len, my / len, mz / len)], 4 * i);
   }
-  const groups = Math.ceil(segments / GROUP);
-  const caps = new Float64Array(4 * groups);
-  for (let g = 0; g < groups; g++) {
-    const from = g * GROUP;
-    const to = Math.min(from + GROUP, segments);
-    let sx = 0, sy = 0, sz = 0;
-    for (let i = from; i <= to; i++) {
-      sx += v[3 * i]!;
-      sy += v[3 * i + 1]!;
-      sz += v[3 * i + 2]!;
-    }
-    const len = Math.hypot(sx, sy, sz);
-    let radius = Infinity;
-    if (len > 1e-9) {
-      sx /= len;
-      sy /= len;
-      sz /= len;
-      radius = 0;
-      for (let i = from; i <= to; i++) radius = Math.max(radius, angleTo(v, i, sx, sy, sz));
-      // a cap of 90° or more is not convex: its arcs may leave it
-      if (radius >= Math.PI / 2) radius = Infinity;
-    }
-    caps.set([sx, sy, sz, radius], 4 * g);
-  }
-  return { v, segments, segCaps, caps };
+  return { v, segments, caps, segCaps };
 }
-
-const angleBetween = (ax: number, ay: number, az: number, bx: number, by: number, bz: number): number => {
-  const cx = ay * bz - az * by;
-  const cy = az * bx - ax * bz;
-  const cz = ax * by - ay * bx;
-  return Math.atan2(Math.hypot(cx, cy, cz), ax * bx + ay * by + az * bz);
-};
-const angleTo = (v: Float64Array, i: number, x: number, y: number, z: number) => angleBetween(v[3 * i]!, v[3 * i + 1]!, v[3 * i + 2]!, x, y, z);
 
 // Scratch result of the segment routines: angle and the meeting point (unnormalised).
 const hit = { angle: Infinity, x: 0, y: 0, z: 0 };
@@ -257,8 +209,8 @@ function pointToArc(p: Float64Array, pi: number, a: Float64Array, ai: number): v
     angle = Infinity;
   }
   if (!inside) {
-    const da = angleBetween(px, py, pz, ax, ay, az);
-    const db = angleBetween(px, py, pz, bx, by, bz);
+    const da = vectorAngle(px, py, pz, ax, ay, az);
+    const db = vectorAngle(px, py, pz, bx, by, bz);
     if (da <= db) {
       angle = da;
       fx = ax;
@@ -358,11 +310,11 @@ export function closestApproach(first: PreparedLine | readonly LatLng[], second:
     for (let h = 0; h < gb; h++) {
       const cb = 4 * h;
       if (!near(ac[ca]!, ac[ca + 1]!, ac[ca + 2]!, bc[cb]!, bc[cb + 1]!, bc[cb + 2]!, limit + ac[ca + 3]! + bc[cb + 3]!)) continue;
-      const iTo = Math.min((g + 1) * GROUP, a.segments);
-      const jTo = Math.min((h + 1) * GROUP, b.segments);
-      for (let i = g * GROUP; i < iTo; i++) {
+      const iTo = Math.min((g + 1) * CAP_GROUP_SIZE, a.segments);
+      const jTo = Math.min((h + 1) * CAP_GROUP_SIZE, b.segments);
+      for (let i = g * CAP_GROUP_SIZE; i < iTo; i++) {
         const si = 4 * i;
-        for (let j = h * GROUP; j < jTo; j++) {
+        for (let j = h * CAP_GROUP_SIZE; j < jTo; j++) {
           const sj = 4 * j;
           if (!near(as[si]!, as[si + 1]!, as[si + 2]!, bs[sj]!, bs[sj + 1]!, bs[sj + 2]!, limit + as[si + 3]! + bs[sj + 3]!)) continue;
           if (segmentsCross(a.v, i, b.v, j)) return approachOf(hit);
