@@ -1,6 +1,7 @@
 // lineatlas: the engine from the command line.
 //   lineatlas call OPERATION 'JSON-ARRAY'   any exported engine operation by name
 //   lineatlas call --list                   the operations and their arguments
+//   lineatlas call --list --json            the same as JSON (typed parameters, result type)
 //   lineatlas call --batch                  one ["OPERATION", args...] per input line
 //   lineatlas call --kernel FILE ...        the same with a JPL kernel added (repeatable)
 //   lineatlas COMMAND ...                   user-facing commands (see --help)
@@ -45,7 +46,12 @@ void print_help() {
 void print_list() {
   for (const auto& op : lineatlas::api::operations().all()) {
     std::cout << op.name << "(";
-    for (std::size_t i = 0; i < op.params.size(); ++i) std::cout << (i ? ", " : "") << op.params[i];
+    bool first = true;
+    for (const auto& p : op.params) {
+      if (p.host == lineatlas::api::Host::wasm) continue;  // not an argument of a JSON call
+      std::cout << (first ? "" : ", ") << p.name << ": " << p.shown_type();
+      first = false;
+    }
     std::cout << ")";
     if (!op.summary.empty()) std::cout << "  -- " << op.summary;
     std::cout << "\n";
@@ -79,13 +85,15 @@ int run_batch() {
 const char* const kCallHelp =
     "usage: lineatlas call [--kernel FILE]... OPERATION 'JSON-ARRAY'\n"
     "       lineatlas call [--kernel FILE]... --batch\n"
-    "       lineatlas call --list\n\n"
+    "       lineatlas call --list [--json]\n\n"
     "  --kernel FILE   a JPL SPK ephemeris file to take positions from for the bodies and dates it\n"
     "                  covers (repeatable; the file given last is asked first); the operation\n"
     "                  ephemeris_sources(jd_utc) tells which source answers each body\n"
     "  --batch         read [\"OPERATION\", arg, ...] per line from standard input, one result\n"
     "                  (or {\"error\": ...}) per line\n"
-    "  --list          the operations and their arguments\n";
+    "  --list          the operations and their arguments\n"
+    "  --json          with --list: the list as JSON, [{name, summary, params: [{name, type,\n"
+    "                  shape?, host?}], result, host, progress?}]\n";
 
 int run_call(const std::vector<std::string>& args) {
   if (args.empty()) {
@@ -93,7 +101,7 @@ int run_call(const std::vector<std::string>& args) {
     return 2;
   }
   std::vector<std::string> kernels, positional;
-  bool list = false, batch = false;
+  bool list = false, batch = false, json_list = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -102,6 +110,7 @@ int run_call(const std::vector<std::string>& args) {
     }
     if (a == "--list") list = true;
     else if (a == "--batch") batch = true;
+    else if (a == "--json") json_list = true;
     else if (a == "--kernel") {
       if (i + 1 >= args.size()) throw cli::UsageError("option --kernel needs a value");
       kernels.push_back(args[++i]);
@@ -112,9 +121,11 @@ int run_call(const std::vector<std::string>& args) {
   if (list) {
     if (batch || !kernels.empty() || !positional.empty())
       throw cli::UsageError("call --list takes no other argument");
-    print_list();
+    if (json_list) std::cout << lineatlas::api::operations_listing().dump(1) << "\n";
+    else print_list();
     return 0;
   }
+  if (json_list) throw cli::UsageError("--json goes with call --list");
   if (batch && !positional.empty())
     throw cli::UsageError("call --batch reads its operations from standard input, got '" + positional[0] + "'");
   if (!batch && positional.empty()) throw cli::UsageError("give an operation name (see call --list)");

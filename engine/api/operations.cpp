@@ -9,9 +9,7 @@ namespace lineatlas::api {
 void register_ops_all(OperationRegistry& r);  // generated from ops_*.cpp
 
 [[noreturn]] void Args::fail(std::size_t i, std::string_view want) const {
-  std::string name = i < names_.size() ? names_[i] : "argument " + std::to_string(i + 1);
-  auto colon = name.find(':');
-  if (colon != std::string::npos) name = name.substr(0, colon);
+  std::string name = i < params_.size() ? params_[i].name : "argument " + std::to_string(i + 1);
   std::string got = i < a_.size() ? a_[i].dump() : "nothing";
   if (got.size() > 40) got = got.substr(0, 37) + "...";
   throw ArgumentError("argument " + std::to_string(i + 1) + " (" + name + ") must be " +
@@ -92,7 +90,53 @@ const Json& Args::object(std::size_t i) const {
   return v;
 }
 
-void OperationRegistry::add(Operation op) { ops_.push_back(std::move(op)); }
+const char* kind_name(Kind k) {
+  switch (k) {
+    case Kind::f64: return "f64";
+    case Kind::i32: return "i32";
+    case Kind::u32: return "u32";
+    case Kind::u8: return "u8";
+    case Kind::boolean: return "bool";
+    case Kind::string: return "string";
+    case Kind::bytes: return "bytes";
+    case Kind::planet: return "planet";
+    case Kind::aspect: return "aspect";
+    case Kind::array: return "array";
+    case Kind::object: return "object";
+    case Kind::json: return "json";
+    case Kind::callback: return "callback";
+  }
+  return "?";
+}
+
+const char* host_name(Host h) {
+  switch (h) {
+    case Host::both: return "both";
+    case Host::native: return "native";
+    case Host::wasm: return "wasm";
+  }
+  return "?";
+}
+
+std::size_t Operation::json_arity() const {
+  std::size_t n = 0;
+  for (const Param& p : params) n += p.host == Host::wasm ? 0 : 1;
+  return n;
+}
+
+void OperationRegistry::add(Operation op) {
+  // Args indexes JSON arguments by position, so WebAssembly-only parameters must trail.
+  bool wasm_seen = false;
+  for (const Param& p : op.params) {
+    if (p.host == Host::native) throw std::logic_error(op.name + ": a parameter is never native-only");
+    if (wasm_seen && p.host != Host::wasm)
+      throw std::logic_error(op.name + ": WebAssembly-only parameters must come last");
+    wasm_seen = wasm_seen || p.host == Host::wasm;
+  }
+  if (op.host == Host::wasm) throw std::logic_error(op.name + ": WebAssembly-only operations are not in the table");
+  if (op.result.empty()) throw std::logic_error(op.name + ": no result type");
+  ops_.push_back(std::move(op));
+}
 
 void OperationRegistry::sort_by_name() {
   std::sort(ops_.begin(), ops_.end(), [](const Operation& a, const Operation& b) { return a.name < b.name; });
@@ -117,11 +161,38 @@ std::string call_operation(std::string_view name, const Json& args, const Progre
   const Operation* op = operations().find(name);
   if (!op) throw ArgumentError("unknown operation '" + std::string(name) + "' (see 'lineatlas call --list')");
   if (!args.is_array()) throw ArgumentError("arguments must be a JSON array");
-  if (args.size() != op->params.size())
-    throw ArgumentError(std::string(name) + " takes " + std::to_string(op->params.size()) +
+  if (args.size() != op->json_arity())
+    throw ArgumentError(std::string(name) + " takes " + std::to_string(op->json_arity()) +
                         " argument(s), got " + std::to_string(args.size()));
   Args a(args, op->params);
   return op->run(a, progress);
+}
+
+namespace {
+Json params_listing(const std::vector<Param>& params) {
+  Json out = Json::array();
+  for (const Param& p : params) {
+    Json j{{"name", p.name}, {"type", kind_name(p.kind)}};
+    if (!p.shape.empty()) j["shape"] = p.shape;
+    if (p.host != Host::both) j["host"] = host_name(p.host);
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+}  // namespace
+
+Json operations_listing() {
+  Json out = Json::array();
+  for (const Operation& op : operations().all()) {
+    Json j{{"name", op.name},
+           {"summary", op.summary},
+           {"params", params_listing(op.params)},
+           {"result", op.result},
+           {"host", host_name(op.host)}};
+    if (!op.progress.empty()) j["progress"] = params_listing(op.progress);
+    out.push_back(std::move(j));
+  }
+  return out;
 }
 
 std::string call_operation_text(std::string_view name, std::string_view args_json, const Progress& progress) {

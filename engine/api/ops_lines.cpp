@@ -15,6 +15,8 @@
 
 namespace lineatlas::api {
 
+using K = Kind;
+
 namespace {
 
 std::string number_text(double v) {
@@ -79,40 +81,46 @@ int side_arg(const Args& a, std::size_t i) {
 
 void register_ops_lines(OperationRegistry& r) {
 #ifdef LINEATLAS_HAVE_POSITIONS
-  const std::vector<std::string> utc_params = {"birth_lat: f64", "birth_lng: f64", "julian_date_utc: f64",
-                                               "longitude_step: f64"};
+  const std::vector<Param> utc_params = {{"birth_lat", K::f64}, {"birth_lng", K::f64}, {"julian_date_utc", K::f64},
+                                               {"longitude_step", K::f64}};
   r.add({"calculate_all_lines",
-         {"year: i32", "month: i32", "day: i32", "hour: i32", "minute: i32", "second: i32", "longitude_step: f64"},
+         {{"year", K::i32}, {"month", K::i32}, {"day", K::i32}, {"hour", K::i32}, {"minute", K::i32}, {"second", K::i32}, {"longitude_step", K::f64}}, "AstroResult",
          "all lines (AstroResult) for a UTC calendar moment",
          [](const Args& a, const Progress&) {
            return to_json(calculate_all_lines(a.i32(0), a.i32(1), a.i32(2), a.i32(3), a.i32(4), a.i32(5), a.f64(6)));
          }});
   r.add({"calculate_all_lines_local",
-         {"birth_lat: f64", "birth_lng: f64", "year: i32", "month: i32", "day: i32", "hour: i32", "minute: i32",
-          "second: i32", "longitude_step: f64"},
+         {{"birth_lat", K::f64}, {"birth_lng", K::f64}, {"year", K::i32}, {"month", K::i32}, {"day", K::i32}, {"hour", K::i32}, {"minute", K::i32},
+          {"second", K::i32}, {"longitude_step", K::f64}}, "AstroResultLocal",
          "all lines (AstroResultLocal) for a local wall time at the birth place",
          [](const Args& a, const Progress&) {
            return to_json(calculate_all_lines_local(a.f64(0), a.f64(1), a.i32(2), a.i32(3), a.i32(4), a.i32(5),
                                                     a.i32(6), a.i32(7), a.f64(8)));
          }});
-  r.add({"calculate_all_lines_utc", utc_params, "all lines (AstroResultLocal) for a UTC Julian date",
+  r.add({"calculate_all_lines_utc", utc_params, "AstroResultLocal", "all lines (AstroResultLocal) for a UTC Julian date",
          [](const Args& a, const Progress&) {
            return to_json(calculate_all_lines_utc(a.f64(0), a.f64(1), a.f64(2), a.f64(3)));
          }});
-  r.add({"calculate_all_lines_utc_json", utc_params,
+  r.add({"calculate_all_lines_utc_json", utc_params, "json_text",
          "all lines as JSON text computed on the calling thread (backend native)",
          [](const Args& a, const Progress&) {
            return calculate_all_lines_utc_json(a.f64(0), a.f64(1), a.f64(2), a.f64(3));
          }});
-  r.add({"calculate_all_lines_utc_with_progress", utc_params,
+  // The WebAssembly binding takes the listener as a fifth argument; a JSON call's reports go
+  // to the caller's Progress.
+  std::vector<Param> progress_params = utc_params;
+  progress_params.push_back({"on_progress", K::callback, "", Host::wasm});
+  r.add({"calculate_all_lines_utc_with_progress", progress_params, "AstroResultLocal",
          "all lines for a UTC Julian date, reporting its six phases as progress",
          [](const Args& a, const Progress& progress) {
            return to_json(calculate_all_lines_utc_with_progress(a.f64(0), a.f64(1), a.f64(2), a.f64(3), forward(progress)));
-         }});
-  r.add({"calculate_transit_lines", {"jd: f64", "longitude_step: f64"},
+         },
+         Host::both,
+         {{"percent", K::f64}, {"stage", K::string}}});
+  r.add({"calculate_transit_lines", {{"jd", K::f64}, {"longitude_step", K::f64}}, "AstroResult",
          "the sky's lines (AstroResult) at a UTC Julian date",
          [](const Args& a, const Progress&) { return to_json(calculate_transit_lines(a.f64(0), a.f64(1))); }});
-  r.add({"calculate_uncertainty_bands", {"julian_date_utc: f64", "uncertainty_minutes: f64"},
+  r.add({"calculate_uncertainty_bands", {{"julian_date_utc", K::f64}, {"uncertainty_minutes", K::f64}}, "UncertaintyBandsResult",
          "birth-time uncertainty bands of every angular line over the moment ± the minutes (0 < minutes <= 720)",
          [](const Args& a, const Progress&) {
            try {
@@ -122,70 +130,75 @@ void register_ops_lines(OperationRegistry& r) {
            }
          }});
   r.add({"calculate_local_space_lines",
-         {"birth_lat: f64", "birth_lng: f64", "year: i32", "month: i32", "day: i32", "hour: i32", "minute: i32",
-          "second: i32", "max_distance_km: f64", "step_km: f64"},
+         {{"birth_lat", K::f64}, {"birth_lng", K::f64}, {"year", K::i32}, {"month", K::i32}, {"day", K::i32}, {"hour", K::i32}, {"minute", K::i32},
+          {"second", K::i32}, {"max_distance_km", K::f64}, {"step_km", K::f64}}, "LocalSpaceResultData",
          "local space lines for a local wall time at the place",
          [](const Args& a, const Progress&) {
            return to_json(calculate_local_space_lines(a.f64(0), a.f64(1), a.i32(2), a.i32(3), a.i32(4), a.i32(5),
                                                       a.i32(6), a.i32(7), a.f64(8), a.f64(9)));
          }});
   r.add({"calculate_local_space_lines_utc",
-         {"observer_lat: f64", "observer_lng: f64", "julian_date_utc: f64", "max_distance_km: f64", "step_km: f64"},
+         {{"observer_lat", K::f64}, {"observer_lng", K::f64}, {"julian_date_utc", K::f64}, {"max_distance_km", K::f64}, {"step_km", K::f64}}, "LocalSpaceResultData",
          "local space lines of an observer at a UTC Julian date",
          [](const Args& a, const Progress&) {
            return to_json(calculate_local_space_lines_utc(a.f64(0), a.f64(1), a.f64(2), a.f64(3), a.f64(4)));
          }});
   r.add({"calculate_local_space_lines_utc_json",
-         {"observer_lat: f64", "observer_lng: f64", "julian_date_utc: f64", "max_distance_km: f64", "step_km: f64"},
+         {{"observer_lat", K::f64}, {"observer_lng", K::f64}, {"julian_date_utc", K::f64}, {"max_distance_km", K::f64}, {"step_km", K::f64}}, "json_text",
          "local space lines of an observer at a UTC Julian date, as JSON text",
          [](const Args& a, const Progress&) {
            return calculate_local_space_lines_utc_json(a.f64(0), a.f64(1), a.f64(2), a.f64(3), a.f64(4));
          }});
 #endif
-  r.add({"calculate_mc_longitude", {"right_ascension: f64", "gmst: f64"}, "longitude where the body culminates",
+  r.add({"calculate_mc_longitude", {{"right_ascension", K::f64}, {"gmst", K::f64}}, "f64", "longitude where the body culminates",
          [](const Args& a, const Progress&) { return number_text(calculate_mc_longitude(a.f64(0), a.f64(1))); }});
-  r.add({"calculate_ic_longitude", {"right_ascension: f64", "gmst: f64"}, "longitude where the body anti-culminates",
+  r.add({"calculate_ic_longitude", {{"right_ascension", K::f64}, {"gmst", K::f64}}, "f64", "longitude where the body anti-culminates",
          [](const Args& a, const Progress&) { return number_text(calculate_ic_longitude(a.f64(0), a.f64(1))); }});
-  r.add({"calculate_horizon_latitude", {"right_ascension: f64", "declination: f64", "gmst: f64", "longitude_deg: f64"},
+  r.add({"calculate_horizon_latitude", {{"right_ascension", K::f64}, {"declination", K::f64}, {"gmst", K::f64}, {"longitude_deg", K::f64}}, "f64?",
          "latitude where the body is on the horizon at a longitude, or null",
          [](const Args& a, const Progress&) {
            return optional_text(calculate_horizon_latitude(a.f64(0), a.f64(1), a.f64(2), a.f64(3)));
          }});
-  r.add({"is_all_latitudes_horizon", {"right_ascension: f64", "declination: f64", "gmst: f64", "longitude_deg: f64"},
+  r.add({"is_all_latitudes_horizon", {{"right_ascension", K::f64}, {"declination", K::f64}, {"gmst", K::f64}, {"longitude_deg", K::f64}}, "bool",
          "true where every latitude of the meridian is on the horizon",
          [](const Args& a, const Progress&) {
            return std::string(bool_text(is_all_latitudes_horizon(a.f64(0), a.f64(1), a.f64(2), a.f64(3))));
          }});
-  r.add({"is_rising", {"right_ascension: f64", "gmst: f64", "longitude_deg: f64"},
+  r.add({"is_rising", {{"right_ascension", K::f64}, {"gmst", K::f64}, {"longitude_deg", K::f64}}, "bool",
          "true on the rising (ASC) side at a longitude",
          [](const Args& a, const Progress&) { return std::string(bool_text(is_rising(a.f64(0), a.f64(1), a.f64(2)))); }});
   r.add({"get_longitude_for_angle_at_latitude",
-         {"right_ascension: f64", "declination: f64", "gmst: f64", "latitude: f64", "angle: str"},
+         {{"right_ascension", K::f64}, {"declination", K::f64}, {"gmst", K::f64}, {"latitude", K::f64}, {"angle", K::string, "str"}}, "f64?",
          "longitude where the body is on MC, IC, ASC or DSC at a latitude, or null",
          [](const Args& a, const Progress&) {
            return optional_text(get_longitude_for_angle_at_latitude(a.f64(0), a.f64(1), a.f64(2), a.f64(3), a.str(4)));
-         }});
-  r.add({"calculate_paran", {"body1: position", "body2: position", "angle1: str", "angle2: str", "gmst: f64"},
+         },
+         Host::native});
+  r.add({"calculate_paran", {{"body1", K::object, "position"}, {"body2", K::object, "position"}, {"angle1", K::string, "str"}, {"angle2", K::string, "str"}, {"gmst", K::f64}}, "[ParanLineResult]",
          "parans of two bodies on two angles; a position is {planet, right_ascension, declination, ecliptic_longitude}",
          [](const Args& a, const Progress&) {
            const PlanetaryPosition b1 = position_arg(a, 0), b2 = position_arg(a, 1);  // checked in order
            return to_json(calculate_paran(b1, b2, a.str(2), a.str(3), a.f64(4)));
-         }});
-  r.add({"calculate_planet_aspect_lines", {"position: position", "gmst: f64", "longitude_step: f64", "obliquity: f64"},
+         },
+         Host::native});
+  r.add({"calculate_planet_aspect_lines", {{"position", K::object, "position"}, {"gmst", K::f64}, {"longitude_step", K::f64}, {"obliquity", K::f64}}, "[AspectLineResult]",
          "every aspect line of one body",
          [](const Args& a, const Progress&) {
            return to_json(calculate_planet_aspect_lines(position_arg(a, 0), a.f64(1), a.f64(2), a.f64(3)));
-         }});
+         },
+         Host::native});
   r.add({"calculate_aspect_to_asc",
-         {"position: position", "aspect: str|i32", "gmst: f64", "longitude_step: f64", "side: i32", "obliquity: f64"},
+         {{"position", K::object, "position"}, {"aspect", K::aspect, "str|i32"}, {"gmst", K::f64}, {"longitude_step", K::f64}, {"side", K::i32}, {"obliquity", K::f64}}, "AspectLineResult?",
          "the rising-side line of one aspect and side, or null",
          [](const Args& a, const Progress&) {
            auto line = calculate_aspect_to_asc(position_arg(a, 0), aspect_arg(a, 1), a.f64(2), a.f64(3), side_arg(a, 4),
                                                a.f64(5));
            return line ? to_json(*line) : std::string("null");
-         }});
-  r.add({"azimuth_to_direction", {"azimuth: f64"}, "eight-point compass name of an azimuth in degrees",
-         [](const Args& a, const Progress&) { return to_text(Json(azimuth_to_direction(a.f64(0)))); }});
+         },
+         Host::native});
+  r.add({"azimuth_to_direction", {{"azimuth", K::f64}}, "string", "eight-point compass name of an azimuth in degrees",
+         [](const Args& a, const Progress&) { return to_text(Json(azimuth_to_direction(a.f64(0)))); },
+         Host::native});
 }
 
 }  // namespace lineatlas::api

@@ -11,6 +11,8 @@
 
 namespace lineatlas::api {
 
+using K = Kind;
+
 namespace sc = lineatlas::scout;
 
 namespace {
@@ -89,8 +91,9 @@ using ListCall = std::vector<sc::CityRanking> (*)(const scout::Value&, const sco
 
 Operation ranking_op(const char* name, const char* summary, ListCall call) {
   return {name,
-          {"cities_json: [CityData]", "lines_json: [LineData]", "category: u8", "sort_mode: u8",
-           "config_json: ScoringConfig", "zenith_json: [ZenithData]"},
+          {{"cities_json", K::json, "[CityData]"}, {"lines_json", K::json, "[LineData]"}, {"category", K::u8}, {"sort_mode", K::u8},
+           {"config_json", K::json, "ScoringConfig"}, {"zenith_json", K::json, "[ZenithData]"}},
+          "[CityRanking]",
           summary,
           [call](const Args& a, const Progress&) {
             auto cities = list_arg(a, 0, kCities);
@@ -102,6 +105,8 @@ Operation ranking_op(const char* name, const char* summary, ListCall call) {
             return encode([&] { return sc::to_value(r); }, "Failed to serialize result: ");
           }};
 }
+
+const char* kConfigResult = "{kernel_type: string, kernel_parameter: f64, max_distance_km: f64, volatility_penalty: f64}";
 
 std::string config_text(const sc::ScoringConfig& c) {
   scout::Value o = scout::Value::object();
@@ -116,8 +121,8 @@ std::string config_text(const sc::ScoringConfig& c) {
 
 void register_ops_scout(OperationRegistry& r) {
   r.add({"scout_city",
-         {"city_name: str", "country: str", "city_lat: f64", "city_lon: f64", "lines_json: [LineData]",
-          "config_json: ScoringConfig", "zenith_json: [ZenithData]"},
+         {{"city_name", K::string, "str"}, {"country", K::string, "str"}, {"city_lat", K::f64}, {"city_lon", K::f64}, {"lines_json", K::json, "[LineData]"},
+          {"config_json", K::json, "ScoringConfig"}, {"zenith_json", K::json, "[ZenithData]"}}, "CityScore",
          "score one place against every line, no category (CityScore)",
          [](const Args& a, const Progress&) {
            auto lines = list_arg(a, 4, kLines);
@@ -134,8 +139,8 @@ void register_ops_scout(OperationRegistry& r) {
   r.add(ranking_op("scout_cities_for_category_parallel", "scout_cities_for_category with cities on the thread pool",
                    &sc::scout_cities_for_category_parallel));
   r.add({"scout_cities_for_category_with_progress",
-         {"cities_json: [CityData]", "lines_json: [LineData]", "category: u8", "sort_mode: u8",
-          "config_json: ScoringConfig", "progress_callback: null", "zenith_json: [ZenithData]"},
+         {{"cities_json", K::json, "[CityData]"}, {"lines_json", K::json, "[LineData]"}, {"category", K::u8}, {"sort_mode", K::u8},
+          {"config_json", K::json, "ScoringConfig"}, {"progress_callback", K::callback, "null"}, {"zenith_json", K::json, "[ZenithData]"}}, "[CityRanking]",
          "scout_cities_for_category reporting [percent, phase, detail] as progress",
          [](const Args& a, const Progress& progress) {
            auto cities = list_arg(a, 0, kCities);
@@ -146,9 +151,11 @@ void register_ops_scout(OperationRegistry& r) {
            auto res = sc::scout_cities_for_category_with_progress(cities, lines, a.u32(2), a.u32(3), lenient_arg(a, 4),
                                                                   cb, lenient_arg(a, 6));
            return encode([&] { return sc::to_value(res); }, "Failed to serialize result: ");
-         }});
+         },
+         Host::both,
+         {{"percent", K::u32}, {"phase", K::string}, {"detail", K::string}}});
   r.add({"scout_grid_optimized",
-         {"lines_json: [LineData]", "category: u8", "config_json: ScoringConfig"},
+         {{"lines_json", K::json, "[LineData]"}, {"category", K::u8}, {"config_json", K::json, "ScoringConfig"}}, "GridResult",
          "hierarchical grid scout: points of the finest level and their hot zones (GridResult)",
          [](const Args& a, const Progress&) {
            auto lines = list_arg(a, 0, kLines);
@@ -156,7 +163,7 @@ void register_ops_scout(OperationRegistry& r) {
            return encode([&] { return sc::to_value(g); }, "Serialization error: ");
          }});
   r.add({"rank_countries_from_cities",
-         {"rankings_json: [CityRanking]"},
+         {{"rankings_json", K::json, "[CityRanking]"}}, "[RankedCountry]",
          "group a city ranking by country (RankedCountry list)",
          [](const Args& a, const Progress&) {
            auto in = list_arg(a, 0, "Failed to parse rankings: ");
@@ -164,13 +171,13 @@ void register_ops_scout(OperationRegistry& r) {
            return encode([&] { return sc::to_value(out); }, "Failed to serialize result: ");
          }});
   r.add({"get_influence_strength",
-         {"distance_km: f64", "kernel_type: u8", "kernel_param: f64"},
+         {{"distance_km", K::f64}, {"kernel_type", K::u8}, {"kernel_param", K::f64}}, "f64",
          "distance-decay kernel value (0 Linear, 1 Gaussian, 2 Exponential)",
          [](const Args& a, const Progress&) {
            return to_text(sc::apply_kernel(a.f64(0), sc::kernel_from_code(a.u32(1)), a.f64(2)));
          }});
   r.add({"calculate_line_distance",
-         {"city_lat: f64", "city_lon: f64", "line_points_json: [[lat, lon]]"},
+         {{"city_lat", K::f64}, {"city_lon", K::f64}, {"line_points_json", K::json, "[[lat, lon]]"}}, "f64",
          "distance in km from a place to a polyline",
          [](const Args& a, const Progress&) {
            std::vector<sc::LatLon> pts;
@@ -181,13 +188,14 @@ void register_ops_scout(OperationRegistry& r) {
            }
            return to_text(sc::polyline_distance_km(a.f64(0), a.f64(1), pts));
          }});
-  r.add({"ScoringConfig.new", {}, "the scoring configuration's constructor (balanced)",
+  // The host class's constructor and presets; in WebAssembly they are ScoringConfig's own.
+  r.add({"ScoringConfig.new", {}, kConfigResult, "the scoring configuration's constructor (balanced)",
          [](const Args&, const Progress&) { return config_text(sc::ScoringConfig{}); }});
-  r.add({"ScoringConfig.balanced", {}, "balanced preset: Gaussian 180 km, reach 500 km, volatility 0.3",
+  r.add({"ScoringConfig.balanced", {}, kConfigResult, "balanced preset: Gaussian 180 km, reach 500 km, volatility 0.3",
          [](const Args&, const Progress&) { return config_text(sc::ScoringConfig::balanced()); }});
-  r.add({"ScoringConfig.relaxed", {}, "relaxed preset: Linear 500 km, reach 500 km, volatility 0.2",
+  r.add({"ScoringConfig.relaxed", {}, kConfigResult, "relaxed preset: Linear 500 km, reach 500 km, volatility 0.2",
          [](const Args&, const Progress&) { return config_text(sc::ScoringConfig::relaxed()); }});
-  r.add({"ScoringConfig.high_precision", {}, "high-precision preset: Gaussian 120 km, reach 600 km, volatility 0.4",
+  r.add({"ScoringConfig.high_precision", {}, kConfigResult, "high-precision preset: Gaussian 120 km, reach 600 km, volatility 0.4",
          [](const Args&, const Progress&) { return config_text(sc::ScoringConfig::high_precision()); }});
 }
 

@@ -5,52 +5,57 @@
 
 namespace lineatlas::api {
 
+using K = Kind;
+
 void register_ops_time(OperationRegistry& r) {
   r.add({"to_julian_date",
-         {"year: i32", "month: u32", "day: u32", "hour: u32", "minute: u32", "second: u32"},
+         {{"year", K::i32}, {"month", K::u32}, {"day", K::u32}, {"hour", K::u32}, {"minute", K::u32}, {"second", K::u32}}, "f64",
          "calendar date and time to a Julian date in the same time scale",
          [](const Args& a, const Progress&) {
            return to_text(to_julian_date(a.i32(0), a.u32(1), a.u32(2), a.u32(3), a.u32(4), a.u32(5)));
          }});
-  r.add({"jd_to_calendar", {"jd: f64"}, "Julian date to [year, month, day]",
+  r.add({"jd_to_calendar", {{"jd", K::f64}}, "[i32, u32, u32]", "Julian date to [year, month, day]",
          [](const Args& a, const Progress&) {
            CalendarDate d = jd_to_calendar(a.f64(0));
            return to_text(Json::array({d.year, d.month, d.day}));
          }});
-  r.add({"calculate_delta_t", {"year: i32", "month: u32"}, "ΔT = TT − UT1 in seconds",
+  r.add({"calculate_delta_t", {{"year", K::i32}, {"month", K::u32}}, "f64", "ΔT = TT − UT1 in seconds",
          [](const Args& a, const Progress&) { return to_text(calculate_delta_t(a.i32(0), a.u32(1))); }});
-  r.add({"utc_to_ut1", {"jd_utc: f64"}, "UTC Julian date to UT1",
+  r.add({"utc_to_ut1", {{"jd_utc", K::f64}}, "f64", "UTC Julian date to UT1",
          [](const Args& a, const Progress&) { return to_text(utc_to_ut1(a.f64(0))); }});
-  r.add({"ut_to_tt", {"jd_utc: f64", "year: i32", "month: u32"}, "UTC Julian date to TT with ΔT of year/month",
+  r.add({"ut_to_tt", {{"jd_utc", K::f64}, {"year", K::i32}, {"month", K::u32}}, "f64", "UTC Julian date to TT with ΔT of year/month",
          [](const Args& a, const Progress&) { return to_text(ut_to_tt(a.f64(0), a.i32(1), a.u32(2))); }});
-  r.add({"calculate_obliquity", {"jd_tt: f64"}, "mean obliquity of the ecliptic, rad",
+  r.add({"calculate_obliquity", {{"jd_tt", K::f64}}, "f64", "mean obliquity of the ecliptic, rad",
          [](const Args& a, const Progress&) { return to_text(calculate_obliquity(a.f64(0))); }});
-  r.add({"calculate_nutation", {"jd_tt: f64"}, "IAU 2000B nutation {delta_psi, delta_epsilon}, rad",
+  r.add({"calculate_nutation", {{"jd_tt", K::f64}}, "{delta_psi: f64, delta_epsilon: f64}", "IAU 2000B nutation {delta_psi, delta_epsilon}, rad",
          [](const Args& a, const Progress&) {
            Nutation n = calculate_nutation(a.f64(0));
            return to_text(Json{{"delta_psi", n.delta_psi}, {"delta_epsilon", n.delta_epsilon}});
          }});
-  r.add({"precess_j2000_to_date", {"ra: f64", "dec: f64", "jd_tt: f64"}, "J2000 mean place to mean place of date, [ra, dec] rad",
+  r.add({"precess_j2000_to_date", {{"ra", K::f64}, {"dec", K::f64}, {"jd_tt", K::f64}}, "[f64, f64]", "J2000 mean place to mean place of date, [ra, dec] rad",
          [](const Args& a, const Progress&) {
            RaDec p = precess_j2000_to_date(a.f64(0), a.f64(1), a.f64(2));
            return to_text(Json::array({p.ra, p.dec}));
-         }});
-  r.add({"calculate_aberration", {"ra: f64", "dec: f64", "jd_tt: f64", "eps: f64"}, "annual aberration [dra, ddec], rad",
+         },
+         Host::native});
+  r.add({"calculate_aberration", {{"ra", K::f64}, {"dec", K::f64}, {"jd_tt", K::f64}, {"eps", K::f64}}, "[f64, f64]", "annual aberration [dra, ddec], rad",
          [](const Args& a, const Progress&) {
            RaDec p = calculate_aberration(a.f64(0), a.f64(1), a.f64(2), a.f64(3));
            return to_text(Json::array({p.ra, p.dec}));
-         }});
+         },
+         Host::native});
   r.add({"precess_and_compute_ecliptic",
-         {"ra: f64", "dec: f64", "jd_tt: f64", "eps: f64", "delta_psi: f64", "delta_epsilon: f64", "apply_light: bool"},
+         {{"ra", K::f64}, {"dec", K::f64}, {"jd_tt", K::f64}, {"eps", K::f64}, {"delta_psi", K::f64}, {"delta_epsilon", K::f64}, {"apply_light", K::boolean}}, "[f64, f64, f64]",
          "geocentric J2000 direction to apparent [ra, dec, ecliptic_longitude], rad",
          [](const Args& a, const Progress&) {
            ApparentPlace p = precess_and_compute_ecliptic(a.f64(0), a.f64(1), a.f64(2), a.f64(3),
                                                           Nutation{a.f64(4), a.f64(5)}, a.boolean(6));
            return to_text(Json::array({p.ra, p.dec, p.ecliptic_longitude}));
-         }});
-  r.add({"calculate_gmst", {"jd_utc: f64"}, "Greenwich apparent sidereal time, rad",
+         },
+         Host::native});
+  r.add({"calculate_gmst", {{"jd_utc", K::f64}}, "f64", "Greenwich apparent sidereal time, rad",
          [](const Args& a, const Progress&) { return to_text(calculate_gmst(a.f64(0))); }});
-  r.add({"calculate_lst", {"sidereal_time: f64", "longitude_deg: f64"}, "local sidereal time, rad",
+  r.add({"calculate_lst", {{"sidereal_time", K::f64}, {"longitude_deg", K::f64}}, "f64", "local sidereal time, rad",
          [](const Args& a, const Progress&) { return to_text(calculate_lst(a.f64(0), a.f64(1))); }});
 }
 
