@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { approximateJulianDate, birthJulianDate, birthRecordKey, dateToJulianDate, fallbackOffsetHours, julianDateToDate, toBirthData, wallClockFields } from './birth';
+import { birthAt, birthKey, isReadableBirth, wallClockFields } from './birth';
+import { approximateJulianDate, dateToJulianDate, fallbackOffsetHours, instantDate, julianDateToDate, offsetResolvedBirth } from './instant';
 
 describe('fallback offset', () => {
   it.each([
@@ -38,26 +39,15 @@ describe('wall clock', () => {
   });
 });
 
-describe('the birth record handed to the backends', () => {
-  const kathmandu = { localDate: '1990-04-12', localTime: '08:30', lat: 28.2, lng: 85.3, tzId: 'Asia/Kathmandu', place: 'Kathmandu' };
+describe('the birth handed to the backends', () => {
+  const kathmandu = birthAt('1990-04-12', '08:30', { name: 'Kathmandu', latitude: 28.2, longitude: 85.3, zone: 'Asia/Kathmandu' });
 
-  it('derives every field from the record and the one instant', () => {
+  it('keeps the birth as entered beside its one instant', () => {
     const jd = approximateJulianDate(kathmandu)!;
-    const b = toBirthData(kathmandu, jd, 'offset');
-    expect(b.date.toISOString()).toBe('1990-04-12T02:45:00.000Z');
-    expect(b).toMatchObject({
-      julianDate: jd,
-      instantSource: 'offset',
-      latitude: 28.2,
-      longitude: 85.3,
-      lat: 28.2,
-      lng: 85.3,
-      localDate: '1990-04-12',
-      localTime: '08:30',
-      tzId: 'Asia/Kathmandu',
-      cityName: 'Kathmandu',
-    });
-    expect(dateToJulianDate(b.date)).toBeCloseTo(jd, 9);
+    const r = offsetResolvedBirth(kathmandu)!;
+    expect(r).toEqual({ birth: kathmandu, instant: { julianDate: jd, source: 'offset' } });
+    expect(instantDate(r).toISOString()).toBe('1990-04-12T02:45:00.000Z');
+    expect(dateToJulianDate(instantDate(r))).toBeCloseTo(jd, 9);
   });
 
   it('converts Julian dates and instants both ways to the millisecond', () => {
@@ -65,22 +55,27 @@ describe('the birth record handed to the backends', () => {
     expect(dateToJulianDate(new Date('1970-01-01T00:00:00Z'))).toBe(2440587.5);
   });
 
-  it('reads the instant of a record without a resolved Julian date from its date', () => {
-    const b = toBirthData(kathmandu, 2447993.6145833, 'engine');
-    expect(birthJulianDate(b)).toBe(2447993.6145833);
-    expect(birthJulianDate({ date: new Date('2000-01-01T12:00:00Z') } as typeof b)).toBe(2451545);
-  });
-
-  it('gives no instant for an unreadable record', () => {
-    expect(approximateJulianDate({ ...kathmandu, localDate: 'yesterday' })).toBeUndefined();
-    expect(approximateJulianDate({ ...kathmandu, lat: Number.NaN })).toBeUndefined();
+  it('gives no instant for an unreadable birth', () => {
+    const unreadable = [{ ...kathmandu, localDate: 'yesterday' }, { ...kathmandu, localTime: '25:61' }, { ...kathmandu, place: { ...kathmandu.place, latitude: Number.NaN } }];
+    for (const b of unreadable) {
+      expect(approximateJulianDate(b)).toBeUndefined();
+      expect(offsetResolvedBirth(b)).toBeNull();
+      expect(isReadableBirth(b)).toBe(false);
+    }
+    expect(isReadableBirth(kathmandu)).toBe(true);
   });
 
   it('keys every field that changes a calculation, the zone included', () => {
+    const at = (patch: Partial<typeof kathmandu.place>) => ({ ...kathmandu, place: { ...kathmandu.place, ...patch } });
     const keys = new Set(
-      [kathmandu, { ...kathmandu, tzId: 'Asia/Kolkata' }, { ...kathmandu, localTime: '08:31' }, { ...kathmandu, lat: 28.21 }, { ...kathmandu, localDate: '1990-04-13' }].map(birthRecordKey),
+      [kathmandu, at({ zone: 'Asia/Kolkata' }), { ...kathmandu, localTime: '08:31' }, at({ latitude: 28.21 }), { ...kathmandu, localDate: '1990-04-13' }].map(birthKey),
     );
     expect(keys.size).toBe(5);
-    expect(birthRecordKey({ ...kathmandu, place: 'elsewhere' })).toBe(birthRecordKey(kathmandu));
+    expect(birthKey(at({ name: 'elsewhere' }))).toBe(birthKey(kathmandu));
+    expect(birthKey(at({ zone: '' }))).toBe(birthKey(at({ zone: undefined })));
+  });
+
+  it('a place without a name is named by its point; an empty zone is none', () => {
+    expect(birthAt('2000-01-01', '12:00', { latitude: 35.6762, longitude: 139.6503, zone: '' }).place).toEqual({ name: '35.6762, 139.6503', latitude: 35.6762, longitude: 139.6503, zone: undefined });
   });
 });

@@ -1,7 +1,8 @@
 // The natal and relocation charts of the shown person, through the engine client.
 import { useCallback, useState } from 'react';
 import type { NatalChart, RelocationChart } from '../engine/records';
-import { engineClient, type BirthData } from '../engine/engineBridge';
+import type { ResolvedBirth } from '../birth/instant';
+import { engineClient } from '../engine/engineBridge';
 import { useAsyncResult } from '../shared/useAsyncResult';
 import type { ChartSettings } from './settings';
 
@@ -15,7 +16,7 @@ export interface NatalChartState {
 
 const message = (e: unknown): string | null => (e === undefined ? null : e instanceof Error ? e.message : String(e));
 
-export function useNatalChart(birth: BirthData | null, settings: ChartSettings): NatalChartState {
+export function useNatalChart(birth: ResolvedBirth | null, settings: ChartSettings): NatalChartState {
   const { houseSystem, zodiacType, ayanamsaSystem } = settings;
   // the shown chart stays while the next one is computed; a failure clears it
   const natal = useAsyncResult(
@@ -30,7 +31,7 @@ export function useNatalChart(birth: BirthData | null, settings: ChartSettings):
             if (!chart) throw new Error('Natal chart calculation returned null');
             // a superseded call skips the second chart
             signal.throwIfAborted();
-            const dayLater = (await c.calculateNatalChart({ ...birth, julianDate: birth.julianDate + 1 }, houseSystem, sidereal, ayanamsaSystem)) ?? null;
+            const dayLater = (await c.calculateNatalChart({ ...birth, instant: { ...birth.instant, julianDate: birth.instant.julianDate + 1 } }, houseSystem, sidereal, ayanamsaSystem)) ?? null;
             return { chart, dayLater };
           })(),
     [birth, houseSystem, zodiacType, ayanamsaSystem],
@@ -50,14 +51,14 @@ export const RELOCATION_NULL = 'Relocation chart calculation returned null';
 export const RELOCATION_NO_ENGINE = 'The engine is not available for the relocation chart calculation';
 
 /** The relocation chart for a target place; re-runs on every change of birth, place or settings, and on recalculate. */
-export function useRelocationChart(birth: BirthData | null, target: { lat: number; lng: number } | null, settings: ChartSettings): RelocationState {
+export function useRelocationChart(birth: ResolvedBirth | null, target: { lat: number; lng: number } | null, settings: ChartSettings): RelocationState {
   const [round, setRound] = useState(0);
   const { houseSystem, zodiacType, ayanamsaSystem } = settings;
   const lat = target?.lat;
   const lng = target?.lng;
   const relocation = useAsyncResult(
     () =>
-      !birth || lat === undefined || lng === undefined || !birth.localDate || !birth.localTime
+      !birth || lat === undefined || lng === undefined || !birth.birth.localDate || !birth.birth.localTime
         ? null
         : (async () => {
             const c = await engineClient();

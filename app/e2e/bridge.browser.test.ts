@@ -71,13 +71,13 @@ function run(page: Page, bridgeUrl: string, latitudes: number[]): Promise<Run> {
           if (s.progress && percents.at(-1) !== s.progress.percent) percents.push(s.progress.percent);
           if (s.result && s.result !== shown) {
             shown = s.result;
-            results.push(s.result.birthData.latitude);
+            results.push(s.result.resolvedBirth.birth.place.latitude);
           }
           if (!s.loading && (s.result || s.error)) resolve();
         }),
       );
       // Each birth goes as entered: the engine worker resolves its instant with its lines.
-      for (const lat of latitudes) c.setBirth({ localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' });
+      for (const lat of latitudes) c.setBirth({ localDate: '1990-04-12', localTime: '08:30', place: { name: 'Paris', latitude: lat, longitude: 2.35, zone: 'Europe/Paris' } });
       await done;
       const s = c.getState();
       return {

@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { toBirthData } from './birth';
-import { splitAspectType, toAstroLinesResult, type BirthData, type EngineLineResult } from './convert';
+import { birthAt } from '../birth/birth';
+import { resolvedBirth, type ResolvedBirth } from '../birth/instant';
+import { splitAspectType, toAstroLinesResult, type EngineLineResult } from './convert';
 
-const birth: BirthData = toBirthData({ localDate: '1990-04-12', localTime: '08:45', lat: 51.5, lng: -0.12 }, 2447993.8229167, 'engine');
+const birth: ResolvedBirth = resolvedBirth(birthAt('1990-04-12', '08:45', { latitude: 51.5, longitude: -0.12 }), 2447993.8229167, 'engine');
 
 const engineResult: EngineLineResult = {
   julian_date: 2447993.82,
@@ -36,7 +37,7 @@ describe('engine result to interface result', () => {
 
   it('copies every record into camelCase with [lat, lng] points', () => {
     const r = toAstroLinesResult(engineResult, birth, 'engine');
-    expect(r.birthData).toBe(birth);
+    expect(r.resolvedBirth).toBe(birth);
     expect(r.calculationBackend).toBe('engine');
     expect(r.calculationTime).toBe(12.5);
     expect(r.planetaryPositions).toEqual([{ planet: 'Sun', rightAscension: 0.37, declination: 0.15, eclipticLongitude: 22.1 }]);

@@ -1,6 +1,7 @@
 // The bridge's copy of an engine line result into the interface's records: camelCase keys,
 // points as [lat, lng] pairs, aspect types split into name and direction. This is the only
 // place where engine records become interface records (lines, local space, charts).
+import type { ResolvedBirth } from '../birth/instant';
 import type {
   AspectLineResult as EngineAspectLine,
   AstroResult,
@@ -15,7 +16,6 @@ import type {
 import type {
   AspectLine,
   AstroLinesResult,
-  BirthData,
   CalculationBackend,
   LatLng,
   LocalSpaceResult,
@@ -27,7 +27,7 @@ import type {
   UncertaintyBands,
 } from './records';
 
-export type { BirthData, LatLng, CalculationBackend, AstroLinesResult } from './records';
+export type { LatLng, CalculationBackend, AstroLinesResult } from './records';
 
 // "trine+" → trine, "+"; "square-" → square, "-"; a type without a sign keeps its text, "-".
 export function splitAspectType(aspectType: string): { aspectType: string; direction: '+' | '-' } {
@@ -91,9 +91,9 @@ export const toParanLines = (lines: readonly EngineParanLine[] | undefined): Par
     return { ...withLongitude(base, p.longitude), isLatitudeCircle: p.is_latitude_circle };
   });
 
-export function toAstroLinesResult(r: EngineLineResult, birthData: BirthData, backend: CalculationBackend): AstroLinesResult {
+export function toAstroLinesResult(r: EngineLineResult, resolvedBirth: ResolvedBirth, backend: CalculationBackend): AstroLinesResult {
   return {
-    birthData,
+    resolvedBirth,
     julianDate: r.julian_date,
     gmst: r.gmst,
     planetaryPositions: (r.planetary_positions ?? []).map((p) => ({

@@ -1,17 +1,18 @@
 // The workspace's one door to the engine client (app/engine), loaded on first use in its own
 // chunk. When it cannot be loaded its operations yield nothing, exactly as the engine client
 // itself answers when the engine cannot start.
-import { offsetBirthData, type BirthRecord } from './birth';
-import type { AstroLinesState, BirthData } from '.';
+import type { Birth } from '../birth/birth';
+import { offsetResolvedBirth, type ResolvedBirth } from '../birth/instant';
+import type { AstroLinesState } from '.';
 
-export type { AstroLinesResult, BirthData, CalcProgress, LocalSpaceResult } from './records';
+export type { AstroLinesResult, CalcProgress, LocalSpaceResult } from './records';
 import type { LocalSpaceResult } from './records';
 export type { AstroLinesState } from '.';
 
 /** The line controller `AstroLines` as the workspace drives it. */
 export interface LineController {
   /** The birth whose lines the controller keeps; the engine worker resolves its instant. */
-  setBirth(birth: BirthRecord | null): void;
+  setBirth(birth: Birth | null): void;
   getState(): AstroLinesState;
   subscribe(listener: () => void): () => void;
   recalculate(): void;
@@ -40,28 +41,28 @@ export async function getTimezoneFromCoords(lat: number, lng: number): Promise<s
   }
 }
 
-/** The birth record with its one UTC instant (see `resolveBirthData` of the engine client). Never throws. */
-export async function resolveBirthData(record: BirthRecord | null): Promise<BirthData | null> {
-  if (!record) return null;
+/** The birth with its one UTC instant (see `resolveBirth` of the engine client). Never throws. */
+export async function resolveBirth(birth: Birth | null): Promise<ResolvedBirth | null> {
+  if (!birth) return null;
   try {
     const c = await engineClient();
-    if (c) return await c.resolveBirthData(record);
+    if (c) return await c.resolveBirth(birth);
   } catch {
     // the offset rule below
   }
-  return offsetBirthData(record);
+  return offsetResolvedBirth(birth);
 }
 
 /** Local space lines of the birth instant seen from `from`, or nothing. Never throws. */
 export async function calculateLocalSpace(
-  birthData: BirthData,
+  resolved: ResolvedBirth,
   maxDistanceKm: number,
   stepKm: number,
   from: { lat: number; lng: number },
 ): Promise<LocalSpaceResult | undefined> {
   try {
     const c = await engineClient();
-    return c ? await c.calculateLocalSpace(birthData, maxDistanceKm, stepKm, from) : undefined;
+    return c ? await c.calculateLocalSpace(resolved, maxDistanceKm, stepKm, from) : undefined;
   } catch {
     return undefined;
   }

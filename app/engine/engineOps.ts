@@ -1,50 +1,54 @@
 // The engine operations the interface asks of the engine worker besides the birth chart's
 // lines: each a pure function of the started engine and plain arguments, returning plain data
 // (it crosses to the page as one message). The worker runs only these, by name.
-import { toBirthData, wallClockFields, type BirthRecord } from './birth';
+import { isReadableBirth, wallClockFields, type Birth } from '../birth/birth';
+import { resolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { toLocalSpaceResult, toNatalChart, toRelocationChart, toUncertaintyBands, withPackedPoints } from './convert';
 import type { AstroResult, Engine } from './engineTypes';
-import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, UncertaintyBands } from './records';
+import type { LocalSpaceResult, NatalChart, RelocationChart, UncertaintyBands } from './records';
 
 /** Longitude step (degrees) of the transit overlay's horizon curves at rest. */
 export const TRANSIT_STEP_DEG = 1;
 
-const hasInstant = (b: BirthData | null | undefined): b is BirthData =>
-  !!b && Number.isFinite(b.julianDate) && Number.isFinite(b.lat) && Number.isFinite(b.lng);
+const hasInstant = (r: ResolvedBirth | null | undefined): r is ResolvedBirth =>
+  !!r && Number.isFinite(r.instant?.julianDate) && Number.isFinite(r.birth?.place?.latitude) && Number.isFinite(r.birth?.place?.longitude);
 
 export const engineOps = {
   /** Whether the engine started (the worker starts it before any operation). */
   start: (_e: Engine): boolean => true,
 
-  /** The record's UTC instant by the engine's zone database (the record's zone, else the zone at the place). */
-  birthInstant(e: Engine, record: BirthRecord): BirthData | null {
-    const f = wallClockFields(record.localDate, record.localTime);
-    if (!f || !Number.isFinite(record.lat) || !Number.isFinite(record.lng)) return null;
-    const jd = e.local_wallclock_to_julian_date_utc(record.lat, record.lng, ...f, 0, record.tzId ?? '');
-    return Number.isFinite(jd) ? toBirthData(record, jd, 'engine') : null;
+  /** The birth's UTC instant by the engine's zone database (the place's zone, else the zone found at the place). */
+  birthInstant(e: Engine, birth: Birth): ResolvedBirth | null {
+    if (!isReadableBirth(birth)) return null;
+    const f = wallClockFields(birth.localDate, birth.localTime)!;
+    const { latitude, longitude, zone } = birth.place;
+    const jd = e.local_wallclock_to_julian_date_utc(latitude, longitude, ...f, 0, zone ?? '');
+    return Number.isFinite(jd) ? resolvedBirth(birth, jd, 'engine') : null;
   },
 
-  natalChart(e: Engine, b: BirthData, houseSystem: string, sidereal: boolean, ayanamsa: string): NatalChart | undefined {
-    if (!hasInstant(b)) return undefined;
-    return toNatalChart(e.calculate_natal_chart_utc(b.lat, b.lng, b.julianDate, houseSystem, sidereal, ayanamsa));
+  natalChart(e: Engine, r: ResolvedBirth, houseSystem: string, sidereal: boolean, ayanamsa: string): NatalChart | undefined {
+    if (!hasInstant(r)) return undefined;
+    const { latitude, longitude } = r.birth.place;
+    return toNatalChart(e.calculate_natal_chart_utc(latitude, longitude, r.instant.julianDate, houseSystem, sidereal, ayanamsa));
   },
 
   relocationChart(
     e: Engine,
-    b: BirthData,
+    r: ResolvedBirth,
     lat: number,
     lng: number,
     houseSystem: string,
     sidereal: boolean,
     ayanamsa: string,
   ): RelocationChart | undefined {
-    if (!hasInstant(b)) return undefined;
-    return toRelocationChart(e.calculate_relocation_chart_utc(b.lat, b.lng, lat, lng, b.julianDate, houseSystem, sidereal, ayanamsa));
+    if (!hasInstant(r)) return undefined;
+    const { latitude, longitude } = r.birth.place;
+    return toRelocationChart(e.calculate_relocation_chart_utc(latitude, longitude, lat, lng, r.instant.julianDate, houseSystem, sidereal, ayanamsa));
   },
 
-  localSpace(e: Engine, b: BirthData, maxDistanceKm: number, stepKm: number, from: { lat: number; lng: number }): LocalSpaceResult | undefined {
-    if (!hasInstant(b)) return undefined;
-    return toLocalSpaceResult(e.calculate_local_space_lines_utc(from.lat, from.lng, b.julianDate, maxDistanceKm, stepKm));
+  localSpace(e: Engine, r: ResolvedBirth, maxDistanceKm: number, stepKm: number, from: { lat: number; lng: number }): LocalSpaceResult | undefined {
+    if (!hasInstant(r)) return undefined;
+    return toLocalSpaceResult(e.calculate_local_space_lines_utc(from.lat, from.lng, r.instant.julianDate, maxDistanceKm, stepKm));
   },
 
   /** The engine's transit result with its points packed; the page converts it (`toTransitLines`).

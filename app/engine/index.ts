@@ -17,8 +17,9 @@ export {
   isEngineReady,
   isEngineSupported,
   loadEngine,
-  resolveBirthData,
+  resolveBirth,
 } from './operations';
 export type { PrewarmOutcome } from './operations';
-export * from './birth';
+export * from '../birth/birth';
+export * from '../birth/instant';
 export type * from './records';

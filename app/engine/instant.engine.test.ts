@@ -7,7 +7,8 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { dateToJulianDate, type BirthRecord } from './birth';
+import { birthAt, type Birth } from '../birth/birth';
+import { dateToJulianDate, instantDate } from '../birth/instant';
 import type { Engine, EngineFactory } from './engineTypes';
 import { AstroLines } from './lineController';
 import { createLineBackends, type WorkerLike } from './workerChannel';
@@ -41,22 +42,22 @@ class Recorder implements WorkerLike {
   }
 }
 
-const NEW_YORK = { lat: 40.7128, lng: -74.006 };
+const NEW_YORK = { latitude: 40.7128, longitude: -74.006 };
 
 describe('the birth instant every backend receives', () => {
-  type Case = [string, BirthRecord, string];
+  type Case = [string, Birth, string];
   it.each<Case>([
-    ['New York in summer (not the −5 h of the offset rule)', { localDate: '1990-07-04', localTime: '12:00', ...NEW_YORK, tzId: 'America/New_York' }, '1990-07-04T16:00:00.000Z'],
-    ['New York just before the spring change', { localDate: '2021-03-14', localTime: '01:30', ...NEW_YORK, tzId: 'America/New_York' }, '2021-03-14T06:30:00.000Z'],
-    ['New York just after the spring change', { localDate: '2021-03-14', localTime: '03:30', ...NEW_YORK, tzId: 'America/New_York' }, '2021-03-14T07:30:00.000Z'],
-    ['New York in the repeated autumn hour (the earlier instant)', { localDate: '2021-11-07', localTime: '01:30', ...NEW_YORK, tzId: 'America/New_York' }, '2021-11-07T05:30:00.000Z'],
-    ['New York without a stored zone (found at the place)', { localDate: '2021-03-14', localTime: '03:30', ...NEW_YORK }, '2021-03-14T07:30:00.000Z'],
-    ['Amsterdam summer time of 1935 (+1:20)', { localDate: '1935-06-01', localTime: '12:00', lat: 52.37, lng: 4.89, tzId: 'Europe/Amsterdam' }, '1935-06-01T10:40:28.000Z'],
-    ['Kolkata war time of 1942 (+6:30)', { localDate: '1942-09-01', localTime: '12:00', lat: 22.57, lng: 88.36, tzId: 'Asia/Kolkata' }, '1942-09-01T05:30:00.000Z'],
+    ['New York in summer (not the −5 h of the offset rule)', birthAt('1990-07-04', '12:00', { ...NEW_YORK, zone: 'America/New_York' }), '1990-07-04T16:00:00.000Z'],
+    ['New York just before the spring change', birthAt('2021-03-14', '01:30', { ...NEW_YORK, zone: 'America/New_York' }), '2021-03-14T06:30:00.000Z'],
+    ['New York just after the spring change', birthAt('2021-03-14', '03:30', { ...NEW_YORK, zone: 'America/New_York' }), '2021-03-14T07:30:00.000Z'],
+    ['New York in the repeated autumn hour (the earlier instant)', birthAt('2021-11-07', '01:30', { ...NEW_YORK, zone: 'America/New_York' }), '2021-11-07T05:30:00.000Z'],
+    ['New York without a stored zone (found at the place)', birthAt('2021-03-14', '03:30', { ...NEW_YORK }), '2021-03-14T07:30:00.000Z'],
+    ['Amsterdam summer time of 1935 (+1:20)', birthAt('1935-06-01', '12:00', { latitude: 52.37, longitude: 4.89, zone: 'Europe/Amsterdam' }), '1935-06-01T10:40:28.000Z'],
+    ['Kolkata war time of 1942 (+6:30)', birthAt('1942-09-01', '12:00', { latitude: 22.57, longitude: 88.36, zone: 'Asia/Kolkata' }), '1942-09-01T05:30:00.000Z'],
   ])('%s', async (_name, record, utc) => {
     const birth = engineOps.birthInstant(engine, record);
-    expect(birth).toMatchObject({ instantSource: 'engine' });
-    expect(birth!.date.toISOString()).toBe(utc);
+    expect(birth).toMatchObject({ birth: record, instant: { source: 'engine' } });
+    expect(instantDate(birth!).toISOString()).toBe(utc);
 
     // the engine worker as it runs, with the real engine whose line calculation fails, so the fallback runs too
     const failing = { ...engine, calculate_all_lines_utc_with_progress: () => { throw new Error('lines fail in this test'); } } as Engine;
@@ -78,6 +79,6 @@ describe('the birth instant every backend receives', () => {
     expect(engineWorker.sent[0]!.birth).toEqual(record);
     const toFallback = (fallbackWorker.sent[0]!.birthData as { date: string }).date;
     expect(toFallback).toBe(utc);
-    expect(Math.abs(birth!.julianDate - dateToJulianDate(new Date(toFallback))) * 86_400_000).toBeLessThan(1);
+    expect(Math.abs(birth!.instant.julianDate - dateToJulianDate(new Date(toFallback))) * 86_400_000).toBeLessThan(1);
   });
 });

@@ -1,18 +1,19 @@
 import { describe, expect, it, vi } from 'vitest';
 import { AstroLines, CALCULATION_FAILED } from './lineController';
 import { createLineBackends, newRequestId, type WorkerLike } from './workerChannel';
-import { dateToJulianDate, toBirthData, type BirthRecord } from './birth';
+import { birthAt, type Birth } from '../birth/birth';
+import { dateToJulianDate, resolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { createPrewarm } from './operations';
-import type { AstroLinesResult, BirthData } from './records';
+import type { AstroLinesResult } from './records';
 
 // A birth as entered, and the birth data the engine worker resolves for it (the wall clock read as UTC).
-const birth = (iso: string, latitude = 48.85, longitude = 2.35): BirthRecord => ({ localDate: iso.slice(0, 10), localTime: iso.slice(11, 16), lat: latitude, lng: longitude });
-const resolved = (b: BirthRecord): BirthData => toBirthData(b, dateToJulianDate(new Date(`${b.localDate}T${b.localTime}:00Z`)), 'engine');
+const birth = (iso: string, latitude = 48.85, longitude = 2.35): Birth => birthAt(iso.slice(0, 10), iso.slice(11, 16), { latitude, longitude });
+const resolved = (b: Birth): ResolvedBirth => resolvedBirth(b, dateToJulianDate(new Date(`${b.localDate}T${b.localTime}:00Z`)), 'engine');
 // The engine worker's reply for a request: its lines and the birth data of their instant.
-const engineReply = (m: Record<string, unknown>, n: number) => ({ type: 'lines', id: m.id, lines: engineLines(n), birthData: resolved(m.birth as BirthRecord) });
+const engineReply = (m: Record<string, unknown>, n: number) => ({ type: 'lines', id: m.id, lines: engineLines(n), resolvedBirth: resolved(m.birth as Birth) });
 
-const lines = (n: number, backend: 'engine' | 'worker', b: BirthRecord, extra: Partial<AstroLinesResult> = {}): AstroLinesResult => ({
-  birthData: resolved(b),
+const lines = (n: number, backend: 'engine' | 'worker', b: Birth, extra: Partial<AstroLinesResult> = {}): AstroLinesResult => ({
+  resolvedBirth: resolved(b),
   julianDate: 2451545,
   gmst: 1,
   planetaryPositions: [],
@@ -106,7 +107,7 @@ describe('line controller', () => {
     expect(c.getState()).toMatchObject({ backend: 'engine', error: null, progress: { percent: 100, stage: 'Complete' } });
     expect(c.result?.planetaryLines).toHaveLength(52);
     expect(c.result?.planetaryLines[0]).toEqual({ planet: 'Sun', lineType: 'MC', points: [[0, 10], [1, 10]], color: '#E8871E' });
-    expect(c.result?.birthData).toEqual(resolved(b));
+    expect(c.result?.resolvedBirth).toEqual(resolved(b));
   });
 
   type Chain = [string, (m: Record<string, unknown>) => unknown[], (m: Record<string, unknown>) => unknown[], 'engine' | 'worker' | null];
@@ -132,7 +133,7 @@ describe('line controller', () => {
       expect(c.error).toBeNull();
       expect(c.result?.calculationBackend).toBe(backend);
       // the birth data of the lines' instant: the engine's conversion, else the offset rule's
-      expect(c.result?.birthData).toEqual(backend === 'engine' ? resolved(b) : toBirthData(b, dateToJulianDate(new Date('1990-04-12T08:30:00Z')), 'offset'));
+      expect(c.result?.resolvedBirth).toEqual(backend === 'engine' ? resolved(b) : resolvedBirth(b, dateToJulianDate(new Date('1990-04-12T08:30:00Z')), 'offset'));
     } else {
       expect(c.error).toBe(CALCULATION_FAILED);
       expect(c.result).toBeNull();
@@ -197,7 +198,7 @@ describe('line controller', () => {
     await settle();
     engine.reply(engineReply(engine.sent[0]!, 7));
     await settle();
-    expect(c.result?.birthData).toEqual(resolved(second));
+    expect(c.result?.resolvedBirth).toEqual(resolved(second));
     expect(c.result?.planetaryLines).toHaveLength(52);
     expect(c.loading).toBe(false);
   });
@@ -219,10 +220,10 @@ describe('line controller', () => {
     const b = birth('1990-04-12T08:30:00Z');
     const c = new AstroLines(b, {}, backends);
     await vi.waitFor(() => expect(c.loading).toBe(false));
-    c.setBirth({ ...b, place: 'Paris' }); // same wall clock, place and zone
+    c.setBirth({ ...b, place: { ...b.place, name: 'Paris' } }); // same wall clock, place and zone
     c.setOptions({ longitudeStep: 0.5, includeAspects: true });
     expect(engine.sent).toHaveLength(1);
-    c.setBirth({ ...b, lng: 2.36 });
+    c.setBirth({ ...b, place: { ...b.place, longitude: 2.36 } });
     expect(engine.sent).toHaveLength(2);
     expect(engine.sent[1]!.options).toMatchObject({ longitudeStep: 0.5 }); // options reach the next request
     await vi.waitFor(() => expect(c.loading).toBe(false));
@@ -238,8 +239,9 @@ describe('line controller', () => {
     const idle = { result: null, loading: false, error: null, backend: null, progress: null };
     const c = new AstroLines(null, {}, backends);
     const d = new AstroLines(birth('1990-04-12T08:30:00Z'), { enabled: false }, backends);
-    const unreadable = [{ ...birth('1990-04-12T08:30:00Z'), localTime: '25:61' }, { ...birth('1990-04-12T08:30:00Z'), lat: Number.NaN }];
-    const e = unreadable.map((b) => new AstroLines(b, {}, backends));
+    const b = birth('1990-04-12T08:30:00Z');
+    const unreadable = [{ ...b, localTime: '25:61' }, { ...b, place: { ...b.place, latitude: Number.NaN } }];
+    const e = unreadable.map((u) => new AstroLines(u, {}, backends));
     await settle();
     expect(engine.sent).toHaveLength(0);
     expect(fallback.sent).toHaveLength(0);

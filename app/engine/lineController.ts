@@ -3,11 +3,12 @@
 // answers with its instant and its lines in one reply; the fallback worker gets the offset
 // rule's instant (the engine's conversion is not to be had without the engine).
 import { LINE_TYPES, PLANETS } from '../shared/bodies';
-import { birthRecordKey, isReadableBirth, julianDateToDate, offsetBirthData, type BirthRecord } from './birth';
+import { birthKey, isReadableBirth, type Birth } from '../birth/birth';
+import { instantDate, offsetResolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { toAstroLinesResult, type EngineLineResult } from './convert';
 import { newRequestId, windowBackends, type LineBackends, type Reply } from './workerChannel';
 import type { EngineWorkerReply } from './workerHandler';
-import type { AstroLinesResult, BirthData, CalcOptions, CalcProgress, CalculationBackend } from './records';
+import type { AstroLinesResult, CalcOptions, CalcProgress, CalculationBackend } from './records';
 
 export const CALCULATION_FAILED = 'Calculation failed - please try again';
 export const ENGINE_NO_RESULT = 'Engine worker returned no result';
@@ -40,10 +41,10 @@ const IDLE: AstroLinesState = { result: null, loading: false, error: null, backe
 
 // A result from either worker, with arrays that are missing read as empty and the birth data
 // of its instant.
-function normalise(result: AstroLinesResult, birthData: BirthData, backend: CalculationBackend): AstroLinesResult {
+function normalise(result: AstroLinesResult, resolvedBirth: ResolvedBirth, backend: CalculationBackend): AstroLinesResult {
   return {
     ...result,
-    birthData,
+    resolvedBirth,
     planetaryPositions: result.planetaryPositions ?? [],
     planetaryLines: result.planetaryLines ?? [],
     aspectLines: result.aspectLines ?? [],
@@ -56,7 +57,7 @@ function normalise(result: AstroLinesResult, birthData: BirthData, backend: Calc
 const messageOf = (e: unknown): string | undefined => (e instanceof Error && e.message ? e.message : undefined);
 
 export class AstroLines {
-  private birth: BirthRecord | null;
+  private birth: Birth | null;
   private enabled: boolean;
   private forceBackend: CalculationBackend | undefined;
   private options: CalcOptions;
@@ -66,7 +67,7 @@ export class AstroLines {
   private readonly listeners = new Set<() => void>();
 
   constructor(
-    birth: BirthRecord | null,
+    birth: Birth | null,
     settings: AstroLinesSettings = {},
     private readonly backends: LineBackends = windowBackends,
   ) {
@@ -105,7 +106,7 @@ export class AstroLines {
   }
 
   /** A new birth recalculates when its key (wall clock, place, zone) changed; an unreadable one counts as none. */
-  setBirth(birth: BirthRecord | null): void {
+  setBirth(birth: Birth | null): void {
     this.birth = isReadableBirth(birth) ? birth : null;
     this.sync();
   }
@@ -126,7 +127,7 @@ export class AstroLines {
   }
 
   private sync(): void {
-    const key = birthRecordKey(this.birth);
+    const key = birthKey(this.birth);
     if (key === this.key) return;
     this.key = key;
     void this.recalculate();
@@ -169,10 +170,10 @@ export class AstroLines {
       if (this.latest === id) this.set({ progress: { percent: p.percent, stage: p.stage } });
     };
     try {
-      let outcome: { result: AstroLinesResult; birthData: BirthData; backend: CalculationBackend } | null = null;
+      let outcome: { result: AstroLinesResult; resolvedBirth: ResolvedBirth; backend: CalculationBackend } | null = null;
       let next = this.startingBackend();
       // the instant the engine resolved, kept for the fallback when only the lines failed
-      let resolved: BirthData | undefined;
+      let resolved: ResolvedBirth | undefined;
       if (next === 'engine') {
         try {
           outcome = { ...(await this.runEngine(id, birth, options, progress, (b) => (resolved = b))), backend: 'engine' };
@@ -182,7 +183,7 @@ export class AstroLines {
       }
       if (!outcome && next === 'worker') {
         try {
-          outcome = { ...(await this.runFallback(id, resolved ?? offsetBirthData(birth), options, progress)), backend: 'worker' };
+          outcome = { ...(await this.runFallback(id, resolved ?? offsetResolvedBirth(birth), options, progress)), backend: 'worker' };
         } catch {
           // no backend left
         }
@@ -192,7 +193,7 @@ export class AstroLines {
         this.set({ error: CALCULATION_FAILED, result: null });
       } else {
         this.set({
-          result: normalise(outcome.result, outcome.birthData, outcome.backend),
+          result: normalise(outcome.result, outcome.resolvedBirth, outcome.backend),
           backend: outcome.backend,
           progress: { percent: 100, stage: 'Complete' },
         });
@@ -206,32 +207,33 @@ export class AstroLines {
 
   private async runEngine(
     id: string,
-    birth: BirthRecord,
+    birth: Birth,
     options: CalcOptions,
     progress: (p: CalcProgress) => void,
-    onInstant: (birthData: BirthData) => void,
+    onInstant: (resolved: ResolvedBirth) => void,
   ) {
     const reply = (await this.backends.engine().request({ type: 'calc', id, birth, options }, (r) =>
       progress(r as unknown as CalcProgress),
     )) as EngineWorkerReply | Reply;
     if (reply.type === 'error') {
-      const known = (reply as { birthData?: BirthData }).birthData;
+      const known = (reply as { resolvedBirth?: ResolvedBirth }).resolvedBirth;
       if (known) onInstant(known);
       const message = (reply as { message?: unknown }).message;
       throw new Error(typeof message === 'string' && message ? message : ENGINE_WORKER_ERROR);
     }
-    const { lines, birthData } = reply as { lines?: EngineLineResult; birthData?: BirthData };
-    if (!lines || !birthData) throw new Error(ENGINE_NO_RESULT);
-    return { result: toAstroLinesResult(lines, birthData, 'engine'), birthData };
+    const { lines, resolvedBirth } = reply as { lines?: EngineLineResult; resolvedBirth?: ResolvedBirth };
+    if (!lines || !resolvedBirth) throw new Error(ENGINE_NO_RESULT);
+    return { result: toAstroLinesResult(lines, resolvedBirth, 'engine'), resolvedBirth };
   }
 
-  private async runFallback(id: string, birthData: BirthData | null, options: CalcOptions, progress: (p: CalcProgress) => void) {
-    if (!birthData) throw new Error(FALLBACK_WORKER_ERROR);
+  private async runFallback(id: string, resolvedBirth: ResolvedBirth | null, options: CalcOptions, progress: (p: CalcProgress) => void) {
+    if (!resolvedBirth) throw new Error(FALLBACK_WORKER_ERROR);
+    const { latitude, longitude } = resolvedBirth.birth.place;
     progress({ percent: 20, stage: 'Initializing worker...' });
     const request = {
       type: 'calculate',
       id,
-      birthData: { date: julianDateToDate(birthData.julianDate).toISOString(), latitude: birthData.latitude, longitude: birthData.longitude },
+      birthData: { date: instantDate(resolvedBirth).toISOString(), latitude, longitude },
       options,
     };
     const reply = await this.backends.fallback().request(request, (r) => {
@@ -244,6 +246,6 @@ export class AstroLines {
     const result = reply.result as AstroLinesResult | undefined;
     if (!result) throw new Error(FALLBACK_WORKER_ERROR);
     progress({ percent: 70, stage: 'Processing results...' });
-    return { result, birthData };
+    return { result, resolvedBirth };
   }
 }

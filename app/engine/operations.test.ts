@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { toBirthData } from './birth';
+import { birthAt } from '../birth/birth';
+import { instantDate, resolvedBirth, type ResolvedBirth } from '../birth/instant';
 import type { Engine } from './engineTypes';
-import type { BirthData } from './records';
 
 const engine = {
   calculate_natal_chart_utc: vi.fn(),
@@ -27,8 +27,8 @@ const engineCall = async (op: string, args: unknown[]) => {
 bridge.setEngineCall(engineCall);
 
 const JD = 2447993.5 + 6.5 / 24;
-const record = { localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris', place: 'Paris' };
-const birth: BirthData = toBirthData(record, JD, 'engine');
+const record = birthAt('1990-04-12', '08:30', { name: 'Paris', latitude: 48.85, longitude: 2.35, zone: 'Europe/Paris' });
+const birth: ResolvedBirth = resolvedBirth(record, JD, 'engine');
 
 const natal = {
   ascendant: 120.5,
@@ -101,8 +101,8 @@ describe('engine operations in the engine worker', () => {
 
   type Nothing = [string, () => Promise<unknown>];
   it.each<Nothing>([
-    ['a natal chart without a birth instant', () => bridge.calculateNatalChart({ ...birth, julianDate: Number.NaN })],
-    ['local space without a place', () => bridge.calculateLocalSpace({ ...birth, lat: undefined as unknown as number })],
+    ['a natal chart without a birth instant', () => bridge.calculateNatalChart({ ...birth, instant: { ...birth.instant, julianDate: Number.NaN } })],
+    ['local space without a place', () => bridge.calculateLocalSpace({ ...birth, birth: { ...record, place: { ...record.place, latitude: undefined as unknown as number } } })],
     ['an engine call that throws', () => {
       engine.get_timezone_offset_hours.mockImplementation(() => { throw new Error('bad'); });
       return bridge.getTimezoneOffsetHours(48.85, 2.35, 1990, 4, 12, 8, 30, 0);
@@ -123,22 +123,22 @@ describe('engine operations in the engine worker', () => {
 describe('the birth instant', () => {
   it('is converted once by the engine, through the record\'s zone', async () => {
     engine.local_wallclock_to_julian_date_utc.mockReturnValue(JD);
-    const b = await bridge.resolveBirthData(record);
+    const b = await bridge.resolveBirth(record);
     expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledWith(48.85, 2.35, 1990, 4, 12, 8, 30, 0, 'Europe/Paris');
-    expect(b).toMatchObject({ julianDate: JD, instantSource: 'engine', tzId: 'Europe/Paris', cityName: 'Paris', localDate: '1990-04-12', localTime: '08:30' });
-    expect(b!.date.toISOString()).toBe('1990-04-12T06:30:00.000Z');
+    expect(b).toEqual({ birth: record, instant: { julianDate: JD, source: 'engine' } });
+    expect(instantDate(b!).toISOString()).toBe('1990-04-12T06:30:00.000Z');
   });
 
   it('without an engine falls back to the offset rule and says so', async () => {
     engineAvailable = false;
-    const b = await bridge.resolveBirthData(record);
-    expect(b).toMatchObject({ instantSource: 'offset' });
-    expect(b!.date.toISOString()).toBe('1990-04-12T08:30:00.000Z'); // 2.35° E reads as UTC+0
+    const b = await bridge.resolveBirth(record);
+    expect(b).toMatchObject({ birth: record, instant: { source: 'offset' } });
+    expect(instantDate(b!).toISOString()).toBe('1990-04-12T08:30:00.000Z'); // 2.35° E reads as UTC+0
   });
 
   it('gives nothing for an unreadable record', async () => {
-    expect(await bridge.resolveBirthData({ ...record, localTime: 'noon' })).toBeNull();
-    expect(await bridge.resolveBirthData(null)).toBeNull();
+    expect(await bridge.resolveBirth({ ...record, localTime: 'noon' })).toBeNull();
+    expect(await bridge.resolveBirth(null)).toBeNull();
     expect(engine.local_wallclock_to_julian_date_utc).not.toHaveBeenCalled();
   });
 });

@@ -2,11 +2,12 @@
 // local space, transits and zones. They run in the engine worker (the one engine of the page
 // that holds the ephemeris), so the interface thread never starts an engine of its own. Each
 // yields nothing instead of throwing; callers show their own message.
-import { offsetBirthData, type BirthRecord } from './birth';
+import type { Birth } from '../birth/birth';
+import { offsetResolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { toTransitLines } from './convert';
 import type { EngineOpArgs, EngineOpName, EngineOpResult } from './engineOps';
 import { engineWorkerCall } from './workerChannel';
-import type { BirthData, LocalSpaceResult, NatalChart, RelocationChart, TransitLines, UncertaintyBands } from './records';
+import type { LocalSpaceResult, NatalChart, RelocationChart, TransitLines, UncertaintyBands } from './records';
 
 export type EngineCall = (op: string, args: unknown[]) => Promise<unknown>;
 let call: EngineCall = (op, args) => engineWorkerCall(op, args);
@@ -41,43 +42,41 @@ export const isEngineReady = (): boolean => ready;
 export const isEngineSupported = (): boolean => !failed && typeof Worker === 'function' && typeof WebAssembly === 'object';
 
 /**
- * The birth record with its UTC instant, converted once by the engine's zone database (the
- * record's zone, else the zone found at the place). Without an engine the offset rule gives an
- * approximate instant, marked as such. Nothing for an unreadable record. (The globe's lines
- * need no call of this: the line controller sends the record, and the engine worker resolves
+ * The birth with its UTC instant, converted once by the engine's zone database (the
+ * place's zone, else the zone found at the place). Without an engine the offset rule gives an
+ * approximate instant, marked as such. Nothing for an unreadable birth. (The globe's lines
+ * need no call of this: the line controller sends the birth, and the engine worker resolves
  * its instant with the same conversion.)
  */
-export async function resolveBirthData(record: BirthRecord | null | undefined): Promise<BirthData | null> {
-  if (!record || !Number.isFinite(record.lat) || !Number.isFinite(record.lng)) return null;
-  const resolved = await remote('birthInstant', record);
-  if (resolved) return { ...resolved, date: new Date(resolved.date) };
-  return offsetBirthData(record);
+export async function resolveBirth(birth: Birth | null | undefined): Promise<ResolvedBirth | null> {
+  if (!birth || !Number.isFinite(birth.place?.latitude) || !Number.isFinite(birth.place?.longitude)) return null;
+  return (await remote('birthInstant', birth)) ?? offsetResolvedBirth(birth);
 }
 
 export const calculateNatalChart = (
-  birthData: BirthData,
+  resolved: ResolvedBirth,
   houseSystem = 'placidus',
   sidereal = false,
   ayanamsa = 'lahiri',
-): Promise<NatalChart | undefined> => remote('natalChart', birthData, houseSystem, sidereal, ayanamsa);
+): Promise<NatalChart | undefined> => remote('natalChart', resolved, houseSystem, sidereal, ayanamsa);
 
 export const calculateRelocationChart = (
-  birthData: BirthData,
+  resolved: ResolvedBirth,
   relocationLat: number,
   relocationLng: number,
   houseSystem = 'placidus',
   sidereal = false,
   ayanamsa = 'lahiri',
 ): Promise<RelocationChart | undefined> =>
-  remote('relocationChart', birthData, relocationLat, relocationLng, houseSystem, sidereal, ayanamsa);
+  remote('relocationChart', resolved, relocationLat, relocationLng, houseSystem, sidereal, ayanamsa);
 
 /** Local space lines of the birth instant seen from `from` (the birth place unless given). */
 export const calculateLocalSpace = (
-  birthData: BirthData,
+  resolved: ResolvedBirth,
   maxDistanceKm = 15000,
   stepKm = 200,
-  from: { lat: number; lng: number } = { lat: birthData.lat, lng: birthData.lng },
-): Promise<LocalSpaceResult | undefined> => remote('localSpace', birthData, maxDistanceKm, stepKm, from);
+  from: { lat: number; lng: number } = { lat: resolved.birth.place.latitude, lng: resolved.birth.place.longitude },
+): Promise<LocalSpaceResult | undefined> => remote('localSpace', resolved, maxDistanceKm, stepKm, from);
 
 /** The sky's lines at a moment; `stepDeg` is the horizon curves' longitude step (the engine's default when omitted). */
 export async function calculateTransitLines(julianDate: number, stepDeg?: number): Promise<TransitLines | undefined> {

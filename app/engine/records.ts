@@ -2,26 +2,7 @@
 // Engine records arrive with snake_case fields; the bridge copies them into these camelCase
 // records (points become [lat, lng] pairs in degrees).
 
-/** UTC instant and place of birth, handed to every calculation (built by `toBirthData`). */
-export interface BirthData {
-  /** UTC moment of birth (the instant of `julianDate`) */
-  date: Date;
-  /** UTC Julian date of birth: the one instant every backend uses */
-  julianDate: number;
-  /** who converted the wall clock: the engine's zone database, or the offset rule when no engine runs */
-  instantSource: 'engine' | 'offset';
-  latitude: number;
-  longitude: number;
-  /** wall-clock date "YYYY-MM-DD" */
-  localDate: string;
-  /** wall-clock time "HH:MM" (24-hour) */
-  localTime: string;
-  lat: number;
-  lng: number;
-  tzId?: string | undefined;
-  cityName?: string | undefined;
-}
-
+import type { ResolvedBirth } from '../birth/instant';
 import type { LatLng } from '../shared/sphere';
 
 export type { LatLng } from '../shared/sphere';
@@ -104,7 +85,8 @@ export interface UncertaintyBands {
 export type CalculationBackend = 'engine' | 'worker';
 
 export interface AstroLinesResult {
-  birthData: BirthData;
+  /** the birth the lines are of, with the instant they were computed for */
+  resolvedBirth: ResolvedBirth;
   julianDate: number;
   /** radians */
   gmst: number;

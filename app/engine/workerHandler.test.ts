@@ -7,10 +7,11 @@ import {
   LOADING_STAGE,
   type EngineWorkerReply,
 } from './workerHandler';
-import type { BirthRecord } from './birth';
+import { birthAt, type Birth } from '../birth/birth';
 
 // The birth as the page sends it: the wall clock at the place, its zone.
-const birth: BirthRecord = { localDate: '1990-04-12', localTime: '08:30', lat: 27.70169, lng: 85.3206, tzId: 'Asia/Kathmandu', place: 'Kathmandu' };
+const birth: Birth = birthAt('1990-04-12', '08:30', { name: 'Kathmandu', latitude: 27.70169, longitude: 85.3206, zone: 'Asia/Kathmandu' });
+const at = (patch: Partial<Birth['place']>): Birth => ({ ...birth, place: { ...birth.place, ...patch } });
 const JD = 2447993.6145833;
 
 const raw: AstroResultLocal = {
@@ -81,7 +82,7 @@ describe('engine worker', () => {
       expect(last.id).toBe('a');
       expect(last.lines).toBe(raw);
       // the birth with the instant the worker resolved for it, in the same reply
-      expect(last.birthData).toMatchObject({ julianDate: JD, instantSource: 'engine', lat: 27.70169, lng: 85.3206, tzId: 'Asia/Kathmandu', cityName: 'Kathmandu' });
+      expect(last.resolvedBirth).toEqual({ birth, instant: { julianDate: JD, source: 'engine' } });
     }
     // the engine was asked for packed points during the calculation only
     expect(engine.packedDuringCall).toBe(true);
@@ -102,28 +103,30 @@ describe('engine worker', () => {
   });
 
   it.each([
-    ['an empty zone name', { tzId: '' }, ''],
-    ['no zone name', { tzId: undefined }, ''],
-    ['a zone name', {}, 'Asia/Kathmandu'],
-  ])('%s → the zone found at the place unless one is named', async (_n, patch, zone) => {
+    ['an empty zone name', at({ zone: '' }), ''],
+    ['no zone name', at({ zone: undefined }), ''],
+    ['a zone name', birth, 'Asia/Kathmandu'],
+  ])('%s → the zone found at the place unless one is named', async (_n, b, zone) => {
     const engine = fakeEngine();
     const { handle } = harness(engine);
-    await handle({ type: 'calc', id: 'a', birth: { ...birth, ...patch } });
+    await handle({ type: 'calc', id: 'a', birth: b });
     expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledWith(27.70169, 85.3206, 1990, 4, 12, 8, 30, 0, zone);
   });
 
-  type Bad = [string, Partial<BirthRecord> | null, Partial<Engine>];
+  type Bad = [string, Birth | null, Partial<Engine>];
   it.each<Bad>([
-    ['no local date', { localDate: '' }, {}],
-    ['no local time', { localTime: undefined as unknown as string }, {}],
-    ['no latitude', { lat: undefined as unknown as number }, {}],
-    ['an unreadable date', { localDate: 'yesterday' }, {}],
-    ['no birth data', null, {}],
-    ['a conversion that throws', {}, { local_wallclock_to_julian_date_utc: () => { throw new Error('bad zone'); } }],
-    ['a conversion without an instant', {}, { local_wallclock_to_julian_date_utc: () => Number.NaN }],
+    ['no local date', { ...birth, localDate: '' }, {}],
+    ['no local time', { ...birth, localTime: undefined as unknown as string }, {}],
+    ['no latitude', at({ latitude: undefined as unknown as number }), {}],
+    ['no place', { ...birth, place: undefined as unknown as Birth['place'] }, {}],
+    ['an unreadable date', { ...birth, localDate: 'yesterday' }, {}],
+    ['an hour that does not exist', { ...birth, localTime: '25:61' }, {}],
+    ['no birth', null, {}],
+    ['a conversion that throws', birth, { local_wallclock_to_julian_date_utc: () => { throw new Error('bad zone'); } }],
+    ['a conversion without an instant', birth, { local_wallclock_to_julian_date_utc: () => Number.NaN }],
   ])('%s → "computation returned nothing"', async (_n, patch, overrides) => {
     const { posted, handle } = harness(fakeEngine(overrides));
-    await handle({ type: 'calc', id: 'x', birth: patch === null ? undefined : { ...birth, ...patch } });
+    await handle({ type: 'calc', id: 'x', birth: patch ?? undefined });
     expect(posted.at(-1)).toEqual({ type: 'error', id: 'x', message: COMPUTATION_RETURNED_NOTHING });
     expect(posted.some((r) => r.type === 'lines')).toBe(false);
   });
@@ -134,7 +137,7 @@ describe('engine worker', () => {
   ])('a line calculation that %s → "computation returned nothing", with the instant for the fallback', async (_n, calc) => {
     const { posted, handle } = harness(fakeEngine({ calculate_all_lines_utc_with_progress: calc } as unknown as Partial<Engine>));
     await handle({ type: 'calc', id: 'x', birth });
-    expect(posted.at(-1)).toMatchObject({ type: 'error', id: 'x', message: COMPUTATION_RETURNED_NOTHING, birthData: { julianDate: JD, instantSource: 'engine' } });
+    expect(posted.at(-1)).toMatchObject({ type: 'error', id: 'x', message: COMPUTATION_RETURNED_NOTHING, resolvedBirth: { birth, instant: { julianDate: JD, source: 'engine' } } });
     expect(posted.some((r) => r.type === 'lines')).toBe(false);
   });
 

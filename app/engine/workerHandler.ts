@@ -4,16 +4,17 @@
 // `engineOps.birthInstant`), runs the line calculation with live progress and answers with both
 // the lines and the resolved birth; a "call" request runs one of the named engine operations
 // (engineOps.ts) and answers with its result. One message at a time, in order.
-import type { BirthRecord } from './birth';
+import type { Birth } from '../birth/birth';
+import type { ResolvedBirth } from '../birth/instant';
 import { withPackedPoints, type EngineLineResult } from './convert';
 import { engineOps, runEngineOp } from './engineOps';
 import type { Engine } from './engineTypes';
-import type { BirthData, CalcOptions } from './records';
+import type { CalcOptions } from './records';
 
 export interface CalcRequest {
   type: 'calc';
   id: string;
-  birth: BirthRecord;
+  birth: Birth;
   options?: Partial<CalcOptions>;
 }
 
@@ -28,10 +29,10 @@ export type EngineWorkerReply =
   | { type: 'progress'; id: string; percent: number; stage: string }
   // the engine's line result with its points packed (the page converts it, convert.ts), and
   // the birth with the instant the lines are of
-  | { type: 'lines'; id: string; lines: EngineLineResult; birthData: BirthData }
+  | { type: 'lines'; id: string; lines: EngineLineResult; resolvedBirth: ResolvedBirth }
   | { type: 'answer'; id: string; value: unknown }
   // an error; after a failed line calculation, the birth's instant for the page's fallback
-  | { type: 'error'; id: string; message: string; birthData?: BirthData };
+  | { type: 'error'; id: string; message: string; resolvedBirth?: ResolvedBirth };
 
 export const LOADING_STAGE = 'Loading engine module...';
 export const ENGINE_INIT_FAILED = 'Engine failed to initialize';
@@ -46,20 +47,21 @@ export interface EngineWorkerDeps {
 
 // The birth's instant and its lines; the instant alone when the lines fail (the page's fallback
 // then draws the same moment), nothing when the birth cannot be read.
-function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['post']): { lines?: EngineLineResult; birthData?: BirthData } {
+function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['post']): { lines?: EngineLineResult; resolvedBirth?: ResolvedBirth } {
   const { id, birth } = request;
-  let birthData: BirthData | null = null;
+  let resolvedBirth: ResolvedBirth | null = null;
   try {
-    birthData = birth ? engineOps.birthInstant(engine, birth) : null;
-    if (!birthData) return {};
-    const b = birthData;
+    resolvedBirth = birth ? engineOps.birthInstant(engine, birth) : null;
+    if (!resolvedBirth) return {};
+    const { latitude, longitude } = resolvedBirth.birth.place;
+    const jd = resolvedBirth.instant.julianDate;
     const step = request.options?.longitudeStep || 1;
     const lines = withPackedPoints(engine, () =>
-      engine.calculate_all_lines_utc_with_progress(b.lat, b.lng, b.julianDate, step, (percent, stage) => post({ type: 'progress', id, percent, stage })),
+      engine.calculate_all_lines_utc_with_progress(latitude, longitude, jd, step, (percent, stage) => post({ type: 'progress', id, percent, stage })),
     );
-    return lines ? { lines, birthData } : { birthData };
+    return lines ? { lines, resolvedBirth } : { resolvedBirth };
   } catch {
-    return birthData ? { birthData } : {};
+    return resolvedBirth ? { resolvedBirth } : {};
   }
 }
 
@@ -78,13 +80,13 @@ async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest): Promise
     deps.post({ type: 'error', id, message: ENGINE_INIT_FAILED });
     return;
   }
-  const { lines, birthData } = compute(engine, request, deps.post);
-  if (!lines || !birthData) {
-    deps.post(birthData ? { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING, birthData } : { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING });
+  const { lines, resolvedBirth } = compute(engine, request, deps.post);
+  if (!lines || !resolvedBirth) {
+    deps.post(resolvedBirth ? { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING, resolvedBirth } : { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING });
     return;
   }
   deps.post({ type: 'progress', id, percent: 100, stage: 'Complete' });
-  deps.post({ type: 'lines', id, lines, birthData });
+  deps.post({ type: 'lines', id, lines, resolvedBirth });
 }
 
 async function handleCall(deps: EngineWorkerDeps, request: CallRequest): Promise<void> {

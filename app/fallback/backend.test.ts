@@ -1,3 +1,4 @@
+import { instantDate } from '../birth/instant';
 import { describe, expect, it } from 'vitest';
 import { Ecliptic } from 'astronomia/coord';
 import * as nutation from 'astronomia/nutation';
@@ -159,7 +160,8 @@ describe('lines', () => {
 
   it('returns the worker backend record: planet colours, no aspects, parans or zenith points', () => {
     expect(result).toMatchObject({ calculationBackend: 'worker', aspectLines: [], paranLines: [], zenithPoints: [] });
-    expect(result.birthData).toMatchObject({ date, latitude: 48.85, longitude: 2.35, lat: 48.85, lng: 2.35 });
+    expect(instantDate(result.resolvedBirth)).toEqual(date);
+    expect(result.resolvedBirth.birth.place).toMatchObject({ latitude: 48.85, longitude: 2.35 });
     expect(result.planetaryPositions.map((p) => p.planet)).not.toContain('Chiron');
     for (const l of result.planetaryLines) expect(l.color).toBe(PLANET_COLORS[l.planet as PlanetName]);
   });

@@ -20,8 +20,9 @@ import vsop87Bjupiter from 'astronomia/data/vsop87Bjupiter';
 import vsop87Bsaturn from 'astronomia/data/vsop87Bsaturn';
 import vsop87Buranus from 'astronomia/data/vsop87Buranus';
 import vsop87Bneptune from 'astronomia/data/vsop87Bneptune';
-import type { AstroLinesResult, BirthData, LatLng, PlanetaryLine, PlanetaryPosition } from '../engine/records';
-import { toBirthData } from '../engine/birth';
+import type { AstroLinesResult, LatLng, PlanetaryLine, PlanetaryPosition } from '../engine/records';
+import { birthAt } from '../birth/birth';
+import { resolvedBirth } from '../birth/instant';
 import { LINE_TYPES, PLANETS, PLANET_COLORS, type PlanetName } from '../shared/bodies';
 
 const DEG = Math.PI / 180;
@@ -29,7 +30,12 @@ const TWO_PI = 2 * Math.PI;
 const J2000 = 2451545.0;
 
 /** The birth moment and place the fallback worker receives. */
-export type FallbackBirthData = Pick<BirthData, 'date' | 'latitude' | 'longitude'>;
+/** The fallback's input: the UTC moment and the place. */
+export interface FallbackBirthData {
+  date: Date;
+  latitude: number;
+  longitude: number;
+}
 
 /** The request options the fallback path reads (a subset of the controller's options). */
 export interface FallbackOptions {
@@ -267,7 +273,8 @@ export function calculateFallbackLines(
   }
 
   return {
-    birthData: toBirthData({ localDate: '', localTime: '', lat: latitude, lng: longitude }, julianDate, 'offset'),
+    // the wall clock is not known here: the line controller puts the birth it asked for in its place
+    resolvedBirth: resolvedBirth(birthAt('', '', { latitude, longitude }), julianDate, 'offset'),
     julianDate,
     gmst,
     planetaryPositions,

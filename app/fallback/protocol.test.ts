@@ -1,3 +1,4 @@
+import { instantDate } from '../birth/instant';
 import { describe, expect, it } from 'vitest';
 import { handleFallbackMessage, type FallbackReply } from './protocol';
 
@@ -20,7 +21,7 @@ describe('fallback worker protocol', () => {
     const last = replies[2];
     if (last?.type !== 'result') throw new Error('no result');
     expect(last.result.calculationBackend).toBe('worker');
-    expect(last.result.birthData.date.toISOString()).toBe(birthData.date);
+    expect(instantDate(last.result.resolvedBirth).toISOString()).toBe(birthData.date);
     expect(last.result.planetaryLines.map((l) => `${l.planet} ${l.lineType}`)).toEqual(['Sun MC']);
   });
 

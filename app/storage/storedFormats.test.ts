@@ -8,14 +8,14 @@ import { chartStore } from '../chart/settings';
 import { loadVisibility, saveVisibility } from '../map/layers/visibility';
 import { createSettingsStore } from '../scout/settings';
 import { formFromPerson } from '../workspace/entry/birthForm';
-import { loadPartner, partnerRecord, savePartner, type PartnerChart } from '../workspace/duo/partnerStore';
+import { loadPartner, birthOfPartner, savePartner, type PartnerChart } from '../workspace/duo/partnerStore';
 import { applyQuickEntry, loadCharts, personFromChart, updateChart } from '../workspace/store/charts';
 import { guestFavorites } from '../workspace/store/favorites';
 import { syncGuestChart } from '../workspace/store/guestChart';
 import { upgradeStorage } from '../workspace/store/migration';
 import { storePendingBirth, takePendingBirth } from '../workspace/store/pendingBirth';
 import { ProjectStore } from '../workspace/store/projects';
-import { birthRecordOf, type BirthChart, type Person } from '../workspace/store/types';
+import { birthOfPerson, type BirthChart, type Person } from '../workspace/store/types';
 import chartSettingsFixture from './fixtures/chart-settings.json';
 import favoritesFixture from './fixtures/favorites.json';
 import guestChartFixture from './fixtures/guest-chart.json';
@@ -73,15 +73,17 @@ interface ExpectedBirth {
 // The birth the workspace reads from a stored person and from the partner, in those terms: the
 // only place that follows the interface's birth shape; the expected values stay as they are.
 function personBirth(person: Person | null | undefined): ExpectedBirth | null {
-  const r = birthRecordOf(person);
+  const r = birthOfPerson(person);
   if (!r) return null;
-  return { localDate: r.localDate, localTime: r.localTime, latitude: r.lat, longitude: r.lng, zone: r.tzId, place: r.place, timeUncertaintyMinutes: person?.timeUncertaintyMinutes };
+  const { name, latitude, longitude, zone } = r.place;
+  return { localDate: r.localDate, localTime: r.localTime, latitude, longitude, zone, place: name, timeUncertaintyMinutes: r.timeUncertaintyMinutes };
 }
 
 function partnerBirth(partner: PartnerChart | null): ExpectedBirth | null {
-  const r = partnerRecord(partner);
+  const r = birthOfPartner(partner);
   if (!r) return null;
-  return { localDate: r.localDate, localTime: r.localTime, latitude: r.lat, longitude: r.lng, zone: r.tzId, place: r.place, timeUncertaintyMinutes: undefined };
+  const { name, latitude, longitude, zone } = r.place;
+  return { localDate: r.localDate, localTime: r.localTime, latitude, longitude, zone, place: name, timeUncertaintyMinutes: r.timeUncertaintyMinutes };
 }
 
 const noop = () => {};

@@ -41,7 +41,7 @@ const startup = (page, url) =>
   page.evaluate(async (u) => {
     const m = await (new Function('u', 'return import(u)'))(u);
     const c = new m.AstroLines(null);
-    const birth = { localDate: '1990-04-12', localTime: '08:30', lat: 48.85, lng: 2.35, tzId: 'Europe/Paris' };
+    const birth = { localDate: '1990-04-12', localTime: '08:30', place: { name: 'Paris', latitude: 48.85, longitude: 2.35, zone: 'Europe/Paris' } };
     return await new Promise((resolve) => {
       const t0 = performance.now();
       let started;
@@ -72,7 +72,7 @@ async function once(isolated) {
     const c = new m.AstroLines(null);
     // one request: the birth as entered, its instant resolved in the worker with its lines
     const request = (lat) => new Promise((resolve) => {
-      const birth = { localDate: '1990-04-12', localTime: '08:30', lat, lng: 2.35, tzId: 'Europe/Paris' };
+      const birth = { localDate: '1990-04-12', localTime: '08:30', place: { name: 'Paris', latitude: lat, longitude: 2.35, zone: 'Europe/Paris' } };
       const t0 = performance.now();
       const stop = c.subscribe(() => {
         const s = c.getState();

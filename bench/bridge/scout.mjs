@@ -43,7 +43,7 @@ async function once(isolated) {
           resolve(s.result);
         }
       });
-      c.setBirth({ localDate: '1978-11-03', localTime: '21:15', lat: -12.0432, lng: -77.0282, tzId: 'America/Lima' });
+      c.setBirth({ localDate: '1978-11-03', localTime: '21:15', place: { name: 'Lima, Peru', latitude: -12.0432, longitude: -77.0282, zone: 'America/Lima' } });
     });
     if (!lines) return { ok: false, why: 'no lines' };
     const request = { ...sc.scoutLinesOf(lines), minPopulation: 15000, config: sc.buildConfig(sc.DEFAULT_SETTINGS) };

@@ -1,5 +1,6 @@
 // Small line records for the unit tests of the layer builders.
-import { toBirthData } from '../../engine/birth';
+import { birthAt } from '../../birth/birth';
+import { resolvedBirth } from '../../birth/instant';
 import type { AspectLine, AstroLinesResult, ParanLine, PlanetaryLine } from '../../engine/records';
 import { PLANET_COLORS, type PlanetName } from '../../shared/bodies';
 
@@ -32,7 +33,7 @@ export const paran = (planet1: string, angle1: string, planet2: string, angle2: 
 
 export function result(parts: Partial<AstroLinesResult>): AstroLinesResult {
   return {
-    birthData: toBirthData({ localDate: '1970-01-01', localTime: '00:00', lat: 0, lng: 0 }, 2440587.5, 'engine'),
+    resolvedBirth: resolvedBirth(birthAt('1970-01-01', '00:00', { latitude: 0, longitude: 0 }), 2440587.5, 'engine'),
     julianDate: 2440587.5,
     gmst: 0,
     planetaryPositions: [],

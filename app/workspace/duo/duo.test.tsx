@@ -9,7 +9,7 @@ import type { BirthChart } from '../store/types';
 import type { CompatibilityAnalysis, CompatibleLocation } from './analysis';
 import { CompatibilityPanel } from './CompatibilityPanel';
 import { PartnerDialog } from './PartnerDialog';
-import { loadPartner, partnerFromChart, partnerRecord, removePartner, savePartner, type PartnerChart } from './partnerStore';
+import { birthOfPartner, loadPartner, partnerFromChart, removePartner, savePartner, type PartnerChart } from './partnerStore';
 
 const SAM: PartnerChart = { name: 'Sam', birthDate: '1981-04-22', birthTime: '07:40', latitude: 40.4168, longitude: -3.7038, cityName: 'Madrid', isSaved: false };
 
@@ -54,7 +54,7 @@ describe('the stored partner', () => {
     const chart = { id: 'c1', name: 'Ann', birth_date: '1990-01-02', birth_time: '', latitude: 1, longitude: 2, city_name: null, timezone: 'Europe/Madrid' } as unknown as BirthChart;
     const p = partnerFromChart(chart)!;
     expect(p).toMatchObject({ id: 'c1', birthTime: '12:00', isSaved: true, timezone: 'Europe/Madrid' });
-    expect(partnerRecord(p)).toEqual({ localDate: '1990-01-02', localTime: '12:00', lat: 1, lng: 2, tzId: 'Europe/Madrid', place: '1.0000, 2.0000' });
+    expect(birthOfPartner(p)).toEqual({ localDate: '1990-01-02', localTime: '12:00', place: { name: '1.0000, 2.0000', latitude: 1, longitude: 2, zone: 'Europe/Madrid' } });
     expect(partnerFromChart({ ...chart, latitude: null } as BirthChart)).toBeNull();
   });
 });

@@ -2,7 +2,7 @@
 // store "compatibility-store" ({state: {partnerChart, mode}, version 0}) instead: on start
 // both are read, the first key wins, and a partner found only in the settings store moves to
 // the first key, so there is one record to write and nothing stored is lost.
-import type { BirthRecord } from '../../engine/birth';
+import { birthAt, type Birth } from '../../birth/birth';
 import { KEYS, isRecord, readJSON, readPersistedState, removeKey, writeJSON } from '../../storage/localStore';
 import type { BirthChart } from '../store/types';
 
@@ -80,17 +80,10 @@ export function partnerFromChart(chart: BirthChart): PartnerChart | null {
   });
 }
 
-/** The partner's birth as the line computation reads it (the same conversion as the user's). */
-export function partnerRecord(p: PartnerChart | null): BirthRecord | null {
+/** The partner's birth (read the same way as the user's). */
+export function birthOfPartner(p: PartnerChart | null): Birth | null {
   if (!p) return null;
-  return {
-    localDate: p.birthDate,
-    localTime: p.birthTime.slice(0, 5),
-    lat: p.latitude,
-    lng: p.longitude,
-    tzId: p.timezone,
-    place: p.cityName ?? `${p.latitude.toFixed(4)}, ${p.longitude.toFixed(4)}`,
-  };
+  return birthAt(p.birthDate, p.birthTime.slice(0, 5), { name: p.cityName, latitude: p.latitude, longitude: p.longitude, zone: p.timezone });
 }
 
 /** The place text of a chart or partner: its city, else "<lat>°, <lng>°" to two decimals. */

@@ -2,8 +2,9 @@
 // (a second line controller fed through the same birth conversion as the user's) and birth
 // place for the globe, and the "Compatible Spots" panel with its analysis.
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { birthRecordKey, type BirthRecord } from '../../engine/birth';
-import type { AstroLinesResult, BirthData, PlanetaryLine } from '../../engine/records';
+import { birthKey, type Birth } from '../../birth/birth';
+import type { ResolvedBirth } from '../../birth/instant';
+import type { AstroLinesResult, PlanetaryLine } from '../../engine/records';
 import { isSmallScreen } from '../../map/globe/camera';
 import { computeVisibleLines } from '../../map/layers/visibleLines';
 import { STANDARD_VIEW, type LineVisibility } from '../../map/layers/visibility';
@@ -14,13 +15,19 @@ import { useLines } from '../frame/useLines';
 import { DEFAULT_DUO_MODE, type CompatibilityAnalysis, type DuoMode } from './analysis';
 import { CompatibilityPanel } from './CompatibilityPanel';
 import { PartnerDialog } from './PartnerDialog';
-import { loadPartner, partnerFromChart, partnerRecord, removePartner, savePartner, type PartnerChart } from './partnerStore';
+import { birthOfPartner, loadPartner, partnerFromChart, removePartner, savePartner, type PartnerChart } from './partnerStore';
 import { runAnalysis } from './runAnalysis';
 import './duo.css';
 
 /** Whether a saved chart holds the birth on the map (the guest's chart mirrors the person under its own id). */
-export function isOwnBirth(c: BirthChart, own: BirthRecord | null): boolean {
-  return !!own && c.birth_date === own.localDate && (c.birth_time || '12:00').slice(0, 5) === own.localTime.slice(0, 5) && c.latitude === own.lat && c.longitude === own.lng;
+export function isOwnBirth(c: BirthChart, own: Birth | null): boolean {
+  return (
+    !!own &&
+    c.birth_date === own.localDate &&
+    (c.birth_time || '12:00').slice(0, 5) === own.localTime.slice(0, 5) &&
+    c.latitude === own.place.latitude &&
+    c.longitude === own.place.longitude
+  );
 }
 
 /** The analysis starts this long after everything it needs is there. */
@@ -35,7 +42,7 @@ export interface DuoInputs {
   charts: readonly BirthChart[];
   ownChartId: string | null;
   /** the birth on the map: a saved chart with the same birth is the user's own */
-  ownRecord?: BirthRecord | null;
+  ownRecord?: Birth | null;
   userName?: string;
   onZoom: (lat: number, lng: number, name: string) => void;
   onCityInfo: (lat: number, lng: number, name: string) => void;
@@ -50,7 +57,7 @@ export interface WorkspaceDuo {
   partner: PartnerChart | null;
   partnerResult: AstroLinesResult | null;
   /** the partner's birth with its instant, while duo mode is on (the chart widget's partner tab) */
-  partnerBirth: BirthData | null;
+  partnerBirth: ResolvedBirth | null;
 }
 
 export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownChartId, ownRecord = null, userName = 'You', onZoom, onCityInfo }: DuoInputs): WorkspaceDuo {
@@ -89,13 +96,13 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   );
 
   // The partner's lines: a line controller of its own, computed only while duo mode is on.
-  const record = useMemo(() => (enabled ? partnerRecord(partner) : null), [enabled, partner]);
+  const record = useMemo(() => (enabled ? birthOfPartner(partner) : null), [enabled, partner]);
   const partnerBirth = useResolvedBirth(record);
   const partnerLines = useLines(record);
   // Only lines of the partner now chosen count: the controller keeps the last result while it computes the next.
-  const key = birthRecordKey(record);
-  const linesOf = partnerLines.result?.birthData;
-  const current = !!record && !!partnerBirth && !!linesOf && birthRecordKey(partnerBirth) === key && birthRecordKey(linesOf) === key;
+  const key = birthKey(record);
+  const linesOf = partnerLines.result?.resolvedBirth.birth;
+  const current = !!record && !!partnerBirth && !!linesOf && birthKey(partnerBirth.birth) === key && birthKey(linesOf) === key;
   const partnerResult = current ? (partnerLines.result as AstroLinesResult | null) : null;
   const partnerVisible = useMemo(
     () =>

@@ -3,15 +3,16 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { toBirthData, type BirthRecord } from '../../engine/birth';
+import type { Birth } from '../../birth/birth';
+import { resolvedBirth } from '../../birth/instant';
 import type { AstroLinesState, LineController } from '../../engine/engineBridge';
 import { KEYS } from '../../storage/localStore';
 
 class StandIn implements LineController {
-  calls: (BirthRecord | null)[] = [];
+  calls: (Birth | null)[] = [];
   state: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
   private listeners = new Set<() => void>();
-  setBirth(b: BirthRecord | null) {
+  setBirth(b: Birth | null) {
     this.calls.push(b);
   }
   getState = () => this.state;
@@ -52,12 +53,12 @@ describe('workspace screen and the line controller', { timeout: 30_000 }, () => 
     await vi.waitFor(() => expect(standIn.calls.some((c) => c !== null)).toBe(true), SETTLE);
     // the birth as entered: the engine worker resolves its instant
     const record = standIn.calls.find((c) => c !== null)!;
-    expect(record).toEqual({ lat: 27.70169, lng: 85.3206, localDate: '1990-04-12', localTime: '08:30', tzId: 'Asia/Kathmandu', place: 'Kathmandu, Nepal' });
-    const b = toBirthData(record, 2447993.6145833, 'engine');
+    expect(record).toEqual({ localDate: '1990-04-12', localTime: '08:30', place: { name: 'Kathmandu, Nepal', latitude: 27.70169, longitude: 85.3206, zone: 'Asia/Kathmandu' } });
+    const b = resolvedBirth(record, 2447993.6145833, 'engine');
 
     act(() => standIn.emit({ loading: true, progress: { percent: 40, stage: 'lines' } }));
     expect(screen.getByText('Calculating angular relationships...')).toBeTruthy();
-    act(() => standIn.emit({ loading: false, progress: { percent: 100, stage: 'Complete' }, result: { birthData: b, julianDate: 2447993.6, gmst: 1, planetaryPositions: [], aspectLines: [], paranLines: [], zenithPoints: [], calculationBackend: 'engine', calculationTime: 12.4, planetaryLines: new Array(52) }, backend: 'engine' }));
+    act(() => standIn.emit({ loading: false, progress: { percent: 100, stage: 'Complete' }, result: { resolvedBirth: b, julianDate: 2447993.6, gmst: 1, planetaryPositions: [], aspectLines: [], paranLines: [], zenithPoints: [], calculationBackend: 'engine', calculationTime: 12.4, planetaryLines: new Array(52) }, backend: 'engine' }));
     expect(screen.getByText('52 planetary lines (engine, 12 ms)')).toBeTruthy();
     expect(JSON.parse(localStorage.getItem(KEYS.guestBirthMap)!)).toMatchObject({ name: 'Mine', timezone: 'Asia/Kathmandu' });
   });

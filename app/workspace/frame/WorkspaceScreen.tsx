@@ -13,13 +13,13 @@ import { WELCOME_SHOWN_KEY } from '../../storage/localStore';
 import { notify } from '../store/notices';
 import { storePendingBirth, takePendingBirth } from '../store/pendingBirth';
 import { ProjectStore } from '../store/projects';
-import { birthLocation, birthRecordOf, hasBirthData, type BirthChart, type FavoriteCity, type QuickBirthEntry } from '../store/types';
+import { birthLocation, birthOfPerson, hasBirthData, type BirthChart, type FavoriteCity, type QuickBirthEntry } from '../store/types';
 import { ChartDialog } from './ChartDialog';
 import { FavoritesPanel, deletedMessage } from './FavoritesPanel';
 import { LoadingOverlay } from './LoadingOverlay';
 import { MapSlot } from './mapSlot';
 import { Toasts } from './Toasts';
-import { relocatedRecord, useLocalSpace, useResolvedBirth } from './useBirthData';
+import { relocatedBirth, useLocalSpace, useResolvedBirth } from './useBirthData';
 import { CityCard, type SelectedPlace } from './CityCard';
 import { ContextMenu } from './ContextMenu';
 import { ASTRO_GUIDE_OFFLINE, SHARE_OFFLINE } from './onlineNotices';
@@ -186,16 +186,16 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // Birth record → BirthData with the engine's UTC instant. In the relocated view the lines are
   // those of the same wall-clock time read at the target place (a birth there).
   const loc = birthLocation(person);
-  const record = hasData ? birthRecordOf(person) : null;
-  const birthData = useResolvedBirth(record);
-  const linesBirth = view.mode === 'relocated' ? relocatedRecord(record, view.relocationTarget) : record;
-  const localSpace = useLocalSpace(birthData, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
+  const record = hasData ? birthOfPerson(person) : null;
+  const resolvedBirth = useResolvedBirth(record);
+  const linesBirth = view.mode === 'relocated' ? relocatedBirth(record, view.relocationTarget) : record;
+  const localSpace = useLocalSpace(resolvedBirth, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
   const lines = useLines(linesBirth);
   // The relocation chart: of the relocated view's place, else of the selected place.
   const chartSettings = useChartStore().settings;
   const [relocationOpen, setRelocationOpen] = useState(false);
   const relocationPlace = view.mode === 'relocated' ? view.relocationTarget : selected;
-  const relocation = useRelocationChart(relocationOpen || view.mode === 'relocated' ? birthData : null, relocationPlace ?? null, chartSettings);
+  const relocation = useRelocationChart(relocationOpen || view.mode === 'relocated' ? resolvedBirth : null, relocationPlace ?? null, chartSettings);
   const quick = useQuickEntry(hasData);
   // The lines the globe shows, as the analyses read them.
   const visible = useMemo(
@@ -311,7 +311,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // The transit overlay: its toolbar switch, the time scrubber under the globe and its lines.
   const transits = useWorkspaceTransits();
   // The bands of the angular lines over the birth time's uncertainty.
-  const uncertaintyBands = useUncertaintyBands(birthData, person?.timeUncertaintyMinutes);
+  const uncertaintyBands = useUncertaintyBands(resolvedBirth, person?.timeUncertaintyMinutes);
   // The report and export panel: its toolbar entry and the panel.
   const report = useReportPanel({
     result: lines.result as AstroLinesResult | null,
@@ -512,7 +512,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
       <main className="map-area">
         {/* The globe view mounts here (map slot), reading MapSlot. */}
         <MapSlot.Provider
-          value={{ birthData, lines, pendingPoint: quick.pendingPoint, handleGlobeDoubleTap: quick.handleGlobeDoubleTap, handleCitySearchSelect: quick.handleCitySearchSelect }}
+          value={{ resolvedBirth, lines, pendingPoint: quick.pendingPoint, handleGlobeDoubleTap: quick.handleGlobeDoubleTap, handleCitySearchSelect: quick.handleCitySearchSelect }}
         >
         <div className="map-slot" data-slot="map-view">
           <div className="map-globe">
@@ -590,14 +590,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             )}
           </div>
           <ChartWidgetHost
-            birthData={birthData}
+            resolvedBirth={resolvedBirth}
             birthDate={person?.birthDate}
             birthTime={person?.birthTime}
             birthLocation={loc?.place}
             relocation={relocation.result}
             relocationName={relocationPlace?.name}
             isPhone={isSmallScreen()}
-            partner={duo.partnerBirth && duo.partner ? { birthData: duo.partnerBirth, name: duo.partner.name } : null}
+            partner={duo.partnerBirth && duo.partner ? { resolvedBirth: duo.partnerBirth, name: duo.partner.name } : null}
           />
           <LoadingOverlay loading={lines.loading} percent={lines.progress?.percent ?? 0} scout={scout.overlay} />
         </div>

@@ -1,10 +1,10 @@
 // What the workspace hands to the view mounted in its map slot (the globe).
 import { createContext, useContext } from 'react';
-import type { BirthData } from '../../engine/engineBridge';
+import type { ResolvedBirth } from '../../birth/instant';
 import type { Lines } from './useLines';
 
 export interface MapSlotContext {
-  birthData: BirthData | null;
+  resolvedBirth: ResolvedBirth | null;
   lines: Lines;
   pendingPoint: { lat: number; lng: number } | null;
   handleGlobeDoubleTap: (lat: number, lng: number) => void;

@@ -1,7 +1,7 @@
 // The current birth feeding the line controller of the engine bridge (which sends it to the
 // engine worker as entered: the worker resolves its instant and computes its lines).
 import { useEffect, useState } from 'react';
-import type { BirthRecord } from '../../engine/birth';
+import type { Birth } from '../../birth/birth';
 import { createLineController, type AstroLinesState, type LineController } from '../../engine/engineBridge';
 
 const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
@@ -11,7 +11,7 @@ export interface Lines extends AstroLinesState {
   available: boolean;
 }
 
-export function useLines(birth: BirthRecord | null): Lines {
+export function useLines(birth: Birth | null): Lines {
   const [controller, setController] = useState<LineController | null | undefined>(undefined);
   const [state, setState] = useState<AstroLinesState>(IDLE);
 

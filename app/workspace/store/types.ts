@@ -1,6 +1,6 @@
 // Records of the local workspace: people, projects, saved charts and favourite places.
 // Field names are the stored names.
-import type { BirthRecord } from '../../engine/birth';
+import { birthAt, type Birth } from '../../birth/birth';
 
 export type Gender = 'he_him' | 'she_her' | 'they_them' | 'prefer_not_to_say';
 
@@ -86,19 +86,17 @@ export function hasBirthData(person: Person | null | undefined): boolean {
 }
 
 /**
- * The birth record of a stored person (the one place where the stored shape becomes the
- * interface's birth record): a missing date reads as today (UTC), a missing time as 12:00;
- * nothing without a birth location with coordinates.
+ * The birth of a stored person (the one place where the stored person becomes the interface's
+ * birth): a missing date reads as today (UTC), a missing time as 12:00; nothing without a birth
+ * location with coordinates.
  */
-export function birthRecordOf(person: Person | null | undefined, now = new Date()): BirthRecord | null {
+export function birthOfPerson(person: Person | null | undefined, now = new Date()): Birth | null {
   const loc = birthLocation(person);
   if (!person || !loc || !Number.isFinite(loc.lat) || !Number.isFinite(loc.lng)) return null;
-  return {
-    localDate: person.birthDate || now.toISOString().slice(0, 10),
-    localTime: person.birthTime || '12:00',
-    lat: loc.lat,
-    lng: loc.lng,
-    tzId: loc.tzId || undefined,
-    place: loc.place,
-  };
+  return birthAt(
+    person.birthDate || now.toISOString().slice(0, 10),
+    person.birthTime || '12:00',
+    { name: loc.place, latitude: loc.lat, longitude: loc.lng, zone: loc.tzId },
+    person.timeUncertaintyMinutes,
+  );
 }
