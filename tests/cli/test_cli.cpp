@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,33 @@ TEST(Cli, ListAndHelpNameTheOperations) {
   auto help = run_cli("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("call --batch"), std::string::npos);
+}
+
+// The JSON list is the text list with types: the same operations, the same JSON parameters.
+TEST(Cli, JsonListMatchesTheTextList) {
+  const auto text = run_cli("call --list"), json = run_cli("call --list --json");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto ops = nlohmann::json::parse(json.out);
+  std::string rebuilt;
+  for (const auto& op : ops) {
+    rebuilt += op["name"].get<std::string>() + "(";
+    bool first = true;
+    for (const auto& p : op["params"]) {
+      if (p.value("host", "both") == "wasm") continue;
+      rebuilt += (first ? "" : ", ") + p["name"].get<std::string>() + ": " + p.value("shape", p["type"].get<std::string>());
+      first = false;
+    }
+    rebuilt += ")";
+    if (!op["summary"].get<std::string>().empty()) rebuilt += "  -- " + op["summary"].get<std::string>();
+    rebuilt += "\n";
+  }
+  EXPECT_EQ(rebuilt, text.out);
+  const auto jd = std::find_if(ops.begin(), ops.end(), [](const auto& o) { return o["name"] == "to_julian_date"; });
+  ASSERT_NE(jd, ops.end());
+  EXPECT_EQ((*jd)["result"], "f64");
+  EXPECT_EQ((*jd)["params"][1], (nlohmann::json{{"name", "month"}, {"type", "u32"}}));
+  expect_refused("call --json", "--json goes with call --list");
+  expect_refused("call --json to_julian_date '[2000,1,1,12,0,0]'", "--json goes with call --list");
 }
 
 TEST(Cli, EveryCommandRefusesAnOptionItDoesNotKnow) {
