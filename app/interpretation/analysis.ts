@@ -1,6 +1,6 @@
 // Place analysis: which lines touch a place and how strongly, and which lines a drawn zone holds.
 import type { AspectLine, LatLng, ParanLine, PlanetaryLine, ZenithPoint } from '../engine/records';
-import { lineSegments } from '../map/layers/paths';
+import { lineSegments } from '../lines/segments';
 import { planetColor } from '../shared/bodies';
 import { haversineKm, wrapLng } from '../shared/sphere';
 import { aspectInfluenceText, influenceAt, MAX_INFLUENCE_KM, planetDisplayName, placeLineText, planetTheme, roundHalfUp, type InfluenceLevel } from './catalogue';

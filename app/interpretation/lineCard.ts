@@ -1,7 +1,7 @@
 // What a line card says about a clicked line, and the cities along a line or near a paran.
 // Pure: the card component renders these records; the city list comes in as a parameter.
 import type { LatLng } from '../engine/records';
-import { lineSegments } from '../map/layers/paths';
+import { lineSegments } from '../lines/segments';
 import { distanceKm, haversineKm, polylineDistance } from '../shared/sphere';
 import type { City } from '../places/cities';
 import {

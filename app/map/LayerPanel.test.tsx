@@ -1,7 +1,7 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { LayerPanel } from './LayerPanel';
-import { defaultVisibility } from './layers/visibility';
+import { defaultVisibility } from '../lines/visibility';
 
 afterEach(cleanup);
 

@@ -11,7 +11,7 @@ import {
   togglePlanet,
   type LineVisibility,
   type ParanAnglePair,
-} from './layers/visibility';
+} from '../lines/visibility';
 
 export const LINE_TYPE_MEANINGS: Record<LineTypeName, string> = {
   MC: 'Career, recognition, authority',

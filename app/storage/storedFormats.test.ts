@@ -5,7 +5,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { readOnboarded, writeOnboarded } from '../desktop/onboardingFlag';
 import { chartStore } from '../chart/settings';
-import { loadVisibility, saveVisibility } from '../map/layers/visibility';
+import { loadVisibility, saveVisibility } from '../lines/visibility';
 import { createSettingsStore } from '../scout/settings';
 import { formFromPerson } from '../workspace/entry/birthForm';
 import { loadPartner, birthOfPartner, savePartner, type PartnerChart } from '../workspace/duo/partnerStore';

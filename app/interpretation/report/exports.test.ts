@@ -4,7 +4,7 @@ import { existsSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { toAstroLinesResult, type EngineLineResult } from '../../engine/convert';
 import type { LatLng } from '../../engine/records';
-import type { VisibleLines } from '../../map/layers/visibleLines';
+import type { VisibleLines } from '../../lines/visibleLines';
 import type { CategoryLocation, ScoutResults } from '../../scout/types';
 import { csvField, linesGeoJson, SCOUT_CSV_HEADER, scoutCsv, splitPath } from './exports';
 

@@ -2,7 +2,7 @@
 // command line's `lines --format geojson` writes), the scout rankings as CSV (the columns of
 // `scout --format csv`), and the globe as a PNG image.
 import type { LatLng, LocalSpaceLine, PlanetaryLine } from '../../engine/records';
-import type { VisibleLines } from '../../map/layers/visibleLines';
+import type { VisibleLines } from '../../lines/visibleLines';
 import { CATEGORIES, type ScoutResults } from '../../scout/types';
 
 type Position = [lng: number, lat: number];

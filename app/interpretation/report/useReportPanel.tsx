@@ -3,8 +3,8 @@
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { chartStore } from '../../chart/settings';
 import type { AstroLinesResult, LocalSpaceLine } from '../../engine/records';
-import { computeVisibleLines } from '../../map/layers/visibleLines';
-import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
+import { computeVisibleLines } from '../../lines/visibleLines';
+import type { LineVisibility, ViewMode } from '../../lines/visibility';
 import { isSmallScreen } from '../../map/globe/camera';
 import type { ScoutResults } from '../../scout/types';
 import { useAsyncResult } from '../../shared/useAsyncResult';

@@ -2,7 +2,7 @@ import { geoArea } from 'd3-geo';
 import { describe, expect, it } from 'vitest';
 import { lineLabels, paranMarkerPoints, zenithRings } from './overlays';
 import { ayanamsa, meridianOf, nakshatraOverlay } from './nakshatras';
-import { line, paran } from './testLines';
+import { line, paran } from '../../lines/testLines';
 import { planetColor } from '../../shared/bodies';
 
 describe('point overlays', () => {

@@ -2,7 +2,7 @@
 import { LINE_TYPES } from '../../shared/bodies';
 import type { ParanLine, PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { EARTH_RADIUS_KM } from '../../shared/sphere';
-import { cleanPoints } from './paths';
+import { cleanPoints } from '../../lines/segments';
 
 /** Globe radius in the renderer's units. */
 export const GLOBE_RADIUS_UNITS = 100;

@@ -1,8 +1,9 @@
-// Drawn paths of the globe: line geometry cleaned and split, and every path style.
+// Drawn paths of the globe: every path style, built from the visible lines (cut into pieces by lines/segments).
 import type { AspectLine, LatLng, LocalSpaceLine, ParanLine, PlanetaryLine, TransitLines } from '../../engine/records';
 import { localSpaceColor, planetColor, withAlpha } from '../../shared/bodies';
 import { destination, distanceKm, EARTH_RADIUS_KM } from '../../shared/sphere';
-import type { VisibleLines } from './visibleLines';
+import { cleanPoints, lineSegments } from '../../lines/segments';
+import type { VisibleLines } from '../../lines/visibleLines';
 
 export type Dash = [length: number, gap: number] | null;
 export type PathType = 'planetary' | 'localSpace' | 'aspect' | 'paran' | 'origin' | 'zone';
@@ -33,8 +34,6 @@ export interface GlobePath {
 /** Paths float this far above the surface, in globe radii. */
 export const PATH_ALTITUDE = 0.002;
 export const PATH_TRANSITION_MS = 500;
-/** ASC and DSC curves are cut where consecutive points jump by more than this (polar wrap). */
-export const MAX_LATITUDE_JUMP = 60;
 export const LOCAL_SPACE_DISTANCE_KM = 240;
 export const LOCAL_SPACE_STEP_KM = 20;
 
@@ -59,36 +58,6 @@ export const TRANSIT_OPACITY = { line: 0.5, aspect: 0.35, paran: 0.5 };
 export const TRANSIT_PARAN_STYLE: Style = { width: 1, dash: [4, 4] };
 
 const angleStyle = (lineType: string): Style => ANGLE_STYLES[lineType] ?? ANGLE_STYLES.MC!;
-
-/** Points that are two finite numbers, in order. */
-export function cleanPoints(points: readonly unknown[]): LatLng[] {
-  const out: LatLng[] = [];
-  for (const p of points) {
-    if (!Array.isArray(p)) continue;
-    const [lat, lng] = p as unknown[];
-    if (typeof lat === 'number' && typeof lng === 'number' && Number.isFinite(lat) && Number.isFinite(lng)) out.push([lat, lng]);
-  }
-  return out;
-}
-
-/** The drawable pieces of one line: MC and IC whole, ASC and DSC cut at polar jumps;
- *  pieces with fewer than two points are dropped. */
-export function lineSegments(lineType: string, points: readonly unknown[]): LatLng[][] {
-  const pts = cleanPoints(points);
-  if (pts.length < 2) return [];
-  if (lineType !== 'ASC' && lineType !== 'DSC') return [pts];
-  const pieces: LatLng[][] = [];
-  let current: LatLng[] = [pts[0]!];
-  for (let i = 1; i < pts.length; i++) {
-    if (Math.abs(pts[i]![0] - pts[i - 1]![0]) > MAX_LATITUDE_JUMP) {
-      pieces.push(current);
-      current = [];
-    }
-    current.push(pts[i]!);
-  }
-  pieces.push(current);
-  return pieces.filter((p) => p.length >= 2);
-}
 
 /** 73 points around a latitude, −180° to 180° in 5° steps. */
 export function latitudeCircle(lat: number): LatLng[] {

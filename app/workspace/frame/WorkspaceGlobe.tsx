@@ -9,7 +9,7 @@ import type { MapFocus } from '../../map/MapView';
 import type { ScoutPoint } from '../../map/markers/scout';
 import type { GlobeHandle } from '../../map/globe/GlobeView';
 import type { GlobePath, Highlight } from '../../map/layers/paths';
-import type { LineVisibility, ViewMode } from '../../map/layers/visibility';
+import type { LineVisibility, ViewMode } from '../../lines/visibility';
 import type { FavoriteCity, Person } from '../store/types';
 import { prewarmAfterNextFrames } from '../../scout/prewarm';
 import { useGestures } from '../../map/interaction/gestureDriver';

@@ -1,7 +1,7 @@
 // What the workspace hands to the view mounted in its map slot (the globe).
 import { createContext, useContext } from 'react';
 import type { ResolvedBirth } from '../../birth/instant';
-import type { Lines } from './useLines';
+import type { Lines } from '../../lines/useLines';
 
 export interface MapSlotContext {
   resolvedBirth: ResolvedBirth | null;

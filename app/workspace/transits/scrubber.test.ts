@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { LINE_TYPES, PLANETS } from '../../shared/bodies';
-import { aspect, line, paran } from '../../map/layers/testLines';
+import { aspect, line, paran } from '../../lines/testLines';
 import {
   clampMoment,
   DAY_MS,

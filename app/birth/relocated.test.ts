@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { birthAt, birthKey } from '../../birth/birth';
-import { relocatedBirth } from './useBirthData';
+import { birthAt, birthKey, relocatedBirth } from './birth';
 
 describe('the relocated view reads the birth at the target', () => {
   const birth = birthAt('1990-07-04', '12:00', { name: 'New York', latitude: 40.71, longitude: -74.01, zone: 'America/New_York' });

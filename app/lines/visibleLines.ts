@@ -1,6 +1,6 @@
 // Which of the chart's lines the globe draws, from the line result and the layer switches.
-import type { AspectLine, AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine, ZenithPoint } from '../../engine/records';
-import { HARMONIOUS_ASPECTS, LINE_TYPES, isPlanet, partnerGrey, planetColor } from '../../shared/bodies';
+import type { AspectLine, AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine, ZenithPoint } from '../engine/records';
+import { HARMONIOUS_ASPECTS, LINE_TYPES, isPlanet, partnerGrey, planetColor } from '../shared/bodies';
 import type { LineVisibility, ViewMode } from './visibility';
 
 export interface VisibleLines {

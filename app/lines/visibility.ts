@@ -1,6 +1,6 @@
 // The layer switches of the globe, persisted under "astro-store" as { state: { visibility }, version: 0 },
 // and the view mode (standard, relocated, local space).
-import { ASPECT_TYPES, LINE_TYPES, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../../shared/bodies';
+import { ASPECT_TYPES, LINE_TYPES, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
 
 export const PARAN_ANGLE_PAIRS = ['MC-ASC', 'MC-DSC', 'IC-ASC', 'IC-DSC', 'MC-IC', 'ASC-DSC'] as const;
 export type ParanAnglePair = (typeof PARAN_ANGLE_PAIRS)[number];

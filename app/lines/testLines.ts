@@ -1,8 +1,8 @@
 // Small line records for the unit tests of the layer builders.
-import { birthAt } from '../../birth/birth';
-import { resolvedBirth } from '../../birth/instant';
-import type { AspectLine, AstroLinesResult, ParanLine, PlanetaryLine } from '../../engine/records';
-import { PLANET_COLORS, type PlanetName } from '../../shared/bodies';
+import { birthAt } from '../birth/birth';
+import { resolvedBirth } from '../birth/instant';
+import type { AspectLine, AstroLinesResult, ParanLine, PlanetaryLine } from '../engine/records';
+import { PLANET_COLORS, type PlanetName } from '../shared/bodies';
 
 export const line = (planet: PlanetName, lineType: string, points: [number, number][] = [[0, 0], [10, 0]]): PlanetaryLine => ({
   planet,

@@ -1,8 +1,8 @@
 // The current birth feeding the line controller of the engine bridge (which sends it to the
 // engine worker as entered: the worker resolves its instant and computes its lines).
 import { useEffect, useState } from 'react';
-import type { Birth } from '../../birth/birth';
-import { createLineController, type AstroLinesState, type LineController } from '../../engine/engineBridge';
+import type { Birth } from '../birth/birth';
+import { createLineController, type AstroLinesState, type LineController } from '../engine/engineBridge';
 
 const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
 

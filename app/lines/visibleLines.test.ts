@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { computeVisibleLines, paranPairKey, visibleAspectLines } from './visibleLines';
 import { defaultVisibility, mergeVisibility, loadVisibility, saveVisibility, relocateTo, returnToStandard, setLocalSpaceOrigin, STANDARD_VIEW, type LineVisibility } from './visibility';
 import { aspect, line, paran, result } from './testLines';
-import type { LocalSpaceLine } from '../../engine/records';
+import type { LocalSpaceLine } from '../engine/records';
 
 const vis = (patch: (v: LineVisibility) => void): LineVisibility => {
   const v = defaultVisibility();
