@@ -4,10 +4,9 @@
 // nothing.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+
+#include "common/write_if_changed.hpp"
 
 #include "catalog.hpp"
 #include "typescript.hpp"
@@ -19,25 +18,5 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = argv[1];
   const std::string text = lineatlas::records::typescript_module(lineatlas::records::EngineRecords{});
-  {
-    std::ifstream in(out, std::ios::binary);
-    if (in && std::string(std::istreambuf_iterator<char>(in), {}) == text) return 0;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(out.parent_path(), ec);
-  const std::filesystem::path tmp = out.string() + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << text;
-    if (!f.flush()) {
-      std::fprintf(stderr, "lineatlas_record_types: cannot write %s\n", tmp.c_str());
-      return 1;
-    }
-  }
-  std::filesystem::rename(tmp, out, ec);
-  if (ec) {
-    std::fprintf(stderr, "lineatlas_record_types: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
-    return 1;
-  }
-  return 0;
+  return lineatlas::tools::write_if_changed(out, text, "lineatlas_record_types");
 }
