@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { computeVisibleLines, paranPairKey, visibleAspectLines } from './visibleLines';
+import { chartLinesOnly, computeVisibleLines, paranPairKey, visibleAspectLines, withoutChartLines, withPartnerLines, visiblePartnerLines } from './visibleLines';
 import { defaultVisibility, mergeVisibility, loadVisibility, saveVisibility, relocateTo, returnToStandard, setLocalSpaceOrigin, STANDARD_VIEW, type LineVisibility } from './visibility';
 import { aspect, line, paran, result } from './testLines';
 import type { LocalSpaceLine } from '../engine/records';
@@ -140,6 +140,24 @@ describe('visible line sets', () => {
     });
     // Sun #E8871E: 0.299·232 + 0.587·135 + 0.114·30 = 151.96 → 152 = 0x98; Saturn #2C1B6E → 41.5 → 42 = 0x2a
     expect(s.partner.map((l) => l.color)).toEqual(['#989898B3', '#2a2a2aB3', '#edededB3']);
+  });
+
+  // The workspace computes the model once; each reader takes its part of it. Each part must be
+  // what a computation of its own would give.
+  it.each([
+    ['standard view', STANDARD_VIEW],
+    ['local space view', setLocalSpaceOrigin(STANDARD_VIEW, { lat: 1, lng: 2, name: 'X' })],
+    ['relocated view', relocateTo(STANDARD_VIEW, { lat: 1, lng: 2, name: 'X' })],
+  ])('the parts of one model equal their own computations (%s)', (_n, view) => {
+    const v = vis((x) => { x.showAspects = true; x.showParans = true; x.showLocalSpace = true; x.planets.Moon = false; });
+    const partnerLines = [line('Sun', 'MC'), line('Moon', 'IC'), line('Mars', 'ASC')];
+    const model = computeVisibleLines({ result: r, visibility: v, view, showAstroLines: true, localSpace });
+    // the analyses: the chart's own lines, without local space or partner
+    expect(chartLinesOnly(model)).toEqual(computeVisibleLines({ result: r, visibility: v, view, showAstroLines: true, localSpace: null, partnerLines: null }));
+    // the master switch off
+    expect(withoutChartLines(model)).toEqual(computeVisibleLines({ result: r, visibility: v, view, showAstroLines: false, localSpace }));
+    // the globe in duo mode: the partner's lines as the globe's own computation gives them
+    expect(withPartnerLines(model, visiblePartnerLines(partnerLines, v), view)).toEqual(computeVisibleLines({ result: r, visibility: v, view, showAstroLines: true, localSpace, partnerLines }));
   });
 
   it('orders paran angle pairs MC < IC < ASC < DSC', () => {

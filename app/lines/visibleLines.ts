@@ -90,10 +90,22 @@ export function computeVisibleLines(input: VisibleLineInputs): VisibleLines {
     }
     if (v.showZenithPoints && v.lineTypes.MC) out.zenith = result.zenithPoints.filter((z) => planetOn(v, z.planet));
   }
-  if (input.partnerLines) {
-    out.partner = input.partnerLines
-      .filter((l) => planetOn(v, l.planet) && angleOn(v, l.lineType))
-      .map((l) => ({ ...l, color: partnerGrey(planetColor(l.planet)) }));
-  }
+  if (input.partnerLines) out.partner = visiblePartnerLines(input.partnerLines, v);
   return out;
 }
+
+/** Duo mode: the partner's planetary lines that the switches let through, in grey. */
+export function visiblePartnerLines(lines: readonly PlanetaryLine[], v: LineVisibility): PlanetaryLine[] {
+  return lines.filter((l) => planetOn(v, l.planet) && angleOn(v, l.lineType)).map((l) => ({ ...l, color: partnerGrey(planetColor(l.planet)) }));
+}
+
+/** The lines with the chart's own switched off (the master switch): local space and the partner stay. */
+export const withoutChartLines = (v: VisibleLines): VisibleLines => ({ ...v, planetary: [], aspects: [], parans: [], zenith: [] });
+
+/** The lines a place or zone analysis reads: the chart's own, without local space or the partner. */
+export const chartLinesOnly = (v: VisibleLines): VisibleLines => ({ ...v, localSpace: [], partner: [] });
+
+/** The globe's lines in duo mode: the partner's beside the chart's, except in the local space view
+ *  (which shows local space lines only). */
+export const withPartnerLines = (v: VisibleLines, partner: PlanetaryLine[], view: ViewMode): VisibleLines =>
+  view.mode === 'localSpace' || partner.length === 0 ? v : { ...v, partner };

@@ -1,7 +1,9 @@
 // "/dev/globe-sample": the globe with the analytic sample lines, for development and the browser
 // tests. A banner says plainly that these are sample lines, not a computed chart.
-import { useLayoutEffect, useMemo, useState } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
 import { markAppReady } from '../shared/appReady';
+import { useVisibleLines } from '../lines/useVisibleLines';
+import { loadVisibility, saveVisibility, STANDARD_VIEW, type LineVisibility } from '../lines/visibility';
 import { MapView } from './MapView';
 import { sampleChart, SAMPLE_LONGITUDES } from './fixtures/sampleChart';
 
@@ -9,6 +11,14 @@ export default function GlobeFixtureRoute() {
   useLayoutEffect(() => markAppReady(), []);
   const [shift, setShift] = useState(0);
   const result = useMemo(() => sampleChart(SAMPLE_LONGITUDES.map((l) => (l + shift) % 360)), [shift]);
+  // the layer switches are kept as the workspace keeps them ("astro-store")
+  const [visibility, setVisibilityState] = useState<LineVisibility>(() => loadVisibility());
+  const setVisibility = useCallback((v: LineVisibility) => {
+    setVisibilityState(v);
+    saveVisibility(v);
+  }, []);
+  const [showAstroLines, setShowAstroLines] = useState(true);
+  const visible = useVisibleLines(result, visibility, STANDARD_VIEW, null);
   return (
     <main style={{ position: 'fixed', inset: 0 }} data-view="globe-sample">
       <div className="fixture-banner">
@@ -17,7 +27,14 @@ export default function GlobeFixtureRoute() {
           Next sample
         </button>
       </div>
-      <MapView result={result} />
+      <MapView
+        result={result}
+        visible={visible}
+        visibility={visibility}
+        onVisibilityChange={setVisibility}
+        showAstroLines={showAstroLines}
+        onShowAstroLines={setShowAstroLines}
+      />
     </main>
   );
 }

@@ -1,8 +1,9 @@
-// The globe view of the workspace: turns the line result and the layer switches into paths,
-// rings and markers, draws them on the globe and shows the layer panel. The workspace mounts it
-// with the current result and person; it owns nothing of the line calculation.
+// The globe view of the workspace: turns the visible lines and the places it is given into
+// paths, rings and markers, draws them on the globe and shows the layer panel. It takes
+// everything as data (the visible-line model, the layer switches, the person's markers): it
+// starts no worker and reads or writes no storage.
 import { forwardRef, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import type { AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine } from '../engine/records';
+import type { AstroLinesResult, ParanLine } from '../engine/records';
 import { GlobeStage } from './globe/GlobeStage';
 import type { GlobeHandle } from './globe/GlobeView';
 import { camera, INITIAL_ALTITUDE, isSmallScreen, type PointOfView } from './globe/camera';
@@ -12,10 +13,10 @@ import { nakshatraOverlay } from './layers/nakshatras';
 import { applyHighlight, buildGlobePaths, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
 import type { TransitLines, UncertaintyBands } from '../engine/records';
 import { bandPolygons } from './layers/uncertaintyBands';
-import { computeVisibleLines } from '../lines/visibleLines';
-import { loadVisibility, saveVisibility, STANDARD_VIEW, type LineVisibility, type ViewMode } from '../lines/visibility';
+import { withoutChartLines, type VisibleLines } from '../lines/visibleLines';
+import { STANDARD_VIEW, type LineVisibility, type ViewMode } from '../lines/visibility';
 import { markerKeys, type GlobeMarker } from './markers/markers';
-import { cameraStartPosition, type Person, type PersonFilters, type PersonMarker } from './markers/people';
+import { cameraStartPosition, type PersonMarker } from './markers/people';
 import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, clusterCellSize, groupScoutMarkers, type ScoutPoint } from './markers/scout';
 import { GLYPH_FONT, isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
 import { tooltipFor, type Tooltip } from './interaction/tooltip';
@@ -40,21 +41,23 @@ export interface MapFocus {
   noMarker?: boolean;
 }
 
+const NO_PEOPLE: PersonMarker[] = [];
+
 /** camera move for a focused place */
 export const FOCUS_ALTITUDE = 1.5;
 export const FOCUS_FLY_MS = 1000;
 
 export interface MapViewProps {
+  /** the line result (its moment places the lunar mansions) */
   result: AstroLinesResult | null;
-  localSpace?: LocalSpaceLine[] | null;
-  partnerLines?: PlanetaryLine[] | null;
+  /** the lines to draw (chart, local space, partner): the workspace's one visible-line model */
+  visible: VisibleLines;
   partnerLocation?: Place | null;
   transit?: TransitLines | null;
   /** the birth-time uncertainty bands of the chart's angular lines */
   uncertaintyBands?: UncertaintyBands | null;
-  person?: Person | null;
-  personFilters?: PersonFilters;
-  selectedYear?: number | null;
+  /** the person's markers (the globe worker builds them: `usePersonMarkers`) */
+  personMarkers?: PersonMarker[];
   scoutPoints?: ScoutPoint[];
   highlightedScoutCity?: Place | null;
   favorites?: Place[];
@@ -67,8 +70,9 @@ export interface MapViewProps {
   zoneDrawing?: [number, number][] | null;
   zone?: [number, number][] | null;
   highlight?: Highlight | null;
-  showAstroLines?: boolean;
-  onShowAstroLines?: (on: boolean) => void;
+  /** the master switch of the chart's lines (local space and the partner's stay) */
+  showAstroLines: boolean;
+  onShowAstroLines: (on: boolean) => void;
   view?: ViewMode;
   ayanamsa?: string;
   /** a path clicked, with the globe point under the pointer when known */
@@ -80,31 +84,12 @@ export interface MapViewProps {
   onScoutMarkerClick?: (lat: number, lng: number, name: string) => void;
   onFavoriteClick?: (lat: number, lng: number, name: string) => void;
   onMessage?: (text: string) => void;
-  /** persisted layer switches; the view loads and saves "astro-store" itself when omitted */
-  visibility?: LineVisibility;
-  onVisibilityChange?: (v: LineVisibility) => void;
+  /** the layer switches; the caller keeps and stores them */
+  visibility: LineVisibility;
+  onVisibilityChange: (v: LineVisibility) => void;
   /** the layer panel: always shown when omitted; a workspace opens and closes it from its toolbar */
   layerPanelOpen?: boolean;
   onLayerPanelClose?: () => void;
-}
-
-function usePersonMarkers(person: Person | null | undefined, filters: PersonFilters | undefined, selectedYear: number | null | undefined): PersonMarker[] {
-  const [markers, setMarkers] = useState<PersonMarker[]>([]);
-  const workerRef = useRef<Worker | null>(null);
-  useEffect(() => {
-    if (typeof Worker === 'undefined') return;
-    const w = new Worker(new URL('./markers/globe.worker.ts', import.meta.url), { type: 'module' });
-    w.onmessage = (e: MessageEvent<{ locations: PersonMarker[] }>) => setMarkers(e.data.locations);
-    workerRef.current = w;
-    return () => {
-      w.terminate();
-      workerRef.current = null;
-    };
-  }, []);
-  useEffect(() => {
-    workerRef.current?.postMessage({ person: person ?? null, filters: filters ?? {}, selectedYear: selectedYear ?? null });
-  }, [person, filters, selectedYear]);
-  return markers;
 }
 
 const placeMarker = (type: 'analysis' | 'city' | 'pending-birth' | 'partner' | 'relocation' | 'favorite', p: Place, extra: Partial<GlobeMarker> = {}): GlobeMarker => ({
@@ -126,43 +111,13 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     },
     [ref],
   );
-  const [ownVisibility, setOwnVisibility] = useState<LineVisibility>(() => loadVisibility());
-  const visibility = props.visibility ?? ownVisibility;
-  const changeVisibility = useCallback(
-    (v: LineVisibility) => {
-      if (props.onVisibilityChange) props.onVisibilityChange(v);
-      else {
-        setOwnVisibility(v);
-        saveVisibility(v);
-      }
-    },
-    [props.onVisibilityChange],
-  );
+  const { visibility, showAstroLines } = props;
   const view = props.view ?? STANDARD_VIEW;
-  // The master switch: the caller's when given, else the view's own (on at start).
-  const [ownShowLines, setOwnShowLines] = useState(true);
-  const showAstroLines = props.showAstroLines ?? ownShowLines;
   const small = isSmallScreen();
   const [altitude, setAltitude] = useState(INITIAL_ALTITUDE);
   const [clusterAltitude, setClusterAltitude] = useState(INITIAL_ALTITUDE);
 
-  // The lines' switches without the bands' one: switching bands on or off leaves the drawn lines
-  // (and the globe's paths) as they are.
-  const { showUncertaintyBands: _bandsOn, ...lineSwitches } = visibility;
-  const lineSwitchesKey = JSON.stringify(lineSwitches);
-  const lineVisibility = useMemo(() => visibility, [lineSwitchesKey]); // eslint-disable-line react-hooks/exhaustive-deps
-  const visible = useMemo(
-    () =>
-      computeVisibleLines({
-        result: props.result,
-        visibility: lineVisibility,
-        view,
-        showAstroLines,
-        localSpace: props.localSpace ?? null,
-        partnerLines: props.partnerLines ?? null,
-      }),
-    [props.result, lineVisibility, view, showAstroLines, props.localSpace, props.partnerLines],
-  );
+  const visible = useMemo(() => (showAstroLines ? props.visible : withoutChartLines(props.visible)), [showAstroLines, props.visible]);
 
   const nakshatras = useMemo(
     () => (visibility.showNakshatras && props.result ? nakshatraOverlay(props.result.julianDate, props.result.gmst, props.ayanamsa) : null),
@@ -207,7 +162,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
 
   const rings = useMemo(() => zenithRings(visible.zenith, (p) => (isPlanet(p) ? PLANET_COLORS[p] : undefined)), [visible.zenith]);
 
-  const personMarkers = usePersonMarkers(props.person, props.personFilters, props.selectedYear);
+  const personMarkers = props.personMarkers ?? NO_PEOPLE;
   const started = useRef(false);
   useEffect(() => {
     if (started.current || personMarkers.length === 0) return;
@@ -382,9 +337,9 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       {props.layerPanelOpen !== false && (
       <LayerPanel
         visibility={visibility}
-        onChange={changeVisibility}
+        onChange={props.onVisibilityChange}
         showAstroLines={showAstroLines}
-        onShowAstroLines={props.onShowAstroLines ?? setOwnShowLines}
+        onShowAstroLines={props.onShowAstroLines}
         {...(props.onLayerPanelClose ? { onClose: props.onLayerPanelClose } : {})}
       />
       )}

@@ -2,9 +2,8 @@
 // what the globe shows and from the scout's latest rankings of this chart.
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { chartStore } from '../../chart/settings';
-import type { AstroLinesResult, LocalSpaceLine } from '../../engine/records';
-import { computeVisibleLines } from '../../lines/visibleLines';
-import type { LineVisibility, ViewMode } from '../../lines/visibility';
+import type { AstroLinesResult } from '../../engine/records';
+import type { VisibleLines } from '../../lines/visibleLines';
 import { isSmallScreen } from '../../map/globe/camera';
 import type { ScoutResults } from '../../scout/types';
 import { useAsyncResult } from '../../shared/useAsyncResult';
@@ -13,9 +12,8 @@ import { LineReportPanel } from './LineReportPanel';
 
 export interface ReportPanelInputs {
   result: AstroLinesResult | null;
-  visibility: LineVisibility;
-  view: ViewMode;
-  localSpace: LocalSpaceLine[] | null;
+  /** the chart's visible lines (local space included, not the partner's) */
+  visible: VisibleLines;
   hasData: boolean;
   birthDate?: string | undefined;
   birthTime?: string | undefined;
@@ -47,12 +45,11 @@ export function useReportPanel(i: ReportPanelInputs): { toolbarButton: ReactNode
   const close = useCallback(() => setOpen(false), []);
   const scout = useScoutResults(i.result, open);
   const csv = useMemo(() => (scout ? scoutCsv(scout) : null), [scout]);
-  const { result, visibility, view, localSpace } = i;
+  const { result, visible } = i;
   const linesText = useCallback(() => {
-    const visible = computeVisibleLines({ result, visibility, view, showAstroLines: true, localSpace, partnerLines: null });
     const fc = linesGeoJson(visible, result?.planetaryLines ?? []);
     return fc.features.length ? JSON.stringify(fc) : null;
-  }, [result, visibility, view, localSpace]);
+  }, [result, visible]);
 
   const canReport = i.hasData && !!i.result;
   return {

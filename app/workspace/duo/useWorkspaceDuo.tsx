@@ -6,8 +6,8 @@ import { birthKey, type Birth } from '../../birth/birth';
 import type { ResolvedBirth } from '../../birth/instant';
 import type { AstroLinesResult, PlanetaryLine } from '../../engine/records';
 import { isSmallScreen } from '../../map/globe/camera';
-import { computeVisibleLines } from '../../lines/visibleLines';
-import { STANDARD_VIEW, type LineVisibility } from '../../lines/visibility';
+import { visiblePartnerLines } from '../../lines/visibleLines';
+import type { LineVisibility } from '../../lines/visibility';
 import { notify } from '../store/notices';
 import type { BirthChart } from '../store/types';
 import { useResolvedBirth } from '../../lines/useResolvedBirth';
@@ -52,7 +52,9 @@ export interface WorkspaceDuo {
   toolbarButton: ReactNode;
   panel: ReactNode;
   dialog: ReactNode;
-  globe: { partnerLines: PlanetaryLine[] | null; partnerLocation: { lat: number; lng: number; name: string } | null };
+  /** the partner's lines as the globe draws them (grey, through the line switches) */
+  partnerVisible: PlanetaryLine[];
+  globe: { partnerLocation: { lat: number; lng: number; name: string } | null };
   enabled: boolean;
   partner: PartnerChart | null;
   partnerResult: AstroLinesResult | null;
@@ -104,13 +106,7 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   const linesOf = partnerLines.result?.resolvedBirth.birth;
   const current = !!record && !!partnerBirth && !!linesOf && birthKey(partnerBirth.birth) === key && birthKey(linesOf) === key;
   const partnerResult = current ? (partnerLines.result as AstroLinesResult | null) : null;
-  const partnerVisible = useMemo(
-    () =>
-      partnerResult
-        ? computeVisibleLines({ result: null, visibility, view: STANDARD_VIEW, partnerLines: partnerResult.planetaryLines }).partner
-        : [],
-    [partnerResult, visibility],
-  );
+  const partnerVisible = useMemo(() => (partnerResult ? visiblePartnerLines(partnerResult.planetaryLines, visibility) : []), [partnerResult, visibility]);
 
   // The calculation trigger.
   const partnerName = partner?.name || 'Partner';
@@ -218,7 +214,8 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
     toolbarButton,
     panel,
     dialog,
-    globe: { partnerLines: partnerResult ? partnerResult.planetaryLines : null, partnerLocation },
+    partnerVisible,
+    globe: { partnerLocation },
     enabled,
     partner,
     partnerResult,

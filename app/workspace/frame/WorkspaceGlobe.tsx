@@ -4,12 +4,14 @@
 // right click or a still touch hold opens the context menu, and while a zone is drawn every
 // click adds a corner. The globe code loads on its own, after the workspace frame.
 import { lazy, Suspense, useEffect, useMemo, useRef } from 'react';
-import type { AstroLinesResult, LocalSpaceLine, PlanetaryLine, TransitLines, UncertaintyBands } from '../../engine/records';
+import type { AstroLinesResult, TransitLines, UncertaintyBands } from '../../engine/records';
 import type { MapFocus } from '../../map/MapView';
 import type { ScoutPoint } from '../../map/markers/scout';
 import type { GlobeHandle } from '../../map/globe/GlobeView';
 import type { GlobePath, Highlight } from '../../map/layers/paths';
+import type { VisibleLines } from '../../lines/visibleLines';
 import type { LineVisibility, ViewMode } from '../../lines/visibility';
+import { usePersonMarkers } from '../../map/markers/usePersonMarkers';
 import type { FavoriteCity, Person } from '../store/types';
 import { prewarmAfterNextFrames } from '../../scout/prewarm';
 import { useGestures } from '../../map/interaction/gestureDriver';
@@ -27,6 +29,8 @@ export interface GlobePick {
 
 export interface WorkspaceGlobeProps {
   result: AstroLinesResult | null;
+  /** the workspace's visible-line model (the partner's lines included in duo mode) */
+  visible: VisibleLines;
   person: Person | null;
   /** the person's picture (drawn or own), shown by its marker */
   avatar: string | null;
@@ -38,12 +42,14 @@ export interface WorkspaceGlobeProps {
   /** a double click with birth data: the place analysis */
   onAnalyze?: (lat: number, lng: number) => void;
   view?: ViewMode;
-  visibility?: LineVisibility;
-  onVisibilityChange?: (v: LineVisibility) => void;
+  visibility: LineVisibility;
+  onVisibilityChange: (v: LineVisibility) => void;
+  /** the master switch of the chart's lines */
+  showAstroLines: boolean;
+  onShowAstroLines: (on: boolean) => void;
   /** the layer panel, opened from the toolbar */
   layerPanelOpen?: boolean;
   onLayerPanelClose?: () => void;
-  localSpace?: LocalSpaceLine[] | null;
   focus?: MapFocus | null;
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
   onFavoriteClick?: (lat: number, lng: number, name: string) => void;
@@ -64,8 +70,7 @@ export interface WorkspaceGlobeProps {
   transit?: TransitLines | null;
   /** the birth-time uncertainty bands of the chart's angular lines */
   uncertaintyBands?: UncertaintyBands | null;
-  /** duo mode: the partner's planetary lines (drawn grey) and birth place */
-  partnerLines?: PlanetaryLine[] | null;
+  /** duo mode: the partner's birth place */
   partnerLocation?: { lat: number; lng: number; name?: string } | null;
 }
 
@@ -89,6 +94,7 @@ export function WorkspaceGlobe({
   const linesFirst = hasData && !result;
   useEffect(() => (linesFirst ? undefined : prewarmAfterNextFrames()), [linesFirst]);
   const shown = useMemo(() => (person ? { ...person, avatarUrl: avatar } : null), [person, avatar]);
+  const personMarkers = usePersonMarkers(shown);
   const places = useMemo(() => favorites.map((f) => ({ lat: f.latitude, lng: f.longitude, name: f.city_name })), [favorites]);
   const globe = useRef<GlobeHandle | null>(null);
   const host = useRef<HTMLDivElement>(null);
@@ -145,7 +151,7 @@ export function WorkspaceGlobe({
         <MapView
           ref={globe}
           result={result}
-          person={shown}
+          personMarkers={personMarkers}
           favorites={places}
           pendingBirth={pendingPoint}
           onSingleClick={(lat, lng, x, y) => gestures.input({ type: 'click', at: { lat, lng, x, y } })}

@@ -1,0 +1,17 @@
+// The workspace's left toolbar: the person's picture and project name on top, then the tools it
+// is given. It widens to show the tools' labels under the pointer (and, by its style, while one
+// of its buttons has the keyboard focus).
+import { useState, type ReactNode } from 'react';
+
+export function WorkspaceToolbar({ avatar, projectName, children }: { avatar: string | null; projectName: string; children: ReactNode }) {
+  const [expanded, setExpanded] = useState(false);
+  return (
+    <nav className={`toolbar${expanded ? ' expanded' : ''}`} aria-label="Workspace" onMouseEnter={() => setExpanded(true)} onMouseLeave={() => setExpanded(false)}>
+      <div className="toolbar-person">
+        {avatar && <img src={avatar} alt="" width={32} height={32} />}
+        <span className="label">{projectName}</span>
+      </div>
+      {children}
+    </nav>
+  );
+}
