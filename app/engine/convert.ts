@@ -1,6 +1,7 @@
 // The bridge's copy of an engine line result into the interface's records: camelCase keys,
 // points as [lat, lng] pairs, aspect types split into name and direction. This is the only
-// place where engine records become interface records (lines, local space, charts).
+// place where engine records become interface records (lines, local space, charts). The plain
+// renames are the generated converters'; the adapters below are what the interface changes.
 import type { ResolvedBirth } from '../birth/instant';
 import type {
   AspectLineResult as EngineAspectLine,
@@ -13,6 +14,19 @@ import type {
   RelocationChartResult,
   UncertaintyBandsResult,
 } from './engineTypes';
+import {
+  camelAspectLineResult,
+  camelAstroResult,
+  camelLocalSpaceLineResult,
+  camelLocalSpaceResultData,
+  camelNatalChartResult,
+  camelParanLineResult,
+  camelPlanetaryLineResult,
+  camelRelocationChartResult,
+  camelUncertaintyBandResult,
+  camelUncertaintyBandsResult,
+} from './generated/engineRecordsCamel';
+import type { BandRing, BandRow } from './generated/engineRecords';
 import type {
   AspectLine,
   AstroLinesResult,
@@ -57,66 +71,45 @@ export function withPackedPoints<T>(engine: { __lineatlasPackPoints?: boolean },
   }
 }
 
-// An optional number is copied only when the engine gave one.
-function withLongitude<T extends object>(record: T, longitude: number | undefined | null): T & { longitude?: number } {
-  return typeof longitude === 'number' ? { ...record, longitude } : record;
+// An optional number is kept only when the engine gave one (the interface's records leave the key out).
+function withoutAbsentLongitude<T extends { longitude: number | undefined }>(record: T): Omit<T, 'longitude'> & { longitude?: number } {
+  if (typeof record.longitude === 'number') return record as Omit<T, 'longitude'> & { longitude: number };
+  const { longitude: _absent, ...rest } = record;
+  return rest;
 }
 
 // Missing aspect, paran or zenith arrays are read as empty.
 export type EngineLineResult = Omit<AstroResult, 'aspect_lines' | 'paran_lines' | 'zenith_points'> &
   Partial<Pick<AstroResult, 'aspect_lines' | 'paran_lines' | 'zenith_points'>>;
 
+// points: engine point records or packed pairs become [lat, lng] pairs.
+const points = pairs;
+
 export const toPlanetaryLines = (lines: readonly EnginePlanetaryLine[] | undefined): PlanetaryLine[] =>
-  (lines ?? []).map((l) =>
-    withLongitude({ planet: l.planet, lineType: l.line_type, points: pairs(l.points), color: l.color }, l.longitude),
-  );
+  (lines ?? []).map((l) => withoutAbsentLongitude(camelPlanetaryLineResult(l, { points })));
 
 export const toAspectLines = (lines: readonly EngineAspectLine[] | undefined): AspectLine[] =>
   (lines ?? []).map((a) => {
-    const { aspectType, direction } = splitAspectType(a.aspect_type);
-    return {
-      planet: a.planet,
-      angle: a.angle,
-      aspectType,
-      direction,
-      isHarmonious: a.is_harmonious,
-      points: pairs(a.points),
-      color: a.color,
-    };
+    const { aspectType, ...line } = camelAspectLineResult(a, { points });
+    // aspect_type: "trine+" becomes the name and its side, in the name's place
+    return { ...line, ...splitAspectType(aspectType) };
   });
 
 export const toParanLines = (lines: readonly EngineParanLine[] | undefined): ParanLine[] =>
-  (lines ?? []).map((p) => {
-    const base = { planet1: p.planet1, angle1: p.angle1, planet2: p.planet2, angle2: p.angle2, latitude: p.latitude };
-    return { ...withLongitude(base, p.longitude), isLatitudeCircle: p.is_latitude_circle };
-  });
+  (lines ?? []).map((p) => withoutAbsentLongitude(camelParanLineResult(p)));
 
 export function toAstroLinesResult(r: EngineLineResult, resolvedBirth: ResolvedBirth, backend: CalculationBackend): AstroLinesResult {
-  return {
-    resolvedBirth,
-    julianDate: r.julian_date,
-    gmst: r.gmst,
-    planetaryPositions: (r.planetary_positions ?? []).map((p) => ({
-      planet: p.planet,
-      rightAscension: p.right_ascension,
-      declination: p.declination,
-      eclipticLongitude: p.ecliptic_longitude,
-    })),
-    planetaryLines: toPlanetaryLines(r.planetary_lines),
-    aspectLines: toAspectLines(r.aspect_lines),
-    paranLines: toParanLines(r.paran_lines),
-    zenithPoints: (r.zenith_points ?? []).map((z) => ({
-      planet: z.planet,
-      latitude: z.latitude,
-      longitude: z.longitude,
-      declination: z.declination,
-      maxAltitude: z.max_altitude,
-    })),
-    calculationBackend: backend,
-    calculationTime: r.calculation_time,
-  };
+  // the line lists are adapted as above (a missing list reads as empty); the engine's own backend
+  // name gives way to the path that computed the result, named just before the calculation time
+  const { backend: _engine, calculationTime, ...plain } = camelAstroResult(r as AstroResult, {
+    planetary_lines: toPlanetaryLines,
+    aspect_lines: toAspectLines,
+    paran_lines: toParanLines,
+  });
+  return { resolvedBirth, ...plain, calculationBackend: backend, calculationTime };
 }
 
+// The transit overlay keeps only the lines and the moment.
 export const toTransitLines = (r: EngineLineResult): TransitLines => ({
   planetaryLines: toPlanetaryLines(r.planetary_lines),
   aspectLines: toAspectLines(r.aspect_lines),
@@ -124,87 +117,27 @@ export const toTransitLines = (r: EngineLineResult): TransitLines => ({
   julianDate: r.julian_date,
 });
 
-/** Band rows as triples and ring points as [lng, lat] (the order polygon layers take). */
-export const toUncertaintyBands = (r: UncertaintyBandsResult): UncertaintyBands => ({
-  julianDate: r.julian_date,
-  minutes: r.uncertainty_minutes,
-  bands: (r.bands ?? []).map((b) => ({
-    planet: b.planet,
-    lineType: b.line_type,
-    color: b.color,
-    rows: (b.rows ?? []).map((row): [number, number, number] => [row.lat, row.west, row.east]),
-    rings: (b.rings ?? []).map((ring) => pairs(ring.points as readonly GlobePointRecord[] | Float64Array).map(([lat, lng]): [number, number] => [lng, lat])),
-  })),
-});
+// rows: {lat, west, east} become triples; rings: points become [lng, lat] (the order polygon layers take).
+const bandRows = (rows: readonly BandRow[] | undefined) => (rows ?? []).map((row): [number, number, number] => [row.lat, row.west, row.east]);
+const bandRings = (rings: readonly BandRing[] | undefined) =>
+  (rings ?? []).map((ring) => pairs(ring.points as readonly GlobePointRecord[] | Float64Array).map(([lat, lng]): [number, number] => [lng, lat]));
 
-export const toLocalSpaceResult = (r: LocalSpaceResultData): LocalSpaceResult => ({
-  birthLocation: { lat: r.birth_latitude, lng: r.birth_longitude },
-  lines: (r.lines ?? []).map((l) => ({
-    planet: l.planet,
-    azimuth: l.azimuth,
-    altitude: l.altitude,
-    points: pairs(l.points),
-    direction: l.direction,
-    color: l.color,
-  })),
-  julianDate: r.julian_date,
-  calculationTime: r.calculation_time,
-});
+export function toUncertaintyBands(r: UncertaintyBandsResult): UncertaintyBands {
+  // uncertainty_minutes is the interface's `minutes`, after the julian date
+  const { julianDate, uncertaintyMinutes, ...rest } = camelUncertaintyBandsResult(r, {
+    bands: (bands) => (bands ?? []).map((b) => camelUncertaintyBandResult(b, { rows: bandRows, rings: bandRings })),
+  });
+  return { julianDate, minutes: uncertaintyMinutes, ...rest };
+}
 
-export const toNatalChart = (c: NatalChartResult): NatalChart => ({
-  ascendant: c.ascendant,
-  midheaven: c.midheaven,
-  descendant: c.descendant,
-  imumCoeli: c.imum_coeli,
-  houseCusps: [...c.house_cusps],
-  houseSystem: c.house_system,
-  planets: (c.planets ?? []).map((p) => ({
-    planet: p.planet,
-    longitude: p.longitude,
-    longitudeSidereal: p.longitude_sidereal,
-    signIndex: p.sign_index,
-    signName: p.sign_name,
-    degreeInSign: p.degree_in_sign,
-    retrograde: p.retrograde,
-    house: p.house,
-  })),
-  zodiacType: c.zodiac_type,
-  ayanamsa: c.ayanamsa,
-  julianDate: c.julian_date,
-  localSiderealTime: c.local_sidereal_time,
-  obliquity: c.obliquity,
-  calculationTime: c.calculation_time,
-});
+export function toLocalSpaceResult(r: LocalSpaceResultData): LocalSpaceResult {
+  // birth_latitude and birth_longitude become one birthLocation, first
+  const { birthLatitude, birthLongitude, ...rest } = camelLocalSpaceResultData(r, {
+    lines: (lines) => (lines ?? []).map((l) => camelLocalSpaceLineResult(l, { points })),
+  });
+  return { birthLocation: { lat: birthLatitude, lng: birthLongitude }, ...rest };
+}
 
-export const toRelocationChart = (c: RelocationChartResult): RelocationChart => ({
-  originalLat: c.original_lat,
-  originalLng: c.original_lng,
-  relocatedLat: c.relocated_lat,
-  relocatedLng: c.relocated_lng,
-  originalAscendant: c.original_ascendant,
-  originalMidheaven: c.original_midheaven,
-  originalDescendant: c.original_descendant,
-  originalIc: c.original_ic,
-  originalHouseCusps: [...c.original_house_cusps],
-  relocatedAscendant: c.relocated_ascendant,
-  relocatedMidheaven: c.relocated_midheaven,
-  relocatedDescendant: c.relocated_descendant,
-  relocatedIc: c.relocated_ic,
-  relocatedHouseCusps: [...c.relocated_house_cusps],
-  ascendantShift: c.ascendant_shift,
-  midheavenShift: c.midheaven_shift,
-  planets: (c.planets ?? []).map((p) => ({
-    planet: p.planet,
-    longitude: p.longitude,
-    signName: p.sign_name,
-    degreeInSign: p.degree_in_sign,
-    originalHouse: p.original_house,
-    relocatedHouse: p.relocated_house,
-    houseChanged: p.house_changed,
-  })),
-  houseSystem: c.house_system,
-  zodiacType: c.zodiac_type,
-  ayanamsa: c.ayanamsa,
-  julianDate: c.julian_date,
-  calculationTime: c.calculation_time,
-});
+export const toNatalChart = (c: NatalChartResult): NatalChart => camelNatalChartResult(c);
+
+export const toRelocationChart = (c: RelocationChartResult): RelocationChart => camelRelocationChartResult(c);
