@@ -12,6 +12,7 @@ import {
   type OverallRanking,
   type ScoutCategory,
 } from './types';
+import { camelCityRanking } from '../engine/generated/engineRecordsCamel';
 
 /** Weight of a challenging category in the overall total (the same in every mode). */
 export const CHALLENGING_WEIGHT = 0.5;
@@ -28,22 +29,24 @@ export interface CityInfo {
 export const cityId = (name: string, country: string, lat: number, lng: number) => `${name}\u0000${country}\u0000${lat.toFixed(4)}\u0000${lng.toFixed(4)}`;
 
 export function toCityRanking(r: EngineCityRanking, info: ReadonlyMap<string, CityInfo>): CityRanking {
-  const tops = r.top_influences.map(([planet, angle, distanceKm]) => ({ planet, angle, distanceKm }));
+  const city = info.get(cityId(r.city_name, r.country, r.latitude, r.longitude));
+  const { topInfluences, nature, admin1, ...plain } = camelCityRanking(r, {
+    // benefit_score: whole points, as the lists sort and show it
+    benefit_score: Math.round,
+  });
   return {
-    cityName: r.city_name,
-    country: r.country,
-    latitude: r.latitude,
-    longitude: r.longitude,
-    population: info.get(cityId(r.city_name, r.country, r.latitude, r.longitude))?.population ?? 0,
-    benefitScore: Math.round(r.benefit_score),
-    intensityScore: r.intensity_score,
-    volatilityScore: r.volatility_score,
-    mixedFlag: r.mixed_flag,
-    influenceCount: tops.length,
-    nature: (r.nature as Nature) ?? 'mixed',
-    topInfluences: tops,
-    minDistanceKm: tops.length ? Math.min(...tops.map((t) => t.distanceKm)) : 0,
-    admin1: r.admin1 ?? info.get(cityId(r.city_name, r.country, r.latitude, r.longitude))?.admin1 ?? null,
+    ...plain,
+    // population: from the city list (the engine does not carry it)
+    population: city?.population ?? 0,
+    // influence_count: the top influences the engine kept
+    influenceCount: topInfluences.length,
+    // nature: one of the three the engine writes
+    nature: (nature as Nature) ?? 'mixed',
+    topInfluences,
+    // min_distance_km: the nearest top influence (0 without)
+    minDistanceKm: topInfluences.length ? Math.min(...topInfluences.map((t) => t.distanceKm)) : 0,
+    // admin1: the engine's region, else the city list's, else none
+    admin1: admin1 ?? city?.admin1 ?? null,
   };
 }
 

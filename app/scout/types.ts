@@ -1,5 +1,6 @@
 // The scout's records: what the workers are sent, what they answer, and what the panel shows.
 import type { CityRanking as EngineCityRanking } from '../engine/generated/engineRecords';
+import type { CamelCityRanking, CamelTopInfluence } from '../engine/generated/engineRecordsCamel';
 
 export type { EngineCityRanking };
 
@@ -47,30 +48,18 @@ export interface ZenithData {
 
 export type Nature = 'beneficial' | 'challenging' | 'mixed';
 
-export interface TopInfluence {
-  planet: string;
-  angle: string;
-  distanceKm: number;
-}
+/** A top influence as the panel reads it: the engine's [planet, angle, distance_km] by name. */
+export type TopInfluence = CamelTopInfluence;
 
-/** One scored city of a category. */
-export interface CityRanking {
-  cityName: string;
-  country: string;
-  latitude: number;
-  longitude: number;
+/** One scored city of a category: the engine's ranking record with what the panel adds. */
+export type CityRanking = Omit<CamelCityRanking, 'nature' | 'admin1'> & {
   population: number;
-  benefitScore: number;
-  intensityScore: number;
-  volatilityScore: number;
-  mixedFlag: boolean;
   influenceCount: number;
   nature: Nature;
-  topInfluences: TopInfluence[];
   minDistanceKm: number;
   /** region from the city list, carried for the panel */
   admin1?: string | null;
-}
+};
 
 export interface LocationInfluence {
   planet: string;
