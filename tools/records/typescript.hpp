@@ -10,7 +10,7 @@
 // own converters (a missing list reads as empty), number lists are copied, point lists are
 // carried as they came, and an absent optional of a host value stays absent. A converter takes
 // adapters by engine key for the fields the interface changes; `engineRecordFields` lists
-// every record's fields with their kinds.
+// every record's form and fields with their kinds.
 #pragma once
 
 #include <string>
@@ -126,15 +126,18 @@ void declare_camel(Output& out) {
     s += "  } as never;\n}\n";
   }
   std::string& t = out.fields;
-  t += "  " + name + ": [\n";
+  constexpr const char* form = kRecord<R>.form == RecordForm::HostTuple    ? "host tuple"
+                               : kRecord<R>.form == RecordForm::HostObject ? "host object"
+                                                                            : "object";
+  t += "  " + name + ": {\n    form: '" + form + "',\n    fields: [\n";
   for_each_field<R>([&](const auto& f) {
     using T = field_type<decltype(f)>;
-    t += "    { key: '" + std::string(f.key) + "', camel: '" + camel_key(f.key) + "', kind: '" + kind_name<T>() + "'";
+    t += "      { key: '" + std::string(f.key) + "', camel: '" + camel_key(f.key) + "', kind: '" + kind_name<T>() + "'";
     if constexpr (kFieldKind<T> == FieldKind::Points || kFieldKind<T> == FieldKind::Records)
       t += ", record: '" + std::string(kRecord<list_element<T>>.name) + "'";
     t += " },\n";
   });
-  t += "  ],\n";
+  t += "    ],\n  },\n";
 }
 
 template <DescribedRecord R>
@@ -217,7 +220,7 @@ std::string camel_typescript_module(List<R...>, std::string_view records_module)
       "  [K in keyof C]: N[K] extends keyof A ? (A[N[K]] extends (value: never) => infer T ? T : never) : C[K];\n"
       "};\n";
   text += out.camel;
-  text += "\n/** Every record's fields in order: engine key, camelCase key, kind, and the record a list holds. */\n";
+  text += "\n/** Every record's form and fields in order: engine key, camelCase key, kind, and the record a list holds. */\n";
   text += "export const engineRecordFields = {\n" + out.fields + "} as const;\n";
   return text;
 }
