@@ -3,7 +3,7 @@
 // they took ~5 MB and most of a cache hit's time to read back, packed about a fifth of that.
 // Packing is exact: a list whose numbers do not fit (an integer field that is not one) is stored
 // as records, and records stored by earlier versions are read as they are.
-import type { CategoryLocation, CategoryResult, CountryGroup, OverallRanking, ScoutCategory } from './types';
+import type { CategoryLocation, CategoryResult, CountryGroup, OverallRanking, RankedCity, ScoutCategory } from './types';
 
 export interface Packed {
   packed: 1;
@@ -51,7 +51,7 @@ class Writer {
     if (code < 0) this.exact = false;
     this.int(code);
   }
-  city(c: CategoryLocation['city']) {
+  city(c: RankedCity) {
     this.text(c.name);
     this.text(c.country);
     this.text(c.admin1);
@@ -87,7 +87,7 @@ class Reader {
   str(): string {
     return this.text() ?? '';
   }
-  city(): CategoryLocation['city'] {
+  city(): RankedCity {
     const name = this.str();
     const country = this.str();
     const admin1 = this.text();

@@ -70,8 +70,18 @@ export interface LocationInfluence {
   description: string;
 }
 
+/** A ranked city as the panel's lists hold it. */
+export interface RankedCity {
+  name: string;
+  country: string;
+  lat: number;
+  lng: number;
+  population: number;
+  admin1: string | null;
+}
+
 export interface CategoryLocation {
-  city: { name: string; country: string; lat: number; lng: number; population: number; admin1: string | null };
+  city: RankedCity;
   category: ScoutCategory;
   nature: 'beneficial' | 'challenging';
   overallScore: number;
@@ -104,7 +114,7 @@ export interface CategoryScore {
 }
 
 export interface OverallRanking {
-  city: { name: string; country: string; lat: number; lng: number; population: number; admin1: string | null };
+  city: RankedCity;
   totalScore: number;
   averageScore: number;
   categoryScores: CategoryScore[];
