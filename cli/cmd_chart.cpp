@@ -19,7 +19,7 @@ std::string ayanamsa_list() {
   return out;
 }
 
-const std::string kCommonHelp = moment_help("birth", true) +
+const std::string kCommonHelp = moment_help("birth", true) + kChartHelp +
     "  --house-system NAME    placidus (default), koch, regiomontanus, campanus, porphyry,\n"
     "                         morinus, equal, whole_sign; any letter case\n"
     "  --sidereal             sidereal zodiac (Lahiri unless --ayanamsa says otherwise)\n"
@@ -58,7 +58,7 @@ ChartRequest read_request(const Options& o) {
 }
 
 int run_chart(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kEngineValued, kValued}, {kMomentFlags, kEngineFlags, kFlags});
+  const Options o(args, {kMomentValued, kChartValued, kEngineValued, kValued}, {kMomentFlags, kEngineFlags, kFlags});
   const ChartRequest r = read_request(o);
   std::cout << chart_to_json(calculate_natal_chart_utc(r.lat, r.lng, r.jd_utc(), r.house_system, r.sidereal,
                                                        r.ayanamsa))
@@ -67,7 +67,7 @@ int run_chart(const std::vector<std::string>& args) {
 }
 
 int run_relocate(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kEngineValued, kValued, {"to-lat", "to-lng"}},
+  const Options o(args, {kMomentValued, kChartValued, kEngineValued, kValued, {"to-lat", "to-lng"}},
                   {kMomentFlags, kEngineFlags, kFlags});
   const double to_lat = o.number("to-lat", -90, 90), to_lng = o.number("to-lng", -180, 180);
   const ChartRequest r = read_request(o);
@@ -81,7 +81,8 @@ int run_relocate(const std::vector<std::string>& args) {
 
 void register_cmd_chart(CommandTable& t) {
   t.add({"chart", "natal chart: angles, house cusps, the bodies' signs and houses (JSON)",
-         std::string("usage: lineatlas chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG [options]\n\n"
+         std::string("usage: lineatlas chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG [options]\n"
+                     "       lineatlas chart --chart FILE [--name NAME] [options]\n\n"
                      "Prints the natal chart as JSON: ascendant, midheaven, descendant, imum_coeli,\n"
                      "house_cusps (houses 1-12), house_system, planets (Sun ... SouthNode with longitude,\n"
                      "sign, degree in sign and house), zodiac_type, ayanamsa (sidereal only), julian_date\n"
@@ -94,7 +95,8 @@ void register_cmd_chart(CommandTable& t) {
          run_chart});
   t.add({"relocate", "the birth chart's angles and houses recomputed for another place (JSON)",
          std::string("usage: lineatlas relocate --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
-                     "                          --to-lat DEG --to-lng DEG [options]\n\n"
+                     "                          --to-lat DEG --to-lng DEG [options]\n"
+                     "       lineatlas relocate --chart FILE [--name NAME] --to-lat DEG --to-lng DEG [options]\n\n"
                      "Keeps the birth moment and the bodies, recomputes ascendant, midheaven and house cusps\n"
                      "at the new place, and prints both sets with the shifts and each body's original and\n"
                      "relocated house as JSON. Angles in degrees.\n\n"

@@ -71,7 +71,7 @@ double parse_uncertainty(const std::string& text) {
 }
 
 int run_lines(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kEngineValued, {"step", "format", "uncertainty"}},
+  const Options o(args, {kMomentValued, kChartValued, kEngineValued, {"step", "format", "uncertainty"}},
                   {kMomentFlags, kEngineFlags});
   const Format f = format_option(o);
   const double step = step_option(o);
@@ -138,8 +138,9 @@ void register_cmd_lines(CommandTable& t) {
          "usage: lineatlas lines --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
          "                       [--zone NAME | --utc] [--step DEG] [--uncertainty DURATION]\n"
          "                       [--format json|geojson]\n"
-         "                       [--kernel FILE]... [--verbose]\n\n" +
-             moment_help("birth", true) +
+         "                       [--kernel FILE]... [--verbose]\n"
+         "       lineatlas lines --chart FILE [--name NAME] [options]\n\n" +
+             moment_help("birth", true) + kChartHelp +
              "  --step DEG             longitude step of the horizon curves, 0.01-30 (default 1)\n"
              "  --uncertainty DURATION the birth time is known to ± this much (90s, 15m, 1h, 1.5h; a plain\n"
              "                         number is minutes; at most 12h): adds a band per angular line covering\n"

@@ -24,7 +24,8 @@ namespace sc = lineatlas::scout;
 
 const std::string kHelp = std::string(
     "usage: lineatlas scout (--lines FILE | --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
-    "                       [--zone NAME | --utc] [--kernel FILE]... [--verbose])\n"
+    "                       [--zone NAME | --utc] [--kernel FILE]... [--verbose]\n"
+    "                       | --chart FILE [--name NAME] [--kernel FILE]... [--verbose])\n"
     "                       [--cities FILE] [--category NAME|all] [--sort benefit|intensity|balanced]\n"
     "                       [--min-population N] [--limit N] [--format json|csv|geojson]\n"
     "                       [--config balanced|relaxed|high_precision|FILE] [--zenith FILE] [--fast]\n"
@@ -34,7 +35,7 @@ const std::string kHelp = std::string(
     "  --lines FILE       a JSON list of lines: {planet, angle, rating (1-5), aspect (or null),\n"
     "                     points: [[lat, lon], ...]}\n"
     "or a birth moment and place, whose chart's planetary and aspect lines are computed and rated\n"
-    "as the studio does:\n") + moment_help("birth", true) + kEngineHelp + "\n" +
+    "as the studio does:\n") + moment_help("birth", true) + kChartHelp + kEngineHelp + "\n" +
     "  --cities FILE      a JSON list of {name, country, lat, lon, admin1?} or the shipped city list\n"
     "                     format; default: the shipped list (build/data/geonames-cities.json)\n"
     "  --category NAME    career, love, health, home, wellbeing, wealth or all (default all)\n"
@@ -128,7 +129,7 @@ std::string num(double d) {
 
 int run(const std::vector<std::string>& args) {
   Options o(args,
-            {kMomentValued, kEngineValued,
+            {kMomentValued, kChartValued, kEngineValued,
              {"lines", "cities", "category", "sort", "min-population", "limit", "format", "config", "zenith"}},
             {kMomentFlags, kEngineFlags, {"fast"}});
 
@@ -154,12 +155,12 @@ int run(const std::vector<std::string>& args) {
   std::vector<sc::LineData> lines;
   std::vector<sc::ZenithData> zenith;
   if (o.has("lines")) {
-    for (const char* other : {"date", "time", "lat", "lng", "zone", "tz", "utc", "kernel", "verbose"})
+    for (const char* other : {"date", "time", "lat", "lng", "zone", "tz", "utc", "chart", "name", "kernel", "verbose"})
       if (o.has(other))
         throw UsageError(std::string("--") + other + " belongs to a chart computed from --date; with --lines FILE the lines are given");
     sc::Value v = read_json_file(*o.get("lines"), "Failed to parse lines: ");
     lines = sc::parse_lines_arg(v);
-  } else if (o.has("date")) {
+  } else if (o.has("date") || o.has("chart") || o.has("name")) {
     const Moment m = read_moment(o, true);
     apply_kernel_options(o);
     report_verbose(o, m);
@@ -171,7 +172,7 @@ int run(const std::vector<std::string>& args) {
     zenith = sc::scout_zenith_from(chart);
 #endif
   } else {
-    throw UsageError("give the lines with --lines FILE or a birth moment with --date, --time, --lat and --lng");
+    throw UsageError("give the lines with --lines FILE or a birth moment with --date, --time, --lat and --lng (or --chart FILE)");
   }
   if (auto z = o.get("zenith")) zenith = sc::read_zenith(read_json_file(*z, "Failed to parse zenith points: "));
 

@@ -1,5 +1,6 @@
 #include "cli/moment.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,14 +36,105 @@ std::string moment_help(const std::string& what, bool place_required) {
   return h;
 }
 
+const std::vector<std::string> kChartValued = {"chart", "name"};
+const char* const kChartHelp =
+    "  --chart FILE           the birth of a chart file (.lineatlas.json, .csv or .aaf) instead of\n"
+    "                         --date, --time, --lat, --lng and --zone: the first chart, or\n"
+    "  --name NAME            the chart of that name\n";
+
 namespace {
 
 // The zone option under the name the user typed, for messages.
 std::string zone_option(const Options& o) { return o.has("zone") ? "--zone" : "--tz"; }
 
+// A wall clock at a place, in the named zone or ("") the zone found there.
+Moment wallclock_at_place(double lat, double lng, const Date& d, const Time& t, const std::string& zone) {
+  Moment m;
+  m.lat = lat;
+  m.lng = lng;
+  m.has_place = true;
+  m.local_jd = to_julian_date(d.year, d.month, d.day, t.hour, t.minute, t.second);
+  m.zone = zone.empty() ? get_timezone_from_coords(lat, lng) : zone;
+  // The engine's one conversion from a wall clock to UTC (the zone by name, else the zone at
+  // the place, else the longitude offset).
+  m.jd_utc = local_wallclock_to_julian_date_utc(lat, lng, d.year, d.month, d.day, t.hour, t.minute, t.second, zone);
+  return m;
+}
+
 }  // namespace
 
+Moment moment_of_chart(const ChartEntry& c) {
+  Moment m = wallclock_at_place(c.latitude, c.longitude, c.date, c.clock(), c.zone);
+  if (c.jd_utc) m.jd_utc = *c.jd_utc;
+  return m;
+}
+
+ChartFileContents read_chart_file(std::string_view text, ChartFormat format) {
+  return read_chart_file(text, format, [](std::string_view z) { return TzDatabase::builtin().contains(z); });
+}
+
+std::string read_text_file(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw UsageError("cannot read '" + path + "'");
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw UsageError("cannot read '" + path + "'");
+  return text;
+}
+
+ChartFileContents load_chart_file(const std::string& path) {
+  const ChartFormat f = chart_format_of_path(path);
+  ChartFileContents c = read_chart_file(read_text_file(path), f);
+  if (c.refused) throw UsageError(path + ": " + *c.refused);
+  return c;
+}
+
+ChartEntry chart_from_file(const std::string& path, const std::optional<std::string>& name) {
+  ChartFileContents c = load_chart_file(path);
+  if (c.charts.empty()) {
+    std::string why = c.problems.empty() ? "" : " (" + c.problems[0].where + ": " + c.problems[0].reason + ")";
+    throw UsageError("no chart could be read from '" + path + "'" + why);
+  }
+  if (!name) return c.charts.front();
+  auto folded = [](std::string s) {
+    const auto b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    s = b == std::string::npos ? "" : s.substr(b, e - b + 1);
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+  };
+  for (const ChartEntry& e : c.charts)
+    if (e.name == *name) return e;
+  for (const ChartEntry& e : c.charts)
+    if (folded(e.name) == folded(*name)) return e;
+  std::string names;
+  std::size_t shown = 0;
+  for (const ChartEntry& e : c.charts) {
+    if (shown == 20) {
+      names += ", and " + std::to_string(c.charts.size() - shown) + " more";
+      break;
+    }
+    names += (shown++ ? ", " : "") + e.name;
+  }
+  throw UsageError("no chart named '" + *name + "' in '" + path + "'; it holds: " + names);
+}
+
+std::string utc_text(double jd_utc) {
+  const auto utc_seconds = static_cast<std::int64_t>(std::llround((jd_utc - 2440587.5) * 86400.0));
+  const CivilTime u = civil_from_seconds(utc_seconds);
+  char iso[48];
+  std::snprintf(iso, sizeof iso, "%04lld-%02u-%02uT%02u:%02u:%02uZ", static_cast<long long>(u.year), u.month, u.day,
+                u.hour, u.minute, u.second);
+  return iso;
+}
+
 Moment read_moment(const Options& o, bool place_required) {
+  if (o.has("chart")) {
+    for (const char* other : {"date", "time", "lat", "lng", "zone", "tz", "utc"})
+      if (o.has(other))
+        throw UsageError(std::string("give the birth either with --chart FILE or with --") + other + " and the like, not both");
+    return moment_of_chart(chart_from_file(*o.get("chart"), o.get("name")));
+  }
+  if (o.has("name")) throw UsageError("--name picks a chart of --chart FILE; give the file too");
   const Date d = parse_date(o.require("date"));
   const Time t = parse_time(o.require("time"));
   Moment m;
@@ -57,6 +149,7 @@ Moment read_moment(const Options& o, bool place_required) {
     if (zone) throw UsageError("give either --utc or " + zone_option(o) + ", not both");
     m.utc = true;
     m.jd_utc = to_julian_date(d.year, d.month, d.day, t.hour, t.minute, t.second);
+    m.local_jd = m.jd_utc;
     return m;
   }
   if (zone) {
@@ -67,16 +160,13 @@ Moment read_moment(const Options& o, bool place_required) {
     if (!m.has_place && !resolve_wallclock(*zone, d.year, d.month, d.day, t.hour, t.minute, t.second))
       throw UsageError("the local time " + o.require("time") + " does not exist in " + *zone + " on " +
                        o.require("date") + " (the clocks skipped it); give --lat and --lng or another time");
-    m.zone = *zone;
   } else if (!m.has_place) {
     throw UsageError("say how to read --time: --lat and --lng (the zone at that place), --zone NAME or --utc");
-  } else {
-    m.zone = get_timezone_from_coords(m.lat, m.lng);
   }
-  // The engine's one conversion from a wall clock to UTC (the zone by name, else the zone at
-  // the place, else the longitude offset).
-  m.jd_utc = local_wallclock_to_julian_date_utc(m.lat, m.lng, d.year, d.month, d.day, t.hour, t.minute, t.second,
-                                                zone ? *zone : std::string());
+  if (m.has_place) return wallclock_at_place(m.lat, m.lng, d, t, zone.value_or(""));
+  m.zone = *zone;
+  m.local_jd = to_julian_date(d.year, d.month, d.day, t.hour, t.minute, t.second);
+  m.jd_utc = local_wallclock_to_julian_date_utc(m.lat, m.lng, d.year, d.month, d.day, t.hour, t.minute, t.second, *zone);
   return m;
 }
 
@@ -118,21 +208,11 @@ std::string sources_json(double jd_utc) {
 
 void report_verbose(const Options& o, const Moment& m) {
   if (!o.has("verbose")) return;
-  const auto utc_seconds = static_cast<std::int64_t>(std::llround((m.jd_utc - 2440587.5) * 86400.0));
-  const CivilTime u = civil_from_seconds(utc_seconds);
-  char iso[48];
-  std::snprintf(iso, sizeof iso, "%04lld-%02u-%02uT%02u:%02u:%02uZ", static_cast<long long>(u.year), u.month, u.day,
-                u.hour, u.minute, u.second);
   nlohmann::ordered_json moment;
   moment["jd_utc"] = m.jd_utc;
-  moment["utc"] = iso;
+  moment["utc"] = utc_text(m.jd_utc);
   moment["zone"] = m.utc ? "UTC" : m.zone;
-  if (o.has("date") && o.has("time")) {
-    const Date d = parse_date(*o.get("date"));
-    const Time t = parse_time(*o.get("time"));
-    const double local = to_julian_date(d.year, d.month, d.day, t.hour, t.minute, t.second);
-    moment["offset_hours"] = std::round((local - m.jd_utc) * 86400.0) / 3600.0;
-  }
+  if (m.local_jd) moment["offset_hours"] = std::round((*m.local_jd - m.jd_utc) * 86400.0) / 3600.0;
   std::cerr << "moment " << moment.dump() << "\n" << "sources " << sources_json(m.jd_utc) << "\n";
 }
 

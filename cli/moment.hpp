@@ -5,9 +5,11 @@
 // command takes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/chart_files.hpp"
 #include "cli/commands.hpp"
 
 namespace lineatlas::cli {
@@ -18,6 +20,7 @@ struct Moment {
   double lat = 0, lng = 0;  // the place, when given
   std::string zone;         // the zone the clock was read in; "" for UTC or the longitude offset
   bool utc = false;         // --utc (or --jd): the clock is UTC
+  std::optional<double> local_jd;  // the wall clock as read (a Julian date of its own calendar)
 };
 
 // Options read by read_moment. --tz is the older name of --zone, kept for scripts.
@@ -26,9 +29,30 @@ extern const std::vector<std::string> kMomentFlags;
 // Their --help lines; `what` names the moment ("birth" or "transit").
 std::string moment_help(const std::string& what, bool place_required);
 
+// --chart FILE [--name NAME]: the birth of a chart file instead of the options above (chart,
+// lines, relocate and scout take them).
+extern const std::vector<std::string> kChartValued;
+extern const char* const kChartHelp;
+
 // Reads --date, --time, --lat, --lng, --zone (or --tz), --utc. Without a place (allowed when
-// place_required is false) the clock must be named by --zone or --utc.
+// place_required is false) the clock must be named by --zone or --utc. With --chart the moment
+// is the chart's, read exactly as the same date, time, place and zone given as options.
 Moment read_moment(const Options& o, bool place_required);
+
+// A chart's moment: its #B93 Julian date when it has one, else its date and time on the clock
+// of its zone, or of the zone found at its place.
+Moment moment_of_chart(const ChartEntry& c);
+
+// The whole text of a file; a usage error names a file that cannot be read.
+std::string read_text_file(const std::string& path);
+// The charts of a file (format by extension); a file refused whole is a usage error.
+ChartFileContents load_chart_file(const std::string& path);
+// The chart of a file by name (trimmed, then any case), or its first chart; an unknown name is
+// a usage error listing the names the file holds.
+ChartEntry chart_from_file(const std::string& path, const std::optional<std::string>& name);
+
+// "YYYY-MM-DDTHH:MM:SSZ" of a UTC Julian date, to the second.
+std::string utc_text(double jd_utc);
 
 // --kernel FILE (repeatable) and --verbose.
 extern const std::vector<std::string> kEngineValued;
