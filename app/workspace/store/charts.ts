@@ -5,7 +5,8 @@ import { guestChartShell, readGuestChart } from './guestChart';
 import { entryPlace } from './pendingBirth';
 import { DEFAULT_NAME, type BirthChart, type Person, type PersonLocation, type QuickBirthEntry } from './types';
 
-export type ChartFields = Partial<Omit<BirthChart, 'id' | 'user_id' | 'created_at' | 'updated_at'>>;
+export type { ChartFields } from '../../library/chart';
+import type { ChartFields } from '../../library/chart';
 
 export function loadCharts(): BirthChart[] {
   const c = readGuestChart();

@@ -30,23 +30,7 @@ export interface ProjectSummary {
   created_at?: string | undefined;
 }
 
-export interface BirthChart {
-  id: string;
-  user_id: string;
-  name: string;
-  birth_date: string | null;
-  birth_time: string | null;
-  latitude: number | null;
-  longitude: number | null;
-  city_name: string | null;
-  timezone: string | null;
-  is_default: boolean;
-  gender: string | null;
-  avatar_seed: string | null;
-  avatar_url: string | null;
-  created_at: string;
-  updated_at: string;
-}
+export type { BirthChart } from '../../library/chart';
 
 export interface FavoriteCity {
   id: string;
