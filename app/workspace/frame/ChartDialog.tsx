@@ -1,15 +1,32 @@
-// "My Birth Charts": the saved charts (a guest has one), edit, delete, and "New Chart".
-import { useState } from 'react';
+// "My Birth Charts": the chart library. Found by name or place, sorted by name, date added or
+// birth date, each chart with its birth and picture; open, edit (rename), duplicate, delete, and
+// "New Chart". The list draws only the rows in view, so a library of thousands scrolls and
+// searches at once.
+import { useMemo, useState } from 'react';
+import type { BirthChart, ChartFields } from '../../library/chart';
+import { birthSummary, CHART_SORTS, listCharts, rowWindow, type ChartSort } from '../../library/listing';
 import { useEscape } from '../../shared/escape';
 import { LocationInput } from '../entry/LocationInput';
-import type { BirthChart } from '../store/types';
-import type { ChartFields } from '../store/charts';
+import { avatarDataUrl, avatarStyle } from '../store/avatar';
+
+/** A row of the list, and the list's own height (about seven rows). */
+const ROW_PX = 64;
+const LIST_PX = 7 * ROW_PX;
+
+function ChartPicture({ chart }: { chart: BirthChart }) {
+  const src = useMemo(
+    () => chart.avatar_url || (chart.avatar_seed ? avatarDataUrl(chart.avatar_seed, avatarStyle(chart.birth_date ?? undefined, chart.gender ?? undefined)) : null),
+    [chart.avatar_url, chart.avatar_seed, chart.birth_date, chart.gender],
+  );
+  return src ? <img src={src} alt="" width={36} height={36} className="chart-picture" /> : <span className="chart-picture" aria-hidden />;
+}
 
 export function ChartDialog({
   charts,
   currentId,
   onSelect,
   onUpdate,
+  onDuplicate,
   onDelete,
   onNew,
   onClose,
@@ -18,12 +35,18 @@ export function ChartDialog({
   currentId: string | null;
   onSelect: (chart: BirthChart) => void;
   onUpdate: (id: string, fields: ChartFields) => Promise<boolean> | boolean;
-  onDelete: (id: string) => void;
+  onDuplicate: (chart: BirthChart) => void;
+  onDelete: (chart: BirthChart) => void;
   onNew: () => void;
   onClose: () => void;
 }) {
   const [editing, setEditing] = useState<BirthChart | null>(null);
   const [saving, setSaving] = useState(false);
+  const [query, setQuery] = useState('');
+  const [sort, setSort] = useState<ChartSort>('name');
+  const [scrollTop, setScrollTop] = useState(0);
+  const shown = useMemo(() => listCharts(charts, query, sort), [charts, query, sort]);
+  const [first, end] = rowWindow(scrollTop, LIST_PX, ROW_PX, shown.length);
   // Escape leaves the chart being edited first, then the dialog.
   useEscape(() => (editing ? setEditing(null) : onClose()));
 
@@ -85,22 +108,61 @@ export function ChartDialog({
                 <p className="hint">Set your birth data on the globe to save a chart</p>
               </div>
             ) : (
-              <ul className="chart-list">
-                {charts.map((c) => (
-                  <li key={c.id} className={c.id === currentId ? 'current' : ''}>
-                    <button type="button" className="link-button" onClick={() => onSelect(c)}>
-                      {c.name}
-                    </button>
-                    {c.is_default && <span className="badge">Default</span>}
-                    <button type="button" className="ghost-button" onClick={() => setEditing(c)}>
-                      Edit Chart
-                    </button>
-                    <button type="button" className="ghost-button" onClick={() => onDelete(c.id)}>
-                      Delete
-                    </button>
-                  </li>
-                ))}
-              </ul>
+              <>
+                <div className="row library-tools">
+                  <input
+                    type="search"
+                    aria-label="Search charts"
+                    placeholder="Search by name or place"
+                    value={query}
+                    onChange={(e) => {
+                      setQuery(e.target.value);
+                      setScrollTop(0);
+                    }}
+                  />
+                  <label className="library-sort">
+                    <span>Sort by</span>
+                    <select value={sort} onChange={(e) => setSort(e.target.value as ChartSort)}>
+                      {CHART_SORTS.map((o) => (
+                        <option key={o.key} value={o.key}>
+                          {o.label}
+                        </option>
+                      ))}
+                    </select>
+                  </label>
+                </div>
+                <p className="hint" aria-live="polite">
+                  {shown.length === charts.length ? `${charts.length} chart${charts.length === 1 ? '' : 's'}` : `${shown.length} of ${charts.length} charts`}
+                </p>
+                <div className="library-scroll" style={{ maxHeight: LIST_PX }} onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)} data-view="chart-library">
+                  <ul className="chart-list library-list" aria-label="Charts" style={{ height: shown.length * ROW_PX }}>
+                    {shown.slice(first, end).map((c, i) => (
+                      <li key={c.id} className={c.id === currentId ? 'current' : ''} style={{ top: (first + i) * ROW_PX, height: ROW_PX }} aria-current={c.id === currentId ? 'true' : undefined} aria-label={c.name}>
+                        <ChartPicture chart={c} />
+                        <span className="library-entry">
+                          <button type="button" className="link-button" onClick={() => onSelect(c)}>
+                            {c.name}
+                          </button>
+                          {c.is_default && <span className="badge">Default</span>}
+                          {c.id === currentId && <span className="badge">On screen</span>}
+                          <small>{birthSummary(c)}</small>
+                        </span>
+                        <span className="library-actions">
+                          <button type="button" className="ghost-button" onClick={() => setEditing(c)}>
+                            Edit Chart
+                          </button>
+                          <button type="button" className="ghost-button" onClick={() => onDuplicate(c)}>
+                            Duplicate
+                          </button>
+                          <button type="button" className="ghost-button" onClick={() => onDelete(c)}>
+                            Delete
+                          </button>
+                        </span>
+                      </li>
+                    ))}
+                  </ul>
+                </div>
+              </>
             )}
             <div className="row end">
               <button type="button" className="ghost-button" onClick={onClose}>

@@ -1,11 +1,13 @@
 // The screen's wiring to the line controller, with a stand-in controller in place of the
 // engine bridge.
+import 'fake-indexeddb/auto';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Birth } from '../../birth/birth';
 import { resolvedBirth } from '../../birth/instant';
 import type { AstroLinesState, LineController } from '../../engine/engineBridge';
+import { closeLibraryForTests, LIBRARY_DB } from '../../library/library';
 import { KEYS } from '../../storage/localStore';
 
 class StandIn implements LineController {
@@ -38,7 +40,15 @@ const { WorkspaceScreen } = await import('./WorkspaceScreen');
 // The whole screen renders here: generous limits, so that a loaded machine gives the same result.
 const SETTLE = { timeout: 15_000 };
 
-beforeEach(() => localStorage.clear());
+// each case starts with an empty local store and an empty chart library
+beforeEach(async () => {
+  localStorage.clear();
+  await closeLibraryForTests();
+  await new Promise<void>((done) => {
+    const r = indexedDB.deleteDatabase(LIBRARY_DB);
+    r.onsuccess = r.onerror = r.onblocked = () => done();
+  });
+});
 afterEach(cleanup);
 
 describe('workspace screen and the line controller', { timeout: 30_000 }, () => {

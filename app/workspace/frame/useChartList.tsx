@@ -1,14 +1,25 @@
-// The saved charts in the workspace: the list (the guest chart mirrors the person), the chart on
-// screen, the toolbar's "My Charts" entries with "New Chart", the chart dialog, and a quick
-// entry saved as a chart.
-import { useCallback, useEffect, useState, type ReactNode } from 'react';
-import { applyQuickEntry, deleteChart, loadCharts, personFromChart, saveChart, updateChart, type ChartFields } from '../store/charts';
-import { syncGuestChart } from '../store/guestChart';
-import { notify } from '../store/notices';
+// The chart library in the workspace: every saved chart (IndexedDB), the chart on screen (its
+// "guest_birth_map" mirror follows the person), the toolbar's "My Charts" entries with "New
+// Chart", the library dialog, and a quick entry saved as a chart. "New Chart" always adds a
+// chart; a quick entry on a place while a chart is chosen updates that chart. A deleted chart
+// can be put back with "Undo".
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import type { BirthChart } from '../../library/chart';
+import { recentCharts } from '../../library/listing';
+import { deleteChart, loadCharts, mirrorChart, newChart, putChart, restoreChart, storedGuestChart, updateChart } from '../../library/library';
+import { applyQuickEntry, personFromChart } from '../store/charts';
+import { mirrorGuestChart, restoreGuestMirror, syncGuestChart } from '../store/guestChart';
+import { notify, UNDO_MS } from '../store/notices';
 import { storePendingBirth, takePendingBirth } from '../store/pendingBirth';
 import type { ProjectStore } from '../store/projects';
-import type { BirthChart, Person, QuickBirthEntry } from '../store/types';
+import type { Person, QuickBirthEntry } from '../store/types';
 import { ChartDialog } from './ChartDialog';
+
+export const LIBRARY_FAILED = 'The chart library could not be saved. Your chart is still on screen; try again.';
+
+/** The list with `chart` in it (its stored place kept when it is there already). */
+const withChart = (charts: BirthChart[], chart: BirthChart): BirthChart[] =>
+  charts.some((c) => c.id === chart.id) ? charts.map((c) => (c.id === chart.id ? { ...chart, is_default: c.is_default } : c)) : [...charts, chart];
 
 export interface ChartListInputs {
   store: ProjectStore;
@@ -23,13 +34,15 @@ export interface ChartListInputs {
 
 export interface ChartList {
   charts: BirthChart[];
-  /** the chart on screen: the one chosen from the list, else the guest chart that mirrors the person */
+  /** the chart on screen: the one chosen from the list, else the mirrored chart of the person */
   currentChartId: string | null;
   toolbarItems: ReactNode;
   dialog: ReactNode;
   openDialog(): void;
   /** saves a confirmed quick entry as the person and a chart; true when it was saved */
   applyEntry(entry: QuickBirthEntry): boolean;
+  /** saves a chart made elsewhere (a duo partner) in the library; the stored chart, or null */
+  addChart(chart: BirthChart): Promise<BirthChart | null>;
   /** the birth data was cleared: no chart is chosen any more */
   forgetChoice(): void;
 }
@@ -38,44 +51,108 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
   const [charts, setCharts] = useState<BirthChart[]>([]);
   const [selectedChartId, setSelectedChartId] = useState<string | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
+  // the quick entry was opened by "New Chart": its birth is a new chart
+  const asNew = useRef(false);
 
+  const reload = useCallback(async () => {
+    const all = await loadCharts();
+    if (all) setCharts(all);
+    else {
+      // a library that cannot be read still shows the chart on screen
+      const mirror = storedGuestChart();
+      setCharts(mirror ? [mirror] : []);
+    }
+  }, []);
   // read once the project is loaded (the caller loads it first)
-  useEffect(() => setCharts(loadCharts()), [projectId]);
-  // The guest chart follows the person and project name once loading has finished.
+  useEffect(() => void reload(), [projectId, reload]);
+  // The mirror follows the person and project name once loading has finished, and the library
+  // keeps the mirrored chart.
   useEffect(() => {
     if (!dataLoaded) return;
-    if (syncGuestChart(person ?? null, projectName)) setCharts(loadCharts());
-  }, [dataLoaded, person, projectName]);
+    if (!syncGuestChart(person ?? null, projectName)) return;
+    const mirror = storedGuestChart();
+    if (!mirror) return;
+    // listed at once, stored in the library after
+    setCharts((cs) => withChart(cs, mirror));
+    void mirrorChart(mirror).then(() => reload());
+  }, [dataLoaded, person, projectName, reload]);
 
-  const currentChartId = selectedChartId ?? (hasData ? (charts[0]?.id ?? null) : null);
+  const currentChartId = selectedChartId ?? (hasData ? (storedGuestChart()?.id ?? charts[0]?.id ?? null) : null);
 
-  const selectChart = useCallback(
-    (chart: BirthChart) => {
-      if (store.savePerson(personFromChart(chart, store.getState().person))) {
-        setSelectedChartId(chart.id);
-        notify(`Loaded chart: ${chart.name}`, { kind: 'success' });
+  // The chart on screen: the mirror first (so that the person's change is mirrored into it), then the person.
+  const show = useCallback(
+    (chart: BirthChart, nextPerson: Person): boolean => {
+      const { previous, ok } = mirrorGuestChart(chart);
+      if (!ok || !store.savePerson(nextPerson)) {
+        restoreGuestMirror(previous);
+        return false;
       }
+      setSelectedChartId(chart.id);
+      return true;
     },
     [store],
   );
 
+  const selectChart = useCallback(
+    (chart: BirthChart) => {
+      if (show(chart, personFromChart(chart, store.getState().person))) notify(`Loaded chart: ${chart.name}`, { kind: 'success' });
+    },
+    [store, show],
+  );
+
+  const stored = (chart: BirthChart | null) => {
+    if (!chart) notify(LIBRARY_FAILED, { kind: 'error' });
+    void reload();
+    return chart;
+  };
+
   const applyEntry = useCallback(
     (entry: QuickBirthEntry): boolean => {
+      const creating = asNew.current;
+      asNew.current = false;
       // There is no online sign-in in this build: the entry waits under its key and is taken
       // back at once, by the same one-hour rule a sign-in would apply.
       storePendingBirth(entry);
       const pending = takePendingBirth();
       if (!pending) return false;
-      const outcome = applyQuickEntry(pending, store.getState().person, selectedChartId);
-      if (!store.savePerson(outcome.person)) return false;
-      const chart = outcome.update && selectedChartId ? updateChart(selectedChartId, outcome.chart) : saveChart(outcome.chart as ChartFields);
-      if (chart) setSelectedChartId(chart.id);
-      setCharts(loadCharts());
+      const updating = creating ? null : selectedChartId;
+      const outcome = applyQuickEntry(pending, store.getState().person, updating);
+      const old = updating ? charts.find((c) => c.id === updating) : undefined;
+      const chart = old ? { ...old, ...outcome.chart, updated_at: new Date().toISOString() } : newChart(outcome.chart);
+      if (!show(chart, outcome.person)) return false;
+      void (old ? updateChart(chart.id, outcome.chart) : putChart(chart)).then(stored);
       notify(outcome.message, { kind: 'success' });
       return true;
     },
-    [store, selectedChartId],
+    [store, selectedChartId, charts, show], // eslint-disable-line react-hooks/exhaustive-deps
   );
+
+  const startNew = useCallback(() => {
+    asNew.current = true;
+    onNew();
+  }, [onNew]);
+
+  const remove = async (chart: BirthChart) => {
+    const removed = await deleteChart(chart.id);
+    if (!removed) {
+      notify(`"${chart.name}" could not be deleted. Please try again.`, { kind: 'error' });
+      return;
+    }
+    if (chart.id === selectedChartId) setSelectedChartId(null);
+    await reload();
+    notify(`Deleted "${removed.name}"`, {
+      kind: 'success',
+      durationMs: UNDO_MS,
+      action: {
+        label: 'Undo',
+        run: () =>
+          void restoreChart(removed).then((ok) => {
+            if (!ok) notify(LIBRARY_FAILED, { kind: 'error' });
+            void reload();
+          }),
+      },
+    });
+  };
 
   const toolbarItems = (
     <>
@@ -85,7 +162,7 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
       </button>
       {charts.length > 0 && (
         <ul className="tool-list" aria-label="Saved charts">
-          {charts.map((c) => (
+          {recentCharts(charts, currentChartId).map((c) => (
             <li key={c.id}>
               <button type="button" className="tool sub" aria-current={c.id === currentChartId ? 'true' : undefined} onClick={() => selectChart(c)}>
                 <span className="label">{c.name}</span>
@@ -94,7 +171,7 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
           ))}
         </ul>
       )}
-      <button type="button" className="tool sub" onClick={onNew}>
+      <button type="button" className="tool sub" onClick={startNew}>
         <span className="label">New Chart</span>
       </button>
     </>
@@ -109,21 +186,25 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
         selectChart(c);
         setDialogOpen(false);
       }}
-      onUpdate={(id, fields) => {
-        const chart = updateChart(id, fields);
-        if (!chart) return false;
-        setCharts(loadCharts());
-        selectChart(chart);
+      onUpdate={async (id, fields) => {
+        const chart = await updateChart(id, fields);
+        if (!chart) {
+          notify(LIBRARY_FAILED, { kind: 'error' });
+          return false;
+        }
+        await reload();
+        if (id === currentChartId) selectChart(chart);
         return true;
       }}
-      onDelete={(id) => {
-        deleteChart(id);
-        if (id === selectedChartId) setSelectedChartId(null);
-        setCharts(loadCharts());
+      onDuplicate={async (c) => {
+        const { id: _id, created_at: _c, updated_at: _u, is_default: _d, ...fields } = c;
+        const copy = stored(await putChart(newChart({ ...fields, name: `${c.name} (copy)` })));
+        if (copy) notify(`Duplicated "${c.name}"`, { kind: 'success' });
       }}
+      onDelete={(c) => void remove(c)}
       onNew={() => {
         setDialogOpen(false);
-        onNew();
+        startNew();
       }}
     />
   ) : null;
@@ -135,6 +216,7 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
     dialog,
     openDialog: useCallback(() => setDialogOpen(true), []),
     applyEntry,
+    addChart: useCallback(async (chart: BirthChart) => stored(await putChart(chart)), []), // eslint-disable-line react-hooks/exhaustive-deps
     forgetChoice: useCallback(() => setSelectedChartId(null), []),
   };
 }

@@ -1,5 +1,5 @@
 // The guest's one saved chart ("guest_birth_map"), kept in step with the current person.
-import { KEYS, isRecord, readJSON, readText, writeText } from '../../storage/localStore';
+import { KEYS, isRecord, readJSON, readText, removeKey, writeText } from '../../storage/localStore';
 import { DEFAULT_NAME, birthLocation, type BirthChart, type Person } from './types';
 
 export function readGuestChart(): BirthChart | null {
@@ -61,4 +61,17 @@ export function syncGuestChart(person: Person | null, projectName: string | null
   if (!chart) return false;
   if (JSON.stringify(chart) === readText(KEYS.guestBirthMap)) return false;
   return writeText(KEYS.guestBirthMap, JSON.stringify({ ...chart, updated_at: nowIso(now) }));
+}
+
+/** Makes `chart` the one on screen: "guest_birth_map" holds it as it is. The text it held
+ *  before (to put back if what follows fails), or null. */
+export function mirrorGuestChart(chart: BirthChart): { previous: string | null; ok: boolean } {
+  const previous = readText(KEYS.guestBirthMap);
+  return { previous, ok: writeText(KEYS.guestBirthMap, JSON.stringify(chart)) };
+}
+
+/** Puts back what "guest_birth_map" held before `mirrorGuestChart`. */
+export function restoreGuestMirror(previous: string | null): void {
+  if (previous === null) removeKey(KEYS.guestBirthMap);
+  else writeText(KEYS.guestBirthMap, previous);
 }

@@ -12,6 +12,9 @@ export interface Notice {
   action?: NoticeAction | undefined;
 }
 
+/** How long a notice with "Undo" stays: the time to take a removal back. */
+export const UNDO_MS = 10_000;
+
 export type NoticeOptions = Partial<Omit<Notice, 'text'>>;
 export type Notify = (text: string, options?: NoticeOptions) => void;
 
