@@ -2,7 +2,7 @@
 // under it, and the favourites panel (notes, deleting several at once).
 import type { ReactNode } from 'react';
 import type { FavoriteOps } from '../store/favorites';
-import { notify } from '../store/notices';
+import { notify, UNDO_MS } from '../store/notices';
 import type { FavoriteCity } from '../store/types';
 import { deletedMessage, FavoritesPanel } from './FavoritesPanel';
 import { useFavorites } from './useFavorites';
@@ -62,11 +62,22 @@ export function useWorkspaceFavorites({ open, setOpen, shownCity, choose }: Favo
       onChoose={(f) => choose(f.latitude, f.longitude, f.city_name)}
       onNotes={(id, notes) => ops.updateFavoriteNotes(id, notes)}
       onDelete={(ids) => {
+        const before = ops.list();
         if (!ops.removeMultipleFavorites(ids)) {
           notify('Failed to delete favorites. Please try again.', { kind: 'error' });
           return false;
         }
-        notify(deletedMessage(ids.length), { kind: 'success' });
+        // the removal can be taken back while the notice shows
+        notify(deletedMessage(ids.length), {
+          kind: 'success',
+          durationMs: UNDO_MS,
+          action: {
+            label: 'Undo',
+            run: () => {
+              if (!ops.restoreFavorites(before, ids)) notify('The favorites could not be put back. Please try again.', { kind: 'error' });
+            },
+          },
+        });
         return true;
       }}
     />

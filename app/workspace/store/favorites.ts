@@ -46,6 +46,8 @@ export interface FavoriteOps {
   toggleFavorite(latitude: number, longitude: number, cityName: string, country?: string | null): boolean;
   removeFavorite(id: string): boolean;
   removeMultipleFavorites(ids: readonly string[]): boolean;
+  /** Puts removed favourites back exactly, each where it stood in `before` (the list before the removal). */
+  restoreFavorites(before: readonly FavoriteCity[], removedIds: readonly string[]): boolean;
   updateFavoriteNotes(id: string, notes: string): boolean;
 }
 
@@ -95,6 +97,15 @@ export function guestFavorites(notify: Notify, now: () => Date = () => new Date(
     },
     removeMultipleFavorites(ids) {
       return remove(new Set(ids));
+    },
+    restoreFavorites(before, removedIds) {
+      const back = new Set(removedIds);
+      const current = readGuestFavorites();
+      const kept = new Map(current.map((f) => [f.id, f]));
+      // the list as it was, with what changed since kept as it is now, then anything added since
+      const list = before.flatMap((f) => (back.has(f.id) && !kept.has(f.id) ? [f] : kept.has(f.id) ? [kept.get(f.id)!] : []));
+      for (const f of current) if (!before.some((b) => b.id === f.id)) list.push(f);
+      return write(list);
     },
     updateFavoriteNotes(id, notes) {
       const list = readGuestFavorites();
