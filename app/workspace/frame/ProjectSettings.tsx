@@ -5,6 +5,7 @@ import { Link, useNavigate } from 'react-router';
 import { markAppReady } from '../../shared/appReady';
 import { notify } from '../store/notices';
 import { ProjectStore } from '../store/projects';
+import { ConfirmDialog } from '../../shared/ConfirmDialog';
 import { EphemerisSetting } from './EphemerisSetting';
 import { Toasts } from './Toasts';
 import '../workspace.css';
@@ -15,6 +16,7 @@ export function ProjectSettings({ projectId }: { projectId: string }) {
   const navigate = useNavigate();
   const [name, setName] = useState('');
   const [newName, setNewName] = useState('');
+  const [confirmClear, setConfirmClear] = useState(false);
   useLayoutEffect(() => markAppReady(), []);
   useEffect(() => {
     store.load(projectId);
@@ -66,9 +68,22 @@ export function ProjectSettings({ projectId }: { projectId: string }) {
           Create Project
         </button>
       </form>
-      <button type="button" className="ghost-button" onClick={() => store.clearProjectData()}>
+      <button type="button" className="ghost-button" onClick={() => setConfirmClear(true)}>
         Clear project data
       </button>
+      {confirmClear && (
+        <ConfirmDialog
+          title="Clear project data?"
+          confirmLabel="Clear project data"
+          onCancel={() => setConfirmClear(false)}
+          onConfirm={() => {
+            setConfirmClear(false);
+            store.clearProjectData();
+          }}
+        >
+          <p>Everything in “{state.projectName}” is removed: the person and the birth on its map. The project itself, your saved charts and your favourites stay.</p>
+        </ConfirmDialog>
+      )}
       <EphemerisSetting />
       <Toasts />
     </main>
