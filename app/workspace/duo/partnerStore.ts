@@ -4,7 +4,7 @@
 // the first key, so there is one record to write and nothing stored is lost.
 import { birthAt, type Birth } from '../../birth/birth';
 import { KEYS, isRecord, readJSON, readPersistedState, removeKey, writeJSON } from '../../storage/localStore';
-import type { BirthChart } from '../store/types';
+import type { BirthChart, ChartFields } from '../../library/chart';
 
 export interface PartnerChart {
   /** the saved chart's id, when the partner is one of the saved charts */
@@ -78,6 +78,19 @@ export function partnerFromChart(chart: BirthChart): PartnerChart | null {
     isSaved: true,
     timezone: chart.timezone ?? undefined,
   });
+}
+
+/** The chart fields of a partner entered by hand (to keep it among the saved charts). */
+export function chartFieldsOfPartner(p: PartnerChart): ChartFields {
+  return {
+    name: p.name,
+    birth_date: p.birthDate,
+    birth_time: p.birthTime.slice(0, 5),
+    latitude: p.latitude,
+    longitude: p.longitude,
+    city_name: p.cityName ?? null,
+    timezone: p.timezone ?? null,
+  };
 }
 
 /** The partner's birth (read the same way as the user's). */

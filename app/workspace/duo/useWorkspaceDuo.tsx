@@ -44,6 +44,8 @@ export interface DuoInputs {
   /** the birth on the map: a saved chart with the same birth is the user's own */
   ownRecord?: Birth | null;
   userName?: string;
+  /** keeps a partner entered by hand among the saved charts; the saved chart's id, or null */
+  savePartnerChart?: (partner: PartnerChart) => Promise<string | null>;
   onZoom: (lat: number, lng: number, name: string) => void;
   onCityInfo: (lat: number, lng: number, name: string) => void;
 }
@@ -62,7 +64,7 @@ export interface WorkspaceDuo {
   partnerBirth: ResolvedBirth | null;
 }
 
-export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownChartId, ownRecord = null, userName = 'You', onZoom, onCityInfo }: DuoInputs): WorkspaceDuo {
+export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownChartId, ownRecord = null, userName = 'You', savePartnerChart, onZoom, onCityInfo }: DuoInputs): WorkspaceDuo {
   const [enabled, setEnabled] = useState(false);
   const [partner, setPartnerState] = useState<PartnerChart | null>(() => loadPartner());
   const [mode, setModeState] = useState<DuoMode>(DEFAULT_DUO_MODE);
@@ -133,11 +135,19 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   const small = isSmallScreen();
 
   const confirmPartner = (p: PartnerChart) => {
-    setPartner(p);
-    setEnabled(true);
-    setDialogOpen(false);
-    if (!small) setPanelOpen(true);
-    notify(`Duo Mode enabled with ${p.name}`, { kind: 'success' });
+    const enable = (shown: PartnerChart, saved: boolean) => {
+      setPartner(shown);
+      setEnabled(true);
+      setDialogOpen(false);
+      if (!small) setPanelOpen(true);
+      notify(saved ? `${shown.name} added as partner & saved to My Charts` : `Duo Mode enabled with ${shown.name}`, { kind: 'success' });
+    };
+    // a partner that is not yet saved is saved among the charts first
+    if (p.isSaved || !savePartnerChart) {
+      enable(p, false);
+      return;
+    }
+    void savePartnerChart(p).then((id) => enable(id ? { ...p, id, isSaved: true } : p, !!id));
   };
   const switchPartner = (chart: BirthChart) => {
     const p = partnerFromChart(chart);

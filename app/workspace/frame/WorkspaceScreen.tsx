@@ -51,6 +51,9 @@ import { useUncertaintyBands } from '../uncertainty/useUncertaintyBands';
 import { bandWidthText } from '../../map/layers/uncertaintyBands';
 import { useReportPanel } from '../../interpretation/report/useReportPanel';
 import { useWorkspaceDuo } from '../duo/useWorkspaceDuo';
+import { ConfirmDialog } from '../../shared/ConfirmDialog';
+import { chartFieldsOfPartner, type PartnerChart } from '../duo/partnerStore';
+import { newChart } from '../../library/library';
 import '../workspace.css';
 
 function welcomeOnce(hasData: boolean) {
@@ -247,7 +250,21 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     select({ lat, lng, name }, true);
     notify(`Zooming to ${name}`);
   }, [select]);
-  const duo = useWorkspaceDuo({ hasData, userLines: chartVisible.planetary, visibility, charts: chartList.charts, ownChartId: chartList.currentChartId, ownRecord: record, onZoom: zoomToSpot, onCityInfo: chooseCity });
+  const savePartnerChart = useCallback(
+    async (p: PartnerChart) => (await chartList.addChart(newChart(chartFieldsOfPartner(p))))?.id ?? null,
+    [chartList.addChart],
+  );
+  const duo = useWorkspaceDuo({
+    hasData,
+    userLines: chartVisible.planetary,
+    visibility,
+    charts: chartList.charts,
+    ownChartId: chartList.currentChartId,
+    ownRecord: record,
+    savePartnerChart,
+    onZoom: zoomToSpot,
+    onCityInfo: chooseCity,
+  });
   // the globe draws the partner's lines beside the chart's
   const globeVisible = useMemo(() => withPartnerLines(chartVisible, duo.partnerVisible, view), [chartVisible, duo.partnerVisible, view]);
   const { standardView } = viewState;
@@ -265,6 +282,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
 
   const avatarSrc = usePersonAvatar(state.projectId, person ?? null);
   const hasPendingPoint = !!quick.pendingPoint;
+  const [confirmClear, setConfirmClear] = useState(false);
 
   return (
     <div className="workspace" data-view="workspace" data-project={state.projectId ?? ''}>
@@ -315,11 +333,9 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             type="button"
             className="tool"
             onClick={() => {
-              if (hasData) {
-                store.clearBirthData();
-                chartList.forgetChoice();
-              }
-              quick.clear();
+              // clearing the birth data asks first; cancelling a pending point does not
+              if (hasData) setConfirmClear(true);
+              else quick.clear();
             }}
           >
             <span aria-hidden>⌫</span>
@@ -455,6 +471,24 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
       {duo.dialog}
       {quick.open && <QuickEntryDialog pin={quick.pendingPoint} city={quick.city} withLocation={!quick.placeOnly} onConfirm={applyEntry} onClose={quick.close} />}
       {contextMenu.menu}
+      {confirmClear && (
+        <ConfirmDialog
+          title="Clear birth data?"
+          confirmLabel="Clear Data"
+          onCancel={() => setConfirmClear(false)}
+          onConfirm={() => {
+            setConfirmClear(false);
+            store.clearBirthData();
+            chartList.forgetChoice();
+            quick.clear();
+          }}
+        >
+          <p>
+            The birth date, time and place of {projectName} are removed from the map. Your saved charts and favourites stay; open a chart from
+            “My Charts” to bring a birth back.
+          </p>
+        </ConfirmDialog>
+      )}
       {report.panel}
       <Toasts />
     </div>
