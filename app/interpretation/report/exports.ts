@@ -159,18 +159,7 @@ export const exportFileNames = (now: Date) => ({
   globe: `astrocartography-globe-${utcDate(now)}.png`,
 });
 
-/** Offers a file to the user as a download. */
-export function downloadFile(data: Blob, filename: string): void {
-  const url = URL.createObjectURL(data);
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = filename;
-  a.style.display = 'none';
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10_000);
-}
+export { downloadFile } from '../../shared/download';
 
 /** The globe's picture as PNG, over the globe view's background colour (the drawing is
  *  transparent around the globe); null without a drawn globe. */

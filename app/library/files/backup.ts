@@ -1,7 +1,7 @@
 // The library backup (*.lineatlas.json): one JSON object {format: "lineatlas-backup", version: 1,
 // exported_at, charts, favorites, settings}. Charts keep every stored field, unknown ones too, so
 // that a backup made by a later version loses nothing when read back here and written again.
-import type { FavoriteCity } from '../../workspace/store/types';
+import type { FavoriteCity } from '../../places/favorite';
 import { addUnlessSame, ChartFileError, checkBirthFields, type ChartEntry, type FileProblem } from './chartEntry';
 import { anotherFormat } from './sniff';
 

@@ -1,6 +1,6 @@
 // What the chart file readers give and the writers take: a chart's name and birth in the stored
 // chart's field names, the problems found on the way, and the rule that tells two charts apart.
-import type { BirthChart } from '../../workspace/store/types';
+import type { BirthChart } from '../chart';
 import { checkLocalDate, checkLocalTime, checkTimeZone } from '../../birth/wallClock';
 
 /** A chart read from a file: the stored chart's name and birth fields. A backup also gives the

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { BirthChart } from '../../workspace/store/types';
+import type { BirthChart } from '../chart';
 import { ChartFileError, chartOfEntry, formatOf, readChartFile, sameChart, writeChartFile, type ChartEntry } from './index';
 
 const chart = (fields: Partial<ChartEntry>): ChartEntry => ({

@@ -2,7 +2,7 @@
 // (.lineatlas.json), CSV (.csv) or AAF (.aaf). Readers give charts as ChartEntry (chartOfEntry
 // turns one into a stored chart) and the problems found; a file refused as a whole throws
 // ChartFileError with the message for the person.
-import type { FavoriteCity } from '../../workspace/store/types';
+import type { FavoriteCity } from '../../places/favorite';
 import { readAaf, writeAaf } from './aaf';
 import { readBackup, writeBackup } from './backup';
 import { ChartFileError, type ChartEntry, type FileProblem } from './chartEntry';

@@ -4,14 +4,9 @@
 import { newId } from './ids';
 import { KEYS, isRecord, readJSON, writeJSON } from '../../storage/localStore';
 import type { Notify } from './notices';
-import type { FavoriteCity } from './types';
+import { samePlace, type FavoriteCity } from '../../places/favorite';
 
-const round4 = (x: number) => Math.round(x * 1e4) / 1e4;
-
-/** Two favourites are the same place when both coordinates agree at 4 decimals. */
-export function samePlace(aLat: number, aLng: number, bLat: number, bLng: number): boolean {
-  return round4(aLat) === round4(bLat) && round4(aLng) === round4(bLng);
-}
+export { samePlace };
 
 /** The stored list; entries that are not favourites are skipped. */
 export function readGuestFavorites(): FavoriteCity[] {
@@ -114,4 +109,12 @@ export function guestFavorites(notify: Notify, now: () => Date = () => new Date(
       return write(list.map((f) => (f.id === id ? { ...f, notes, updated_at: stamp } : f)));
     },
   };
+}
+
+/** Adds favourite places read from a backup (the caller has left out those already here). */
+export function addFavoritePlaces(places: readonly FavoriteCity[]): boolean {
+  if (places.length === 0) return true;
+  if (!writeJSON(KEYS.guestFavorites, [...readGuestFavorites(), ...places])) return false;
+  for (const l of [...listeners]) l();
+  return true;
 }

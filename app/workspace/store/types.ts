@@ -32,17 +32,7 @@ export interface ProjectSummary {
 
 export type { BirthChart } from '../../library/chart';
 
-export interface FavoriteCity {
-  id: string;
-  user_id: string;
-  latitude: number;
-  longitude: number;
-  city_name: string;
-  country: string | null;
-  notes: string | null;
-  created_at: string;
-  updated_at: string;
-}
+export type { FavoriteCity } from '../../places/favorite';
 
 /** The record the quick entry from the globe produces. */
 export interface QuickBirthEntry {
