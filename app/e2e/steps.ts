@@ -49,10 +49,13 @@ export async function enterBirth(
   await linesReady(p);
 }
 
-/** "Duo Mode" → the partner dialog, step by step: name, date, time, the first city found for `city`. */
-export async function addPartner(p: Page, partner: { name: string; date: string; time: string; city: string }) {
+/** "Duo Mode" → the partner dialog, step by step: name, date, time, the first city found for `city`
+ *  (`savedCharts`: the dialog offers saved charts first, and a new partner is chosen). */
+export async function addPartner(p: Page, partner: { name: string; date: string; time: string; city: string }, { savedCharts = false } = {}) {
   await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Duo Mode' }).click();
   const dialog = p.getByRole('dialog', { name: 'Add Partner' });
+  // with other saved charts the dialog first offers them
+  if (savedCharts) await dialog.getByRole('button', { name: 'Enter New Partner Data' }).click();
   const next = dialog.getByRole('button', { name: 'Continue' });
   expect(await next.isDisabled()).toBe(true);
   await dialog.getByLabel("Partner's Name").fill(partner.name);

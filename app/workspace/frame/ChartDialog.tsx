@@ -2,8 +2,9 @@
 // birth date, each chart with its birth and picture; open, edit (rename), duplicate, delete, and
 // "New Chart". The list draws only the rows in view, so a library of thousands scrolls and
 // searches at once.
-import { useMemo, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import type { BirthChart, ChartFields } from '../../library/chart';
+import { CHART_FILE_EXTENSIONS, type ChartFormat } from '../../library/files';
 import { birthSummary, CHART_SORTS, listCharts, rowWindow, type ChartSort } from '../../library/listing';
 import { useEscape } from '../../shared/escape';
 import { LocationInput } from '../entry/LocationInput';
@@ -28,6 +29,8 @@ export function ChartDialog({
   onUpdate,
   onDuplicate,
   onDelete,
+  onImport,
+  onExport,
   onNew,
   onClose,
 }: {
@@ -37,6 +40,9 @@ export function ChartDialog({
   onUpdate: (id: string, fields: ChartFields) => Promise<boolean> | boolean;
   onDuplicate: (chart: BirthChart) => void;
   onDelete: (chart: BirthChart) => void;
+  /** reads a chart file into the library; the sentence that says what happened */
+  onImport: (file: File) => Promise<string>;
+  onExport: (format: ChartFormat) => void;
   onNew: () => void;
   onClose: () => void;
 }) {
@@ -45,6 +51,8 @@ export function ChartDialog({
   const [query, setQuery] = useState('');
   const [sort, setSort] = useState<ChartSort>('name');
   const [scrollTop, setScrollTop] = useState(0);
+  const [transfer, setTransfer] = useState<string | null>(null);
+  const picker = useRef<HTMLInputElement>(null);
   const shown = useMemo(() => listCharts(charts, query, sort), [charts, query, sort]);
   const [first, end] = rowWindow(scrollTop, LIST_PX, ROW_PX, shown.length);
   // Escape leaves the chart being edited first, then the dialog.
@@ -163,6 +171,39 @@ export function ChartDialog({
                   </ul>
                 </div>
               </>
+            )}
+            <div className="row library-files" role="group" aria-label="Chart files">
+              <input
+                ref={picker}
+                type="file"
+                hidden
+                accept={Object.values(CHART_FILE_EXTENSIONS).join(',') + ',.json'}
+                aria-label="Chart file to import"
+                onChange={async (e) => {
+                  const file = e.target.files?.[0];
+                  e.target.value = '';
+                  if (!file) return;
+                  setTransfer('Importing…');
+                  setTransfer(await onImport(file));
+                }}
+              />
+              <button type="button" className="ghost-button" onClick={() => picker.current?.click()}>
+                Import…
+              </button>
+              <button type="button" className="ghost-button" onClick={() => onExport('backup')} disabled={charts.length === 0}>
+                Export backup
+              </button>
+              <button type="button" className="ghost-button" onClick={() => onExport('csv')} disabled={charts.length === 0}>
+                Export CSV
+              </button>
+              <button type="button" className="ghost-button" onClick={() => onExport('aaf')} disabled={charts.length === 0}>
+                Export AAF
+              </button>
+            </div>
+            {transfer && (
+              <p className="hint" role="status" data-view="chart-transfer">
+                {transfer}
+              </p>
             )}
             <div className="row end">
               <button type="button" className="ghost-button" onClick={onClose}>

@@ -5,7 +5,12 @@
 // can be put back with "Undo".
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import type { BirthChart } from '../../library/chart';
+import { CHART_FILE_EXTENSIONS, ChartFileError, readChartFile, writeChartFile, type ChartFormat } from '../../library/files';
 import { recentCharts } from '../../library/listing';
+import { BACKUP_SETTINGS_KEYS, importSummary, planImport } from '../../library/transfer';
+import { readJSON, writeJSON } from '../../storage/localStore';
+import { downloadFile } from '../../shared/download';
+import { addFavoritePlaces, readGuestFavorites } from '../store/favorites';
 import { deleteChart, loadCharts, mirrorChart, newChart, putChart, restoreChart, storedGuestChart, updateChart } from '../../library/library';
 import { applyQuickEntry, personFromChart } from '../store/charts';
 import { mirrorGuestChart, restoreGuestMirror, syncGuestChart } from '../store/guestChart';
@@ -154,6 +159,41 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
     });
   };
 
+  // A chart file into the library: what is there already is skipped, never overwritten.
+  const importFile = async (file: File): Promise<string> => {
+    let read;
+    try {
+      read = readChartFile(file.name, await file.text());
+    } catch (e) {
+      return e instanceof ChartFileError ? e.message : `"${file.name}" could not be read.`;
+    }
+    const plan = planImport(read, charts, { favorites: readGuestFavorites(), settings: (key) => readJSON(key) });
+    for (const chart of plan.charts) {
+      if (!(await putChart(chart))) {
+        await reload();
+        return LIBRARY_FAILED;
+      }
+    }
+    addFavoritePlaces(plan.favorites);
+    for (const [key, value] of Object.entries(plan.settings)) writeJSON(key, value);
+    await reload();
+    const summary = importSummary(plan);
+    notify(summary, { kind: plan.charts.length ? 'success' : 'info', durationMs: 6000 });
+    return summary;
+  };
+
+  // The library as a file: a backup also carries the favourite places and settings.
+  const exportFile = (format: ChartFormat) => {
+    const name = `lineatlas-charts-${new Date().toISOString().slice(0, 10)}${CHART_FILE_EXTENSIONS[format]}`;
+    const settings: Record<string, unknown> = {};
+    for (const key of BACKUP_SETTINGS_KEYS) {
+      const v = readJSON(key);
+      if (v != null) settings[key] = v;
+    }
+    const text = writeChartFile(name, charts, { favorites: readGuestFavorites(), settings });
+    downloadFile(new Blob([text], { type: format === 'backup' ? 'application/json' : 'text/plain' }), name);
+  };
+
   const toolbarItems = (
     <>
       <button type="button" className="tool" onClick={() => setDialogOpen(true)}>
@@ -202,6 +242,8 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
         if (copy) notify(`Duplicated "${c.name}"`, { kind: 'success' });
       }}
       onDelete={(c) => void remove(c)}
+      onImport={importFile}
+      onExport={exportFile}
       onNew={() => {
         setDialogOpen(false);
         startNew();
