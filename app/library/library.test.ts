@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import guestChartFixture from '../storage/fixtures/guest-chart.json';
-import { closeLibraryForTests, deleteChart, LIBRARY_DB, loadCharts, mirrorChart, newChart, putChart, restoreChart, saveChart, setDefaultChart, updateChart } from './library';
+import { closeLibraryForTests, deleteChart, LIBRARY_DB, loadCharts, mirrorChart, newChart, putChart, putCharts, restoreChart, saveChart, setDefaultChart, updateChart } from './library';
 
 const T0 = Date.parse('2026-03-01T10:00:00Z');
 const fields = (name: string) => ({ name, birth_date: '1990-04-12', birth_time: '08:30', latitude: 27.7, longitude: 85.3, city_name: 'Kathmandu', timezone: 'Asia/Kathmandu' });
@@ -80,12 +80,12 @@ describe('the chart library', () => {
   });
 
   it('5,000 charts are kept and read back whole', async () => {
-    for (let i = 0; i < 5000; i += 500) {
-      await Promise.all(Array.from({ length: 500 }, (_, j) => putChart(newChart(fields(`Chart ${i + j}`), T0 + i + j))));
-    }
+    expect(await putCharts(Array.from({ length: 5000 }, (_, i) => newChart(fields(`Chart ${i}`), T0 + i)))).toBe(true);
     const all = (await loadCharts())!;
     expect(all).toHaveLength(5000);
     expect(all[0]!.name).toBe('Chart 0');
     expect(all[4999]!.name).toBe('Chart 4999');
+    // the first chart of an empty library is its default
+    expect(all.filter((c) => c.is_default).map((c) => c.name)).toEqual(['Chart 0']);
   });
 });

@@ -120,6 +120,21 @@ export async function restoreChart(chart: BirthChart): Promise<boolean> {
   return chart.is_default ? setDefaultChart(chart.id) : true;
 }
 
+/** Stores many charts at once (an imported file), in one transaction: all or none. The library's
+ *  first chart becomes its default when it had none. */
+export async function putCharts(charts: readonly BirthChart[]): Promise<boolean> {
+  try {
+    const db = await library();
+    const tx = db.transaction('charts', 'readwrite');
+    const empty = (await tx.store.count()) === 0;
+    await Promise.all(charts.map((c, i) => tx.store.put(empty && i === 0 ? { ...c, is_default: true } : c)));
+    await tx.done;
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 /** Saves a new chart made of `fields`; the stored chart, or null. */
 export const saveChart = (fields: ChartFields, now = Date.now()): Promise<BirthChart | null> => putChart(newChart(fields, now));
 

@@ -11,7 +11,7 @@ import { BACKUP_SETTINGS_KEYS, importSummary, planImport } from '../../library/t
 import { readJSON, writeJSON } from '../../storage/localStore';
 import { downloadFile } from '../../shared/download';
 import { addFavoritePlaces, readGuestFavorites } from '../store/favorites';
-import { deleteChart, loadCharts, mirrorChart, newChart, putChart, restoreChart, storedGuestChart, updateChart } from '../../library/library';
+import { deleteChart, loadCharts, mirrorChart, newChart, putChart, putCharts, restoreChart, storedGuestChart, updateChart } from '../../library/library';
 import { applyQuickEntry, personFromChart } from '../store/charts';
 import { mirrorGuestChart, restoreGuestMirror, syncGuestChart } from '../store/guestChart';
 import { notify, UNDO_MS } from '../store/notices';
@@ -168,11 +168,9 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
       return e instanceof ChartFileError ? e.message : `"${file.name}" could not be read.`;
     }
     const plan = planImport(read, charts, { favorites: readGuestFavorites(), settings: (key) => readJSON(key) });
-    for (const chart of plan.charts) {
-      if (!(await putChart(chart))) {
-        await reload();
-        return LIBRARY_FAILED;
-      }
+    if (!(await putCharts(plan.charts))) {
+      await reload();
+      return LIBRARY_FAILED;
     }
     addFavoritePlaces(plan.favorites);
     for (const [key, value] of Object.entries(plan.settings)) writeJSON(key, value);
