@@ -23,9 +23,11 @@ afterEach(() => {
 });
 
 describe('city search ranking', () => {
+  // exact names, then Parisot (the name's start), Cormeilles-en-Parisis (a word's start), and
+  // Villeparisis (inside a word) last despite its population
   it.each([
-    ['paris', undefined, ['4', '2', '3', '1', '6']],
-    ['  PaRiS ', undefined, ['4', '2', '3', '1', '6']],
+    ['paris', undefined, ['4', '2', '3', '6', '1']],
+    ['  PaRiS ', undefined, ['4', '2', '3', '6', '1']],
     ['paris', 'us', ['2']],
     ['lyon', 'fr', ['5']],
     ['zzz', undefined, []],
@@ -36,6 +38,7 @@ describe('city search ranking', () => {
 
   it('describes a city with the English country name', () => {
     const [s] = searchCities(CITIES, 'paris', 'us');
+    // two cities are called Paris, yet neither has a region: the stored text stays "name, country"
     expect(s).toMatchObject({
       description: 'Paris, United States',
       structured_formatting: { main_text: 'Paris', secondary_text: 'United States' },

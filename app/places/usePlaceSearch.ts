@@ -1,9 +1,11 @@
 // The place search behind every place field. Without the online autocomplete service it
 // searches the shipped city list; without the list it reports "ERROR", and the next search loads
 // the list again (a failed load is forgotten), so one failure never leaves the field dead.
+// Typed coordinates are offered as that point, list or no list.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAsyncResult } from '../shared/useAsyncResult';
 import { areCitiesLoaded, citiesSettled, getCities, loadCities, searchCities, type PlaceSuggestion } from './cities';
+import { parseCoordinates, pointText } from './coordinates';
 
 export interface SearchState {
   status: '' | 'OK' | 'ZERO_RESULTS' | 'ERROR';
@@ -21,6 +23,12 @@ const IDLE: SearchState = { status: '', data: [], loading: false };
 
 /** One search over the local list (the online service is not part of this build). */
 export function localPlaceSearch(text: string, country?: string): SearchState {
+  const point = parseCoordinates(text);
+  if (point) {
+    const shown = pointText(point);
+    const data = [{ place_id: `point:${shown}`, description: shown, structured_formatting: { main_text: shown, secondary_text: '' }, types: ['point'], latitude: point.lat, longitude: point.lng }];
+    return { status: 'OK', data, loading: false };
+  }
   if (!areCitiesLoaded()) return { status: 'ERROR', data: [], loading: false };
   const data = searchCities(getCities(), text, country);
   return { status: data.length ? 'OK' : 'ZERO_RESULTS', data, loading: false };
@@ -57,7 +65,7 @@ export function usePlaceSearch(options: PlaceSearchOptions = {}) {
       }
       timer.current = setTimeout(() => {
         timer.current = null;
-        if (areCitiesLoaded()) {
+        if (areCitiesLoaded() || parseCoordinates(text)) {
           setSuggestions(localPlaceSearch(text, country));
           return;
         }

@@ -139,7 +139,8 @@ export function LocationInput({
               onMouseEnter={() => setActive(i)}
               onClick={() => choose(s)}
             >
-              <strong>{s.structured_formatting.main_text}</strong> <small>{s.structured_formatting.secondary_text}</small>
+              <strong>{s.structured_formatting.main_text}</strong>
+              {s.structured_formatting.secondary_text && <small>, {s.structured_formatting.secondary_text}</small>}
             </li>
           ))}
       </ul>
