@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { City } from './cities';
-import { nearestCity } from './nearest';
+import { nearestCity, nearestCityFinder } from './nearest';
 
 const city = (name: string, lat: number, lng: number): City => ({ geonameId: 1, name, lat, lng, population: 20000, countryCode: 'XX', timezone: 'UTC', admin1: null });
 
@@ -20,4 +20,19 @@ describe('nearest shipped city', () => {
     const seam = [city('East', 0, 179.9), city('West', 0, -179.5)];
     expect(nearestCity(seam, 0, -179.99, 50)?.name).toBe('East');
   });
+});
+
+describe('the nearest city finder', () => {
+  // a seeded list: clustered (equal latitudes, equal places) and spread over the globe
+  let seed = 7;
+  const rnd = () => ((seed = (seed * 16807) % 2147483647) / 2147483647);
+  const list = Array.from({ length: 400 }, (_, i) => (i % 5 === 0 ? city(`dup${i % 3}`, 10, 20 + (i % 3)) : city(`c${i}`, rnd() * 180 - 90, rnd() * 360 - 180)));
+  const points = [...Array.from({ length: 300 }, () => [rnd() * 180 - 90, rnd() * 360 - 180] as const), [10, 20] as const, [10, 20.5] as const, [90, 0] as const, [-90, 0] as const];
+
+  it.each([50, 300, 1500])('answers as nearestCity within %i km, ties to the first listed', (km) => {
+    const find = nearestCityFinder(list);
+    for (const [lat, lng] of points) expect(find(lat, lng, km)).toBe(nearestCity(list, lat, lng, km));
+  });
+
+  it('an empty list finds nothing', () => expect(nearestCityFinder([])(0, 0, 1000)).toBeNull());
 });
