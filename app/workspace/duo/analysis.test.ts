@@ -8,7 +8,6 @@ import {
   compareLocations,
   groupIntersections,
   interpretationOf,
-  nameLocations,
   nodesAligned,
   overlapBonus,
   personScore,
@@ -117,8 +116,8 @@ describe('grouping, nodes, scores', () => {
   it.each([
     { p1: ['Venus'], p2: ['Moon'], mode: 'travel', text: 'Your Venus lines meet their Moon lines here. Strong emotional and romantic resonance for shared adventures.' },
     { p1: ['Jupiter', 'Mars', 'Pluto'], p2: ['Sun'], mode: 'business', text: 'Your Jupiter & Mars lines meet their Sun lines here. Excellent for growth and shared success.' },
-    { p1: ['NorthNode'], p2: ['Chiron'], mode: 'honeymoon', text: 'Your NorthNode lines meet their Chiron lines here. A place of fated healing — soul-purpose aligned with deep transformation.' },
-    { p1: ['NorthNode'], p2: ['Mars'], mode: 'relocation', text: "Your NorthNode lines meet their Mars lines here. Soul-purpose convergence — a place to grow into who you're meant to become together." },
+    { p1: ['NorthNode'], p2: ['Chiron'], mode: 'honeymoon', text: 'Your North Node lines meet their Chiron lines here. A place of fated healing — soul-purpose aligned with deep transformation.' },
+    { p1: ['NorthNode'], p2: ['Mars'], mode: 'relocation', text: "Your North Node lines meet their Mars lines here. Soul-purpose convergence — a place to grow into who you're meant to become together." },
     { p1: ['Chiron'], p2: ['Mars'], mode: 'business', text: 'Your Chiron lines meet their Mars lines here. Transformative professional energy — past wounds become strengths here.' },
     { p1: ['Saturn'], p2: ['Mars'], mode: 'travel', text: 'Your Saturn lines meet their Mars lines here. Themes: Stability.' },
     { p1: ['Mars'], p2: ['Pluto'], mode: 'travel', text: 'Your Mars lines meet their Pluto lines here.' },
@@ -187,12 +186,52 @@ describe('the whole analysis', () => {
     expect(a.topLocations).toHaveLength(20);
   });
 
-  it('names a place after the nearest shipped city within 100 km, else leaves it unnamed', () => {
-    const city = (name: string, lat: number, lng: number, countryCode: string): City => ({ geonameId: 1, name, lat, lng, population: 1, countryCode, timezone: 'UTC', admin1: null });
-    const a = analyzeCompatibility(user, partner, 'honeymoon');
-    const named = nameLocations(a, [city('Near', 0.5, 10, 'GA'), city('Far', 29, -40, 'DE'), city('Other', 0, 10.2, 'CM')]);
-    expect(named.topLocations.map((l) => l.cityName)).toEqual(['Other', undefined, undefined, undefined]);
-    expect(named.topLocations[0]).toMatchObject({ country: 'Cameroon', countryCode: 'CM' });
-    expect(named.bestForRomance).toBe(named.topLocations[0]);
+});
+
+describe('spots near a city, named after it', () => {
+  const city = (name: string, lat: number, lng: number, countryCode: string): City => ({ geonameId: 1, name, lat, lng, population: 1, countryCode, timezone: 'UTC', admin1: null });
+  const CITIES = [city('Lisbon', 38.72, -9.14, 'PT'), city('Porto', 41.15, -8.61, 'PT'), city('Reykjavik', 64.14, -21.9, 'IS')];
+  /** A line of each person crossing at lat, lng (a short parallel and a short meridian). */
+  const crossing = (lat: number, lng: number, p1: [string, string] = ['Venus', 'DSC'], p2: [string, string] = ['Moon', 'IC']) => ({
+    user: line(p1[0], p1[1], parallel(lat, lng - 3, lng + 3, 0.5)),
+    partner: line(p2[0], p2[1], meridian(lng, Math.max(-89.5, lat - 3), Math.min(89.5, lat + 3), 0.5)),
+  });
+  const westOf = (lat: number, lng: number, km: number) => lng - km / (KM_PER_DEG * Math.cos((lat * Math.PI) / 180));
+
+  it.each([
+    { where: 'by Lisbon', at: [38.8, -9.3], name: 'Lisbon, Portugal' },
+    { where: 'nearer Porto than Lisbon', at: [40.6, -8.7], name: 'Porto, Portugal' },
+    { where: '280 km out at sea', at: [38.72, westOf(38.72, -9.14, 280)], name: 'Lisbon, Portugal' },
+    { where: '400 km out at sea', at: [38.72, westOf(38.72, -9.14, 400)], name: null },
+    { where: 'near the south pole', at: [-86, 20], name: null },
+    { where: 'near the north pole', at: [87, -21.9], name: null },
+  ] as const)('a crossing $where: $name', ({ at, name }) => {
+    const { user, partner } = crossing(at[0], at[1]);
+    const a = analyzeCompatibility([user], [partner], 'honeymoon', 'You', 'Partner', CITIES);
+    expect(a.totalIntersections).toBe(1);
+    const spots = a.topLocations.map((l) => `${l.cityName}, ${l.country}`);
+    expect(spots).toEqual(name ? [name] : []);
+    expect(a.bestForRomance).toBe(a.topLocations[0] ?? null);
+  });
+
+  it('a better place nobody can reach takes no seat: not among the best, nor a node band’s one place', () => {
+    // the polar crossing scores higher (Venus DSC × Moon IC) than the one by Lisbon
+    const polar = crossing(-86, -9, ['Venus', 'DSC'], ['Moon', 'IC']);
+    const lisbon = crossing(38.72, -9.14, ['Saturn', 'IC'], ['Pluto', 'MC']);
+    const a = analyzeCompatibility([polar.user, lisbon.user], [polar.partner, lisbon.partner], 'honeymoon', 'You', 'Partner', CITIES);
+    const b = analyzeCompatibility([polar.user, lisbon.user], [polar.partner, lisbon.partner], 'honeymoon');
+    expect(b.topLocations[0]!.lat).toBeLessThan(-85);
+    expect(a.topLocations.map((l) => l.cityName)).toEqual(['Lisbon']);
+    expect(a.topLocations[0]).toMatchObject({ country: 'Portugal', countryCode: 'PT' });
+    expect(a.bestForRomance).toBeNull();
+
+    // both node-heavy and in one 15° band: the unreachable one does not crowd out Lisbon
+    const nodesAtSea = crossing(30, -12, ['NorthNode', 'ASC'], ['NorthNode', 'MC']);
+    const nodesByLisbon = crossing(38.9, -9.2, ['SouthNode', 'ASC'], ['NorthNode', 'IC']);
+    const both = [[nodesAtSea.user, nodesByLisbon.user], [nodesAtSea.partner, nodesByLisbon.partner]] as const;
+    expect(analyzeCompatibility(...both, 'relocation').topLocations.map((l) => l.lat)).toEqual([30]);
+    const c = analyzeCompatibility(...both, 'relocation', 'You', 'Partner', CITIES);
+    expect(c.topLocations.map((l) => l.cityName)).toEqual(['Lisbon']);
+    expect(c.topLocations[0]!.interpretation).toMatch(/^Your South Node lines meet their North Node lines here\./);
   });
 });

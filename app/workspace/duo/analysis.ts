@@ -1,11 +1,12 @@
 // Duo mode's analysis: where one person's planetary lines meet the other's, grouped into
 // places, scored for a purpose, themed, interpreted and ranked. Pure functions over line
-// records; naming answers from the shipped city list.
+// records; places are named after, and listed only near, a city of the shipped list.
 import type { LatLng, PlanetaryLine } from '../../engine/records';
 import { CAP_GROUP_SIZE, cappedPolyline, EARTH_RADIUS_KM, haversineKm, vectorAngle, vectorAngleTo, type CappedPolyline } from '../../shared/sphere';
 import type { City } from '../../places/cities';
 import { countryName } from '../../shared/countries';
-import { nearestCity } from '../../places/nearest';
+import { nearestCityFinder } from '../../places/nearest';
+import { planetDisplayName } from '../../shared/bodies';
 
 export type DuoMode = 'honeymoon' | 'relocation' | 'travel' | 'business';
 
@@ -91,7 +92,11 @@ export const GROUP_KM = 200;
 export const NODE_ALIGN_DEG = 5;
 export const NODE_BAND_DEG = 15;
 export const MAX_LOCATIONS = 20;
-export const NAME_WITHIN_KM = 100;
+/** A place is listed only with a shipped city this near (km), and named after the nearest: lines
+ *  meet far out at sea and, all meridians converging, near the poles, where no one can go. */
+export const SPOT_CITY_KM = 300;
+/** How an analysis that could not read the city list fails. */
+export const CITIES_FAILED = 'The city list could not be loaded';
 export const BONUS_CAP = 20;
 
 export interface LineRef {
@@ -489,7 +494,7 @@ const HEALING: Record<DuoMode, string> = {
 };
 export const NO_SENTENCE = 'A place where your energies align.';
 
-const firstTwoPlanets = (lines: readonly SpotLine[]) => [...new Set(lines.map((l) => l.planet))].slice(0, 2).join(' & ');
+const firstTwoPlanets = (lines: readonly SpotLine[]) => [...new Set(lines.map((l) => planetDisplayName(l.planet)))].slice(0, 2).join(' & ');
 
 export function interpretationOf(person1: readonly SpotLine[], person2: readonly SpotLine[], themes: readonly string[], mode: DuoMode): string {
   const sentences: string[] = [];
@@ -555,18 +560,42 @@ export function thinNodes(sorted: readonly CompatibleLocation[]): CompatibleLoca
   return out;
 }
 
-/** The whole analysis of two persons' visible planetary lines, unnamed. */
+/** Names a place after the shipped city nearest it within SPOT_CITY_KM; null when there is none. */
+export type SpotNamer = (lat: number, lng: number) => Pick<CompatibleLocation, 'cityName' | 'country' | 'countryCode'> | null;
+
+export function spotNamer(cities: readonly City[]): SpotNamer {
+  const nearest = nearestCityFinder(cities);
+  return (lat, lng) => {
+    const c = nearest(lat, lng, SPOT_CITY_KM);
+    return c && { cityName: c.name, country: countryName(c.countryCode), countryCode: c.countryCode };
+  };
+}
+
+/**
+ * The whole analysis of two persons' visible planetary lines. With a city list only the places
+ * within SPOT_CITY_KM of a city are ranked, each named after its nearest; without one (the
+ * scoring alone) every place is ranked, unnamed.
+ */
 export function analyzeCompatibility(
   person1: readonly PlanetaryLine[],
   person2: readonly PlanetaryLine[],
   mode: DuoMode,
   person1Name = 'You',
   person2Name = 'Partner',
+  cities: readonly City[] | null = null,
 ): CompatibilityAnalysis {
   const intersections = findIntersections(person1, person2);
   const aligned = nodesAligned(person1, person2);
-  const places = groupIntersections(intersections).map((g) => scoreGroup(g, mode, aligned));
-  const kept = thinNodes(places.sort(compareLocations));
+  let places = groupIntersections(intersections).map((g) => scoreGroup(g, mode, aligned)).sort(compareLocations);
+  if (cities) {
+    const name = spotNamer(cities);
+    // named before thinning, so that a place nobody can reach never takes a node band's one seat
+    places = places.flatMap((l) => {
+      const n = name(l.lat, l.lng);
+      return n ? [{ ...l, ...n }] : [];
+    });
+  }
+  const kept = thinNodes(places);
   const withTheme = (t: string) => kept.find((l) => l.themes.includes(t)) ?? null;
   return {
     mode,
@@ -577,25 +606,5 @@ export function analyzeCompatibility(
     bestForSuccess: withTheme('Success'),
     person1Name,
     person2Name,
-  };
-}
-
-/** The places named after the shipped city nearest each (within NAME_WITHIN_KM); the best-of entries become their named copies. */
-export function nameLocations(analysis: CompatibilityAnalysis, cities: readonly City[]): CompatibilityAnalysis {
-  const named = new Map<CompatibleLocation, CompatibleLocation>();
-  const name = (l: CompatibleLocation): CompatibleLocation => {
-    const done = named.get(l);
-    if (done) return done;
-    const c = nearestCity(cities, l.lat, l.lng, NAME_WITHIN_KM);
-    const out = c ? { ...l, cityName: c.name, country: countryName(c.countryCode), countryCode: c.countryCode } : l;
-    named.set(l, out);
-    return out;
-  };
-  return {
-    ...analysis,
-    topLocations: analysis.topLocations.map(name),
-    bestForRomance: analysis.bestForRomance && name(analysis.bestForRomance),
-    bestForGrowth: analysis.bestForGrowth && name(analysis.bestForGrowth),
-    bestForSuccess: analysis.bestForSuccess && name(analysis.bestForSuccess),
   };
 }

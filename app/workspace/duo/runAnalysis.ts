@@ -1,8 +1,9 @@
 // Runs the duo analysis in its own worker (two full charts take longer than a frame), or in
-// place where there are no workers; then names the places after the shipped city list.
+// place where there are no workers; either way over the shipped city list, which names the
+// places and keeps only those near a city.
 import type { PlanetaryLine } from '../../engine/records';
 import { loadCities } from '../../places/cities';
-import { analyzeCompatibility, nameLocations, type CompatibilityAnalysis, type DuoMode } from './analysis';
+import { analyzeCompatibility, CITIES_FAILED, type CompatibilityAnalysis, type DuoMode } from './analysis';
 
 export interface AnalysisRequest {
   id: number;
@@ -50,17 +51,14 @@ export async function runAnalysis(
   person2Name: string,
 ): Promise<CompatibilityAnalysis> {
   const w = analysisWorker();
-  const analysis = w
-    ? await new Promise<CompatibilityAnalysis>((resolve, reject) => {
-        const id = nextId++;
-        waiting.set(id, { resolve, reject });
-        w.postMessage({ id, person1: bare(person1), person2: bare(person2), mode, person1Name, person2Name } satisfies AnalysisRequest);
-      })
-    : analyzeCompatibility(person1, person2, mode, person1Name, person2Name);
-  try {
-    return nameLocations(analysis, await loadCities());
-  } catch {
-    // without the city list the places stay unnamed
-    return analysis;
-  }
+  if (w)
+    return new Promise<CompatibilityAnalysis>((resolve, reject) => {
+      const id = nextId++;
+      waiting.set(id, { resolve, reject });
+      w.postMessage({ id, person1: bare(person1), person2: bare(person2), mode, person1Name, person2Name } satisfies AnalysisRequest);
+    });
+  const cities = await loadCities().catch((e: unknown) => {
+    throw new Error(`${CITIES_FAILED} (${e instanceof Error ? e.message : String(e)})`);
+  });
+  return analyzeCompatibility(person1, person2, mode, person1Name, person2Name, cities);
 }

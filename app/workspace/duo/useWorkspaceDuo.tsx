@@ -70,6 +70,8 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   const [mode, setModeState] = useState<DuoMode>(DEFAULT_DUO_MODE);
   const [analysis, setAnalysis] = useState<CompatibilityAnalysis | null>(null);
   const [calculating, setCalculating] = useState(false);
+  // why the last analysis failed; it is not tried again until the partner or mode changes
+  const [failure, setFailure] = useState<string | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
   const [panelOpen, setPanelOpen] = useState(false);
   // Bumped whenever the analysis in flight stops being wanted (partner or mode changed, cleared).
@@ -78,6 +80,7 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   const clearAnalysis = useCallback(() => {
     generation.current++;
     setAnalysis(null);
+    setFailure(null);
     setCalculating(false);
   }, []);
 
@@ -113,7 +116,7 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   // The calculation trigger.
   const partnerName = partner?.name || 'Partner';
   useEffect(() => {
-    if (!enabled || !partnerBirth || userLines.length === 0 || partnerVisible.length === 0 || calculating || analysis) return;
+    if (!enabled || !partnerBirth || userLines.length === 0 || partnerVisible.length === 0 || calculating || analysis || failure) return;
     const gen = generation.current;
     const t = setTimeout(() => {
       setCalculating(true);
@@ -123,13 +126,15 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
           setAnalysis(a);
           setCalculating(false);
         },
-        () => {
-          if (generation.current === gen) setCalculating(false);
+        (e: unknown) => {
+          if (generation.current !== gen) return;
+          setFailure(e instanceof Error ? e.message : 'The analysis failed');
+          setCalculating(false);
         },
       );
     }, TRIGGER_DELAY_MS);
     return () => clearTimeout(t);
-  }, [enabled, partnerBirth, userLines, partnerVisible, calculating, analysis, mode, userName, partnerName]);
+  }, [enabled, partnerBirth, userLines, partnerVisible, calculating, analysis, failure, mode, userName, partnerName]);
 
   const otherCharts = useMemo(() => charts.filter((c) => c.id !== ownChartId && !isOwnBirth(c, ownRecord)), [charts, ownChartId, ownRecord]);
   const small = isSmallScreen();
@@ -206,6 +211,7 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
         savedCharts={otherCharts as BirthChart[]}
         currentPartnerId={partner.id}
         isLoading={calculating}
+        error={failure}
         person1Name={userName}
         person2Name={partnerName}
         isMobile={small}
