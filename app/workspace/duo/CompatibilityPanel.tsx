@@ -1,10 +1,10 @@
 // The "Compatible Spots" panel: the analysis's places as cards, the purpose (mode) menu, the
 // country filter, and the partner's menu (switch, edit, remove).
 import { useEffect, useMemo, useState } from 'react';
-import { planetColor, withAlpha } from '../../shared/bodies';
+import { GLYPH_FONT, planetColor, planetDisplayName, planetGlyph, withAlpha } from '../../shared/bodies';
 import { useEscape } from '../../shared/escape';
 import type { BirthChart } from '../store/types';
-import { DUO_MODES, modeInfo, type CompatibilityAnalysis, type CompatibleLocation, type DuoMode, type SpotLine } from './analysis';
+import { DUO_MODES, modeInfo, SPOT_CITY_KM, type CompatibilityAnalysis, type CompatibleLocation, type DuoMode, type SpotLine } from './analysis';
 import { placeText } from './partnerStore';
 
 export interface CompatibilityPanelProps {
@@ -20,6 +20,8 @@ export interface CompatibilityPanelProps {
   savedCharts: BirthChart[];
   currentPartnerId?: string | undefined;
   isLoading: boolean;
+  /** why the analysis failed, shown in place of the spots */
+  error?: string | null;
   person1Name?: string;
   person2Name?: string;
   isMobile?: boolean;
@@ -40,6 +42,12 @@ export function countriesOf(places: readonly CompatibleLocation[]): { code: stri
 
 export const placeName = (l: CompatibleLocation): string => (l.cityName ? `${l.cityName}${l.country ? `, ${l.country}` : ''}` : 'Unknown Location');
 
+/** A line as the cards name it: the body in full and the angle ("North Node ASC"). */
+export const lineLabel = (l: { planet: string; lineType: string }): string => `${planetDisplayName(l.planet)} ${l.lineType}`;
+
+/** The rule that decides which places are listed, in plain words. */
+export const SPOT_RULE = `Only places within ${SPOT_CITY_KM} km of a town or city are listed, so you can go there.`;
+
 export function CompatibilityPanel({
   analysis,
   mode,
@@ -53,6 +61,7 @@ export function CompatibilityPanel({
   savedCharts,
   currentPartnerId,
   isLoading,
+  error = null,
   person1Name = 'You',
   person2Name = 'Partner',
   isMobile = false,
@@ -71,7 +80,12 @@ export function CompatibilityPanel({
 
   const body = (
     <div className="duo-body" data-view="duo-body">
-      {isLoading || !analysis ? (
+      {error && !isLoading ? (
+        <div className="duo-empty" role="alert">
+          <h3>Compatible spots unavailable</h3>
+          <p className="hint">{error}. Change the purpose or the partner to try again.</p>
+        </div>
+      ) : isLoading || !analysis ? (
         <ul className="duo-places" aria-label="Loading compatible spots" aria-busy="true">
           {Array.from({ length: 5 }, (_, i) => (
             <li key={i} className="duo-card skeleton" aria-hidden />
@@ -80,7 +94,8 @@ export function CompatibilityPanel({
       ) : places.length === 0 ? (
         <div className="duo-empty">
           <h3>No intersections found</h3>
-          <p className="hint">Your astrocartography lines don't cross at the moment. Try adjusting birth data or exploring different line types.</p>
+          <p className="hint">Your astrocartography lines don't cross near a town or city at the moment. Try adjusting birth data or exploring different line types.</p>
+          <p className="hint" data-view="duo-rule">{SPOT_RULE}</p>
         </div>
       ) : shown.length === 0 ? (
         <div className="duo-empty">
@@ -92,6 +107,7 @@ export function CompatibilityPanel({
           <p className="hint" data-view="duo-count">
             {country === ALL ? `${places.length} destinations` : `${shown.length} of ${places.length} destinations`}
           </p>
+          <p className="hint" data-view="duo-rule">{SPOT_RULE}</p>
           <ol className="duo-places" aria-label="Compatible spots">
             {shown.map((l) => (
               <PlaceCard key={`${l.lat},${l.lng}`} rank={places.indexOf(l) + 1} place={l} onZoom={onLocationZoom} onCityInfo={onLocationCityInfo} />
@@ -204,7 +220,7 @@ function Chip({ line }: { line: SpotLine }) {
   const color = planetColor(line.planet);
   return (
     <span className="duo-chip" style={{ color, background: withAlpha(color, 0.16) }}>
-      {line.planet.slice(0, 3)} {line.lineType}
+      <span aria-hidden style={{ fontFamily: GLYPH_FONT }}>{planetGlyph(line.planet)}</span> {lineLabel(line)}
     </span>
   );
 }
@@ -224,7 +240,7 @@ function PlaceCard({
   const coords = `${place.lat.toFixed(4)}°, ${place.lng.toFixed(4)}°`;
   const zoomName = place.cityName ?? `${place.lat.toFixed(2)}°, ${place.lng.toFixed(2)}°`;
   return (
-    <li className="duo-card" data-score={place.combinedScore}>
+    <li className="duo-card" data-score={place.combinedScore} data-lat={place.lat} data-lng={place.lng}>
       <div
         className="duo-card-main"
         role="button"
@@ -235,7 +251,7 @@ function PlaceCard({
       >
         <div className="row">
           <span className={`duo-rank ${RANK_CLASS[rank - 1] ?? ''}`}>{rank === 1 ? `🏆 ${rank}` : rank}</span>
-          <strong className="duo-name">{name}</strong>
+          <strong className="duo-name" title={name}>{name}</strong>
           <span className="duo-score" data-view="duo-score">
             {place.combinedScore}
           </span>

@@ -158,6 +158,28 @@ describe('Compatible Spots', () => {
     expect(props.onModeChange).toHaveBeenCalledWith('travel');
   });
 
+  it('cards name each line’s body in full with its glyph, carry the place’s coordinates, and the rule is stated', () => {
+    const place = {
+      ...spot(38.72, 88, ['PT', 'Portugal']),
+      lng: -9.14,
+      cityName: 'Lisbon',
+      person1Lines: [{ planet: 'Moon', lineType: 'MC', distance: 10 }, { planet: 'NorthNode', lineType: 'ASC', distance: 20 }],
+      person2Lines: [{ planet: 'SouthNode', lineType: 'DSC', distance: 30 }, { planet: 'Eris', lineType: 'IC', distance: 40 }],
+    };
+    render(<CompatibilityPanel {...props} analysis={analysisOf([place])} />);
+    const card = within(screen.getByRole('list', { name: 'Compatible spots' })).getByRole('listitem');
+    expect(within(card).getByRole('button', { name: '1. Lisbon, Portugal, score 88' })).toBeTruthy();
+    expect([...card.querySelectorAll('.duo-chip')].map((c) => c.textContent)).toEqual(['☽ Moon MC', '☊ North Node ASC', '☋ South Node DSC', '? Eris IC']);
+    expect([card.getAttribute('data-lat'), card.getAttribute('data-lng')]).toEqual(['38.72', '-9.14']);
+    expect(screen.getByText('Only places within 300 km of a town or city are listed, so you can go there.')).toBeTruthy();
+  });
+
+  it('a failed analysis says why in place of the spots', () => {
+    render(<CompatibilityPanel {...props} analysis={null} error="The city list could not be loaded (404 Not Found)" />);
+    expect(screen.getByRole('alert').textContent).toMatch(/The city list could not be loaded \(404 Not Found\)\./);
+    expect(screen.queryByRole('list', { name: 'Loading compatible spots' })).toBeNull();
+  });
+
   it('with other saved charts the names open the partner menu: switch, edit, remove', () => {
     const onSelectPartner = vi.fn();
     const kim = { id: 'c2', name: 'Kim', latitude: 1.234, longitude: 5.678, city_name: null } as BirthChart;
