@@ -2,13 +2,14 @@
 // the birth chart or the relocated one (tabs), as the wheel or, in sidereal mode, a square layout.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import type { NatalChart, RelocationChart } from '../engine/records';
+import { chartSystemsLine, houseSystemName } from '../shared/displayNames';
 import { useEscape } from '../shared/escape';
 import { ChartSettingsPanel } from './ChartSettingsPanel';
 import { ChartWheel } from './ChartWheel';
 import { dailyMotion, relocatedWheel, wheelPlanets } from './chartData';
 import { savePng, saveSvg } from './exportChart';
 import { PositionsList } from './PositionsList';
-import { HOUSE_SYSTEMS, chartStore, useChartStore, type ChartSettings } from './settings';
+import { chartStore, useChartStore, type ChartSettings } from './settings';
 import { VedicChart } from './VedicChart';
 import './chart.css';
 
@@ -86,7 +87,7 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
   const size = phone ? (maximized ? 340 : wide ? 320 : 260) : wide ? 300 : 200;
   const title = duo ? `${showPartner ? partnerName : personName}'s ${showReloc ? 'Relocated' : 'Chart'}` : showReloc ? 'Relocated Chart' : 'Birth Chart';
   const vedic = settings.zodiacType === 'sidereal' ? 'Vedic' : 'Western';
-  const subtitle = phone ? `${showReloc ? `@ ${place} · ` : ''}${vedic} · ${settings.houseSystem}` : showReloc ? `@ ${place}` : vedic;
+  const subtitle = phone ? `${showReloc ? `@ ${place} · ` : ''}${vedic} · ${houseSystemName(settings.houseSystem)}` : showReloc ? `@ ${place}` : vedic;
   const style = settings.zodiacType === 'sidereal' ? settings.chartStyle : 'western';
   const tropicalLongitudes = showReloc && reloc ? reloc.planets.map((p) => ({ planet: p.planet, longitude: p.longitude })) : (chart?.planets ?? []).map((p) => ({ planet: p.planet, longitude: p.longitude }));
   const drawing = shown ? (
@@ -98,7 +99,6 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
   ) : (
     <p className="hint">{props.error ?? (props.loading ? 'Calculating chart…' : 'Enter birth data to see the chart.')}</p>
   );
-  const houseLabel = HOUSE_SYSTEMS.find((h) => h.value === settings.houseSystem)?.label ?? settings.houseSystem;
 
   return (
     <section
@@ -186,9 +186,7 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
       )}
       {!phone && shown && (
         <p className="chart-footer">
-          <span>
-            {houseLabel} · {settings.zodiacType}
-          </span>
+          <span>{chartSystemsLine(settings.houseSystem, settings.zodiacType, settings.ayanamsaSystem)}</span>
           <button type="button" className="link" onClick={() => svgRef.current && saveSvg(svgRef.current)}>
             Save SVG
           </button>

@@ -3,6 +3,7 @@
 import { useState } from 'react';
 import type { RelocationChart } from '../engine/records';
 import { GLYPH_FONT, planetColor } from '../shared/bodies';
+import { diagnosticsEnabled } from '../shared/diagnostics';
 import { useEscape } from '../shared/escape';
 import { relocationModel, type AngleShift } from './chartData';
 import { SIGNS } from './format';
@@ -129,7 +130,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
         )}
         <footer className="relocation-footer">
           <span>{m.footer[0]}</span>
-          <span>{m.footer[1]}</span>
+          {diagnosticsEnabled() && <span>{m.footer[1]}</span>}
         </footer>
       </>
     );

@@ -64,7 +64,7 @@ describe('relocation panel model', () => {
     const m = relocationModel(reloc({}));
     expect(m.changes).toEqual([{ planet: 'Sun', glyph: '☉', from: '11th', to: '12th' }]);
     expect(m.total).toBe(2);
-    expect(m.footer).toEqual(['placidus houses | tropical zodiac', 'Calculated in 4ms']);
+    expect(m.footer).toEqual(['Placidus houses · Tropical zodiac', 'Calculated in 4 ms']);
     const none = relocationModel(reloc({ planets: reloc({}).planets.map((p) => ({ ...p, relocatedHouse: p.originalHouse, houseChanged: false })) }));
     expect(none.changes).toEqual([]);
   });

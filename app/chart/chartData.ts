@@ -3,6 +3,7 @@
 // relocation panel's model.
 import type { NatalChart, RelocationChart } from '../engine/records';
 import { planetGlyph } from '../shared/bodies';
+import { chartSystemsLine } from '../shared/displayNames';
 import { degreeText, norm360, ordinal, shiftText, signAbbr, signDegree, signName } from './format';
 import type { WheelPlanet } from './wheel';
 
@@ -81,6 +82,7 @@ export interface RelocationModel {
   changes: { planet: string; glyph: string; from: string; to: string }[];
   total: number;
   rows: { planet: string; glyph: string; sign: number; degree: number; from: number; to: number; changed: boolean }[];
+  /** the house system and zodiac; then the calculation time, a development aid */
   footer: [string, string];
 }
 
@@ -102,6 +104,6 @@ export function relocationModel(r: RelocationChart): RelocationModel {
       const at = signDegree(sidereal ? p.longitude - (r.ayanamsa ?? 0) : p.longitude);
       return { planet: p.planet, glyph: planetGlyph(p.planet), sign: at.sign, degree: at.degree, from: p.originalHouse, to: p.relocatedHouse, changed: p.houseChanged };
     }),
-    footer: [`${r.houseSystem} houses | ${r.zodiacType} zodiac`, `Calculated in ${Math.round(r.calculationTime)}ms`],
+    footer: [chartSystemsLine(r.houseSystem, r.zodiacType), `Calculated in ${Math.round(r.calculationTime)} ms`],
   };
 }

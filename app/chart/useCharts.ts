@@ -16,6 +16,9 @@ export interface NatalChartState {
 
 const message = (e: unknown): string | null => (e === undefined ? null : e instanceof Error ? e.message : String(e));
 
+export const NATAL_NO_ENGINE = 'Could not compute the chart. Reload the window to try again.';
+export const NATAL_NULL = 'Could not compute the chart for this birth.';
+
 export function useNatalChart(birth: ResolvedBirth | null, settings: ChartSettings): NatalChartState {
   const { houseSystem, zodiacType, ayanamsaSystem } = settings;
   // the shown chart stays while the next one is computed; a failure clears it
@@ -25,10 +28,10 @@ export function useNatalChart(birth: ResolvedBirth | null, settings: ChartSettin
         ? null
         : (async () => {
             const c = await engineClient();
-            if (!c) throw new Error('The engine is not available for the chart calculation');
+            if (!c) throw new Error(NATAL_NO_ENGINE);
             const sidereal = zodiacType === 'sidereal';
             const chart = await c.calculateNatalChart(birth, houseSystem, sidereal, ayanamsaSystem);
-            if (!chart) throw new Error('Natal chart calculation returned null');
+            if (!chart) throw new Error(NATAL_NULL);
             // a superseded call skips the second chart
             signal.throwIfAborted();
             const dayLater = (await c.calculateNatalChart({ ...birth, instant: { ...birth.instant, julianDate: birth.instant.julianDate + 1 } }, houseSystem, sidereal, ayanamsaSystem)) ?? null;
@@ -47,8 +50,8 @@ export interface RelocationState {
   recalculate: () => void;
 }
 
-export const RELOCATION_NULL = 'Relocation chart calculation returned null';
-export const RELOCATION_NO_ENGINE = 'The engine is not available for the relocation chart calculation';
+export const RELOCATION_NULL = 'Could not compute the chart for this place.';
+export const RELOCATION_NO_ENGINE = 'Could not compute the relocated chart. Reload the window to try again.';
 
 /** The relocation chart for a target place; re-runs on every change of birth, place or settings, and on recalculate. */
 export function useRelocationChart(birth: ResolvedBirth | null, target: { lat: number; lng: number } | null, settings: ChartSettings): RelocationState {

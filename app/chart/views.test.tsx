@@ -62,6 +62,13 @@ describe('chart widget', () => {
     fireEvent.keyDown(document, { key: 'Escape' });
     expect(screen.queryByRole('region', { name: 'Chart Settings' })).toBeNull();
     expect(screen.getByRole('img', { name: 'North Indian chart' })).toBeTruthy();
+    expect(screen.getByText('Koch houses · Sidereal zodiac, Lahiri (Chitrapaksha)')).toBeTruthy();
+  });
+
+  it('names the house system as a person reads it on the phone sheet', () => {
+    chartStore.setView({ minimized: false });
+    render(<NatalChartWidget natalChartResult={natal} isPhone settings={{ ...DEFAULT_CHART_SETTINGS, houseSystem: 'whole_sign' }} />);
+    expect(screen.getByText('Western · Whole Sign')).toBeTruthy();
   });
 });
 
@@ -116,10 +123,22 @@ describe('relocation panel', () => {
     expect(within(panel).getByText('13 of 13')).toBeTruthy();
     fireEvent.click(within(panel).getByRole('button', { name: /All Planet Positions/ }));
     expect(within(panel).getByRole('list', { name: 'All planet positions' }).querySelectorAll('li.changed')).toHaveLength(13);
-    expect(within(panel).getByText('placidus houses | tropical zodiac')).toBeTruthy();
+    expect(within(panel).getByText('Placidus houses · Tropical zodiac')).toBeTruthy();
     rerender(<RelocationPanel result={relocation} destinationName="Tokyo" relocateLat={35.7} relocateLng={139.7} onRelocate={relocate} onResetRelocation={reset} isRelocated />);
     fireEvent.click(screen.getByRole('button', { name: /Reset/ }));
     expect(reset).toHaveBeenCalledOnce();
     expect(screen.queryByRole('button', { name: 'Relocate Here' })).toBeNull();
+  });
+
+  it('shows the calculation time only with diagnostics on', () => {
+    vi.stubEnv('DEV', false);
+    try {
+      render(<RelocationPanel result={relocation} destinationName="Tokyo" />);
+      fireEvent.click(screen.getByRole('button', { name: /All Planet Positions/ }));
+      expect(screen.getByText('Placidus houses · Tropical zodiac')).toBeTruthy();
+      expect(screen.queryByText(/Calculated in/)).toBeNull();
+    } finally {
+      vi.unstubAllEnvs();
+    }
   });
 });
