@@ -3,7 +3,10 @@
 import type { ViewMode } from '../../lines/visibility';
 import type { Lines } from '../../lines/useLines';
 import { diagnosticsEnabled } from '../../shared/diagnostics';
+import { zoneName } from '../../shared/displayNames';
 import type { Person, PersonLocation } from '../store/types';
+
+export const LINES_FAILED = 'Could not compute your lines. Reload the window to try again.';
 
 export interface MapStatusProps {
   projectName: string;
@@ -23,7 +26,8 @@ export function MapStatus({ projectName, person, birthPlace: loc, view, lines, l
         <>
           <h1>{projectName}</h1>
           <p data-view="birth-summary">
-            {person?.birthDate} {person?.birthTime} · {loc.place} {loc.tzId ? `(${loc.tzId})` : ''}
+            {person?.birthDate} {person?.birthTime} · {loc.place}
+            {loc.tzId ? ` · ${zoneName(loc.tzId, { place: loc.place })}` : ''}
           </p>
           {view.mode === 'relocated' && view.relocationTarget && (
             <p data-view="relocated-note">
@@ -38,9 +42,13 @@ export function MapStatus({ projectName, person, birthPlace: loc, view, lines, l
               {diagnosticsEnabled() && ` (${lines.result.calculationBackend}, ${Math.round(lines.result.calculationTime)} ms)`}
             </p>
           ) : lines.error ? (
-            <p className="error">{lines.error}</p>
+            <p className="error">
+              {LINES_FAILED}
+              {/* the calculation's own reason is a development aid */}
+              {diagnosticsEnabled() && ` (${lines.error})`}
+            </p>
           ) : lines.available === false ? (
-            <p className="error">The line engine could not be loaded. Reload the window to try again.</p>
+            <p className="error">{LINES_FAILED}</p>
           ) : null}
         </>
       ) : (
