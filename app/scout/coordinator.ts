@@ -47,10 +47,10 @@ export const LIMITS = {
 export const TEXTS = {
   starting: 'Starting analysis...',
   complete: 'Scout analysis complete!',
-  noResults: 'Computation timed out — no results available',
+  noResults: 'Could not score the cities in time. Run the scout again.',
   overallLabel: 'Overall Rankings',
-  overallDetail: 'Computing best cities...',
-  extracting: 'Extracting category scores...',
+  overallDetail: 'Scoring cities...',
+  extracting: 'Sorting the scores by category...',
   finalizing: 'Finalizing results...',
   cancelledFallback: 'Cancelled due to parallel fallback',
   neverResponded: 'Worker never responded - script may have failed to load or parse',

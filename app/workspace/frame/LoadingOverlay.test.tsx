@@ -51,7 +51,7 @@ describe('loading overlay: the scout phase', () => {
     // the scout running: 60 + 0.4 × its percent; its own detail text wins over the fixed captions
     ['scout at 50 % with its detail', false, 100, scout('computing', 50, 1, 'Analyzing Love...'), 'scout', 80, 'Analyzing Love...'],
     ['scout at 30 % without detail', false, 100, scout('computing', 30, 1), 'scout', 72, 'Analyzing planetary influences...'],
-    ['scout starting', false, 100, scout('initializing', 0, 1), 'scout', 60, 'Initializing location analysis...'],
+    ['scout starting', false, 100, scout('initializing', 0, 1), 'scout', 60, 'Getting the city list ready...'],
   ])('%s: phase %s', (_name, loading, percent, s, phase, total, text) => {
     render(<LoadingOverlay loading={loading} percent={percent} scout={s} />);
     act(() => void vi.advanceTimersByTime(3000));

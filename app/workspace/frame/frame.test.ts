@@ -44,7 +44,7 @@ describe('favourites panel rules', () => {
 
 describe('loading overlay', () => {
   it.each([
-    [0, 'Awakening the celestial engine...'],
+    [0, 'Drawing your lines...'],
     [10, 'Connecting to planetary ephemeris...'],
     [49, 'Calculating angular relationships...'],
     [91, 'Finalizing celestial alignments...'],

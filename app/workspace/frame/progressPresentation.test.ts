@@ -38,8 +38,8 @@ describe('progress combination', () => {
   });
 
   it.each([
-    [0, 'Awakening the celestial engine...'],
-    [9.9, 'Awakening the celestial engine...'],
+    [0, 'Drawing your lines...'],
+    [9.9, 'Drawing your lines...'],
     [10, 'Connecting to planetary ephemeris...'],
     [34, 'Tracing planetary positions across time...'],
     [35, 'Calculating angular relationships...'],
@@ -52,7 +52,7 @@ describe('progress combination', () => {
   });
 
   it.each([
-    [5, undefined, 'Initializing location analysis...'],
+    [5, undefined, 'Getting the city list ready...'],
     [24, undefined, 'Scanning cities worldwide...'],
     [49, undefined, 'Analyzing planetary influences...'],
     [74, undefined, 'Ranking best locations...'],

@@ -25,7 +25,7 @@ export const OVERLAY_MIN_VISIBLE_MS = 800;
 export const COMPLETE_VISIBLE_MS = 6000;
 
 export function astroCaption(percent: number): string {
-  if (percent < 10) return 'Awakening the celestial engine...';
+  if (percent < 10) return 'Drawing your lines...';
   if (percent < 20) return 'Connecting to planetary ephemeris...';
   if (percent < 35) return 'Tracing planetary positions across time...';
   if (percent < 50) return 'Calculating angular relationships...';
@@ -37,7 +37,7 @@ export function astroCaption(percent: number): string {
 
 export function scoutCaption(percent: number, detail?: string): string {
   if (detail) return detail;
-  if (percent < 10) return 'Initializing location analysis...';
+  if (percent < 10) return 'Getting the city list ready...';
   if (percent < 25) return 'Scanning cities worldwide...';
   if (percent < 50) return 'Analyzing planetary influences...';
   if (percent < 75) return 'Ranking best locations...';

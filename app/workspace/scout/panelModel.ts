@@ -93,15 +93,15 @@ export function groupByCountry(rows: readonly ScoutRow[]): { country: string; ro
 
 export const scoutPoints = (rows: readonly ScoutRow[]): ScoutPoint[] => rows.map((r) => ({ lat: r.lat, lng: r.lng, name: r.name, nature: r.nature }));
 
-/** The provisional bar while the workers start: toward 85 % in steps of max(0.4, (85 − v) × 0.04). */
+/** The provisional bar while the scout starts: toward 85 % in steps of max(0.4, (85 − v) × 0.04). */
 export const provisionalStep = (v: number): number => Math.min(85, v + Math.max(0.4, (85 - v) * 0.04));
 
-/** Captions cycled while the workers start (all local: there is no online scoring here). */
+/** Captions cycled while the scout starts (all local: there is no online scoring here). */
 export const PROVISIONAL_CAPTIONS = [
-  'Starting scout workers…',
+  'Getting ready to scout…',
   'Loading the city list…',
   'Calibrating planetary lines…',
-  'Preparing scout engine…',
+  'Preparing to score cities…',
   'Analysing birth chart…',
   'Almost ready to scout…',
 ];
