@@ -11,6 +11,9 @@ export interface PlaceChoice {
   lng: number | null;
 }
 
+// "Springfield, Illinois, United States": the name, then its region and country, read as one.
+const optionLabel = (s: PlaceSuggestion) => [s.structured_formatting.main_text, s.structured_formatting.secondary_text].filter(Boolean).join(', ');
+
 export function LocationInput({
   value,
   point,
@@ -133,14 +136,14 @@ export function LocationInput({
               key={s.place_id}
               id={optionId(i)}
               role="option"
+              aria-label={optionLabel(s)}
               aria-selected={i === highlighted}
               className={i === highlighted ? 'active' : undefined}
               onMouseDown={(e) => e.preventDefault()}
               onMouseEnter={() => setActive(i)}
               onClick={() => choose(s)}
             >
-              <strong>{s.structured_formatting.main_text}</strong>
-              {s.structured_formatting.secondary_text && <small>, {s.structured_formatting.secondary_text}</small>}
+              <strong>{s.structured_formatting.main_text}</strong> <small>{s.structured_formatting.secondary_text}</small>
             </li>
           ))}
       </ul>
