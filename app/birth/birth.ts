@@ -68,9 +68,3 @@ export function birthAt(localDate: string, localTime: string, place: { name?: st
   if (timeUncertaintyMinutes !== undefined) b.timeUncertaintyMinutes = timeUncertaintyMinutes;
   return b;
 }
-
-/** The birth read at another place: the same wall clock in that place's zone (the relocated view's input). */
-export function relocatedBirth(birth: Birth | null, target: { lat: number; lng: number; name?: string } | null): Birth | null {
-  if (!birth || !target) return birth;
-  return birthAt(birth.localDate, birth.localTime, { name: target.name, latitude: target.lat, longitude: target.lng });
-}

@@ -85,7 +85,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
             ↺ Reset
           </button>
         ) : onRelocate && relocateLat !== undefined && relocateLng !== undefined ? (
-          <button type="button" className="solid-button wide" title="Updates ACG lines on the globe to show relocated astrocartography" onClick={() => onRelocate(relocateLat, relocateLng)}>
+          <button type="button" className="solid-button wide" title="Shows the chart's angles and houses for this place on the globe; the planetary lines stay where they are" onClick={() => onRelocate(relocateLat, relocateLng)}>
             Relocate Here
           </button>
         ) : null}

@@ -128,6 +128,6 @@ describe('chart views', () => {
     await panel.getByRole('button', { name: /Reset/ }).click();
     await expect.poll(() => p.locator('[data-view="relocated-note"]').count(), { timeout: 30000 }).toBe(0);
     await panel.getByText(/Click on a location on the globe/).waitFor();
-    expect(await rec.shown()).toEqual(expect.arrayContaining([expect.stringContaining('Relocated! Lines recalculated for this location.'), expect.stringContaining('Returned to standard chart view.')]));
+    expect(await rec.shown()).toEqual(expect.arrayContaining([expect.stringMatching(/^Relocated to Tokyo.*: the angles and houses are those of this place now; the planetary lines stay where they are\.$/), expect.stringContaining('Returned to standard chart view.')]));
   }, SLOW);
 });

@@ -44,11 +44,11 @@ describe('places chosen on the globe', () => {
     await p.keyboard.press('Escape');
     await expect.poll(() => p.getByRole('region', { name: 'Planetary Lines' }).count()).toBe(0);
 
-    // relocate to Tokyo: the same wall clock read in Tokyo's zone, said in the status card
+    // relocate to Tokyo: the chart's angles and houses change there, the lines stay, said in the status card
     await searchCity(p, 'Tokyo', /^Tokyo/);
     const card = p.getByRole('dialog', { name: /^Tokyo/ });
     await card.getByRole('button', { name: 'Relocate Here' }).click();
-    await p.locator('[data-view="relocated-note"]').getByText(/Relocated to Tokyo.*lines of a birth at that place/).waitFor();
+    await p.locator('[data-view="relocated-note"]').getByText(/Relocated to Tokyo.*the planetary lines belong to the birth moment and stay where they are/).waitFor();
     await expect.poll(() => status(p).getAttribute('data-lines'), { timeout: 120000 }).toBe('ready');
     const back = p.getByRole('button', { name: /^Relocated: Tokyo.* Reset$/ });
     await back.waitFor();

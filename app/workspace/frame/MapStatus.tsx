@@ -31,7 +31,7 @@ export function MapStatus({ projectName, person, birthPlace: loc, view, lines, l
           </p>
           {view.mode === 'relocated' && view.relocationTarget && (
             <p data-view="relocated-note">
-              Relocated to {view.relocationTarget.name}: the birth time is read as local time there, so these are the lines of a birth at that place.
+              Relocated to {view.relocationTarget.name}: the chart’s angles and houses are those of this place; the planetary lines belong to the birth moment and stay where they are.
             </p>
           )}
           {view.mode === 'localSpace' && localSpaceError && <p className="error">{localSpaceError}</p>}

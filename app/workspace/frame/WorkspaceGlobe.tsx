@@ -41,6 +41,8 @@ export interface WorkspaceGlobeProps {
   onDoubleTap: (lat: number, lng: number) => void;
   /** a double click with birth data: the place analysis */
   onAnalyze?: (lat: number, lng: number) => void;
+  /** a single click on land or sea, when a panel picks its place that way (the relocation panel) */
+  onPick?: ((lat: number, lng: number) => void) | undefined;
   view?: ViewMode;
   visibility: LineVisibility;
   onVisibilityChange: (v: LineVisibility) => void;
@@ -83,6 +85,7 @@ export function WorkspaceGlobe({
   hasData,
   onDoubleTap,
   onAnalyze,
+  onPick,
   onContextMenu,
   onLineClick,
   drawingZone = false,
@@ -113,6 +116,7 @@ export function WorkspaceGlobe({
         onContextMenu?.(lat, lng, x, y);
         break;
       case 'single':
+        onPick?.(lat, lng);
         break;
     }
   }, drawingZone);

@@ -22,7 +22,6 @@ import { WorkspaceToolbar } from './WorkspaceToolbar';
 import { useWorkspaceFavorites } from './useWorkspaceFavorites';
 import { useWorkspaceContextMenu } from './useWorkspaceContextMenu';
 import { Toasts } from './Toasts';
-import { relocatedBirth } from '../../birth/birth';
 import { useLocalSpace } from '../../lines/useLocalSpace';
 import { useResolvedBirth } from '../../lines/useResolvedBirth';
 import { CityCard } from './CityCard';
@@ -51,6 +50,8 @@ import { useUncertaintyBands } from '../uncertainty/useUncertaintyBands';
 import { bandWidthText } from '../../map/layers/uncertaintyBands';
 import { useReportPanel } from '../../interpretation/report/useReportPanel';
 import { useWorkspaceDuo } from '../duo/useWorkspaceDuo';
+import { areCitiesLoaded, getCities } from '../../places/cities';
+import { nearestCity } from '../../places/nearest';
 import { ConfirmDialog } from '../../shared/ConfirmDialog';
 import { chartFieldsOfPartner, type PartnerChart } from '../duo/partnerStore';
 import { newChart } from '../../library/library';
@@ -89,6 +90,9 @@ function selectedLineOf(path: GlobePath): SelectedLine {
 }
 
 type Dialog = { kind: 'birth'; prefill: Prefill | null } | null;
+
+/** A clicked place is named after a shipped city this close. */
+const PICK_CITY_KM = 25;
 
 export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const store = useMemo(() => new ProjectStore(notify), []);
@@ -142,14 +146,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   }, [dataLoaded]); // eslint-disable-line react-hooks/exhaustive-deps
 
   // The person's birth, and with the engine's UTC instant for the charts and panels. The lines
-  // take the birth as it is; in the relocated view, the same wall-clock time read at the target
-  // place (a birth there).
+  // are the birth moment's wherever one stands: a relocation changes the chart's angles and
+  // houses (the relocation chart) and the local space origin, never the lines.
   const loc = birthLocation(person);
   const record = hasData ? birthOfPerson(person) : null;
   const resolvedBirth = useResolvedBirth(record);
-  const linesBirth = view.mode === 'relocated' ? relocatedBirth(record, view.relocationTarget) : record;
-  const localSpace = useLocalSpace(resolvedBirth, view.mode === 'localSpace' ? view.localSpaceOrigin : null, view.mode === 'localSpace' || visibility.showLocalSpace);
-  const lines = useLines(linesBirth);
+  const localOrigin = view.mode === 'localSpace' ? view.localSpaceOrigin : view.mode === 'relocated' ? view.relocationTarget : null;
+  const localSpace = useLocalSpace(resolvedBirth, localOrigin, view.mode === 'localSpace' || visibility.showLocalSpace);
+  const lines = useLines(record);
   // The relocation chart: of the relocated view's place, else of the selected place.
   const relocation = useWorkspaceRelocation({
     hasData,
@@ -269,6 +273,16 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const globeVisible = useMemo(() => withPartnerLines(chartVisible, duo.partnerVisible, view), [chartVisible, duo.partnerVisible, view]);
   const { standardView } = viewState;
 
+  // A place picked by a single click (while the relocation panel is open): named after the shipped
+  // city there when one is near, else by its coordinates.
+  const pickPlace = useCallback(
+    (lat: number, lng: number) => {
+      const city = areCitiesLoaded() ? nearestCity(getCities(), lat, lng, PICK_CITY_KM) : null;
+      select({ lat, lng, name: city?.name ?? `${lat.toFixed(4)}°, ${lng.toFixed(4)}°` });
+    },
+    [select],
+  );
+
   // The context menu at a point of the globe.
   const contextMenu = useWorkspaceContextMenu({
     hasData,
@@ -375,6 +389,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               onContextMenu={contextMenu.open}
               onFavoriteClick={chooseFavorite}
               onAnalyze={analyzeAt}
+              onPick={relocation.open ? pickPlace : undefined}
               onLineClick={openLine}
               highlight={highlight}
               analysisPoint={top?.type === 'analysis' ? { lat: (top.data as AnalysisEntry).analysis.latitude, lng: (top.data as AnalysisEntry).analysis.longitude } : null}

@@ -24,6 +24,8 @@ export interface RelocationInputs {
 }
 
 export interface WorkspaceRelocation {
+  /** the panel is open: a single click on the globe picks its place */
+  open: boolean;
   toolbarButton: ReactNode;
   panel: ReactNode;
   chart: RelocationState;
@@ -37,6 +39,7 @@ export function useWorkspaceRelocation({ hasData, resolvedBirth, viewState, sele
   const place = view.mode === 'relocated' ? view.relocationTarget : selected;
   const chart = useRelocationChart(open || view.mode === 'relocated' ? resolvedBirth : null, place ?? null, chartSettings);
   return {
+    open,
     chart,
     place: place ?? null,
     toolbarButton: hasData ? (
@@ -66,9 +69,10 @@ export function useWorkspaceRelocation({ hasData, resolvedBirth, viewState, sele
         relocateLng={place?.lng}
         isRelocated={view.mode === 'relocated'}
         onRelocate={(lat, lng) => {
-          setView(relocateTo(view, { lat, lng, name: place?.name ?? 'Selected Location' }));
+          const name = place?.name ?? 'Selected Location';
+          setView(relocateTo(view, { lat, lng, name }));
           onRelocated();
-          notify('Relocated! Lines recalculated for this location.', { kind: 'success' });
+          notify(`Relocated to ${name}: the angles and houses are those of this place now; the planetary lines stay where they are.`, { kind: 'success' });
         }}
         onResetRelocation={() => {
           standardView();
