@@ -99,7 +99,7 @@ int run_transit(const std::vector<std::string>& args) {
   const double step = step_option(o);
   Moment m;
   if (o.has("jd")) {
-    for (const char* other : {"date", "time", "lat", "lng", "zone", "tz", "utc"})
+    for (const char* other : {"date", "time", "lat", "lng", "place", "zone", "tz", "utc"})
       if (o.has(other)) throw UsageError("give either --jd or --date and --time, not both (--jd is UTC)");
     m.jd_utc = o.number("jd", 0.0, 1e7);
     m.utc = true;

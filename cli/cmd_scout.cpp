@@ -155,7 +155,7 @@ int run(const std::vector<std::string>& args) {
   std::vector<sc::LineData> lines;
   std::vector<sc::ZenithData> zenith;
   if (o.has("lines")) {
-    for (const char* other : {"date", "time", "lat", "lng", "zone", "tz", "utc", "chart", "name", "kernel", "verbose"})
+    for (const char* other : {"date", "time", "lat", "lng", "place", "zone", "tz", "utc", "chart", "name", "kernel", "verbose"})
       if (o.has(other))
         throw UsageError(std::string("--") + other + " belongs to a chart computed from --date; with --lines FILE the lines are given");
     sc::Value v = read_json_file(*o.get("lines"), "Failed to parse lines: ");

@@ -11,18 +11,21 @@
 #include "astro/tz_finder.hpp"
 #include "astro/tzdb.hpp"
 #include "cli/commands.hpp"
+#include "cli/moment.hpp"
 
 namespace lineatlas::cli {
 
 namespace {
 
 const char* kHelp =
-    "usage: lineatlas tz --lat DEG --lng DEG [--date YYYY-MM-DD] [--time HH:MM[:SS]] [--zone NAME]\n"
+    "usage: lineatlas tz (--lat DEG --lng DEG | --place NAME) [--date YYYY-MM-DD] [--time HH:MM[:SS]]\n"
+    "                    [--zone NAME]\n"
     "\n"
     "The IANA time zone containing a place, its UTC offset at a local date and time, and the UTC\n"
     "moment of that local time. The date defaults to today (UTC) and the time to 12:00.\n"
     "\n"
     "  --lat, --lng   the place in degrees, north and east positive\n"
+    "  --place NAME   the place as a city of the shipped list (\"Zurich\", \"Springfield, Ohio\")\n"
     "  --date, --time the local wall-clock date and time at the place\n"
     "  --zone NAME    use this IANA zone instead of the one found from the coordinates\n"
     "\n"
@@ -46,9 +49,17 @@ std::string iso_date(std::int64_t y, unsigned m, unsigned d) {
 }
 
 int run(const std::vector<std::string>& args) {
-  Options o(args, {"lat", "lng", "date", "time", "zone"}, {});
-  const double lat = o.number("lat", -90, 90);
-  const double lng = o.number("lng", -180, 180);
+  Options o(args, {"lat", "lng", "place", "date", "time", "zone"}, {});
+  double lat = 0, lng = 0;
+  if (o.has("place")) {
+    if (o.has("lat") || o.has("lng")) throw UsageError("give the place either with --place NAME or with --lat and --lng, not both");
+    const PlaceCity c = place_option(o);
+    lat = c.lat;
+    lng = c.lng;
+  } else {
+    lat = o.number("lat", -90, 90);
+    lng = o.number("lng", -180, 180);
+  }
   Date date{};
   if (auto d = o.get("date")) {
     date = parse_date(*d);

@@ -15,10 +15,11 @@
 #include "astro/time_scales.hpp"
 #include "astro/timezone.hpp"
 #include "astro/tzdb.hpp"
+#include "cli/places.hpp"
 
 namespace lineatlas::cli {
 
-const std::vector<std::string> kMomentValued = {"date", "time", "lat", "lng", "zone", "tz"};
+const std::vector<std::string> kMomentValued = {"date", "time", "lat", "lng", "place", "zone", "tz"};
 const std::vector<std::string> kMomentFlags = {"utc"};
 
 std::string moment_help(const std::string& what, bool place_required) {
@@ -30,6 +31,9 @@ std::string moment_help(const std::string& what, bool place_required) {
       "  --lat DEG --lng DEG    " + (place_required ? what + " place" : std::string("a place whose zone reads the clock")) +
       ", -90 to 90 and -180 to 180, north and east\n"
       "                         positive\n"
+      "  --place NAME           the place as a city of the shipped list instead of --lat/--lng:\n"
+      "                         \"Sao Paulo\" (accents and case need not match), \"Springfield,\n"
+      "                         Illinois\" or \"Paris, FR\" when several cities share the name\n"
       "  --zone NAME            read the time in this IANA zone (e.g. America/New_York)\n"
       "  --utc                  the time is UTC\n";
   if (!place_required) h += "                         (one of --lat/--lng, --zone or --utc is needed)\n";
@@ -127,9 +131,14 @@ std::string utc_text(double jd_utc) {
   return iso;
 }
 
+PlaceCity place_option(const Options& o) {
+  const std::vector<PlaceCity> cities = read_place_file(shipped_city_file());
+  return resolve_place(cities, o.require("place"));
+}
+
 Moment read_moment(const Options& o, bool place_required) {
   if (o.has("chart")) {
-    for (const char* other : {"date", "time", "lat", "lng", "zone", "tz", "utc"})
+    for (const char* other : {"date", "time", "lat", "lng", "place", "zone", "tz", "utc"})
       if (o.has(other))
         throw UsageError(std::string("give the birth either with --chart FILE or with --") + other + " and the like, not both");
     return moment_of_chart(chart_from_file(*o.get("chart"), o.get("name")));
@@ -139,7 +148,13 @@ Moment read_moment(const Options& o, bool place_required) {
   const Time t = parse_time(o.require("time"));
   Moment m;
   if (o.has("zone") && o.has("tz")) throw UsageError("give the zone once, with --zone");
-  if (place_required || o.has("lat") || o.has("lng")) {
+  if (o.has("place")) {
+    if (o.has("lat") || o.has("lng")) throw UsageError("give the place either with --place NAME or with --lat and --lng, not both");
+    const PlaceCity c = place_option(o);
+    m.lat = c.lat;
+    m.lng = c.lng;
+    m.has_place = true;
+  } else if (place_required || o.has("lat") || o.has("lng")) {
     m.lat = o.number("lat", -90, 90);
     m.lng = o.number("lng", -180, 180);
     m.has_place = true;
@@ -161,7 +176,7 @@ Moment read_moment(const Options& o, bool place_required) {
       throw UsageError("the local time " + o.require("time") + " does not exist in " + *zone + " on " +
                        o.require("date") + " (the clocks skipped it); give --lat and --lng or another time");
   } else if (!m.has_place) {
-    throw UsageError("say how to read --time: --lat and --lng (the zone at that place), --zone NAME or --utc");
+    throw UsageError("say how to read --time: --lat and --lng or --place (the zone at that place), --zone NAME or --utc");
   }
   if (m.has_place) return wallclock_at_place(m.lat, m.lng, d, t, zone.value_or(""));
   m.zone = *zone;

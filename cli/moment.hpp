@@ -11,6 +11,7 @@
 
 #include "cli/chart_files.hpp"
 #include "cli/commands.hpp"
+#include "cli/places.hpp"
 
 namespace lineatlas::cli {
 
@@ -34,10 +35,13 @@ std::string moment_help(const std::string& what, bool place_required);
 extern const std::vector<std::string> kChartValued;
 extern const char* const kChartHelp;
 
-// Reads --date, --time, --lat, --lng, --zone (or --tz), --utc. Without a place (allowed when
+// Reads --date, --time, --lat, --lng (or --place), --zone (or --tz), --utc. Without a place (allowed when
 // place_required is false) the clock must be named by --zone or --utc. With --chart the moment
 // is the chart's, read exactly as the same date, time, place and zone given as options.
 Moment read_moment(const Options& o, bool place_required);
+
+// The city of --place NAME in the shipped city list (see resolve_place).
+PlaceCity place_option(const Options& o);
 
 // A chart's moment: its #B93 Julian date when it has one, else its date and time on the clock
 // of its zone, or of the zone found at its place.
