@@ -91,16 +91,6 @@ std::vector<City> read_city_file(const std::string& path) {
   return out;
 }
 
-std::string default_city_file() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto p = exe.parent_path().parent_path() / "data" / "geonames-cities.json";
-    if (std::filesystem::exists(p)) return p.string();
-  }
-  throw UsageError("no city list found next to the program; give one with --cities FILE");
-}
-
 sc::ScoringConfig read_config_option(const std::optional<std::string>& c) {
   if (!c || *c == "balanced") return sc::ScoringConfig::balanced();
   if (*c == "relaxed") return sc::ScoringConfig::relaxed();
@@ -176,7 +166,7 @@ int run(const std::vector<std::string>& args) {
   }
   if (auto z = o.get("zenith")) zenith = sc::read_zenith(read_json_file(*z, "Failed to parse zenith points: "));
 
-  std::vector<City> all = read_city_file(o.has("cities") ? *o.get("cities") : default_city_file());
+  std::vector<City> all = read_city_file(o.has("cities") ? *o.get("cities") : shipped_city_file());
   std::vector<sc::CityData> cities;
   std::vector<std::optional<double>> population;
   for (auto& c : all) {
