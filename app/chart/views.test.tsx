@@ -62,7 +62,7 @@ describe('chart widget', () => {
     fireEvent.keyDown(document, { key: 'Escape' });
     expect(screen.queryByRole('region', { name: 'Chart Settings' })).toBeNull();
     expect(screen.getByRole('img', { name: 'North Indian chart' })).toBeTruthy();
-    expect(screen.getByText('Koch houses · Sidereal zodiac, Lahiri (Chitrapaksha)')).toBeTruthy();
+    expect(screen.getByText('Koch houses · Sidereal zodiac, Lahiri')).toBeTruthy();
   });
 
   it('names the house system as a person reads it on the phone sheet', () => {

@@ -20,7 +20,7 @@ describe('setting names', () => {
   it('writes the chart systems as one line, the ayanamsa only with the sidereal zodiac', () => {
     expect(chartSystemsLine('placidus', 'tropical')).toBe('Placidus houses · Tropical zodiac');
     expect(chartSystemsLine('placidus', 'tropical', 'lahiri')).toBe('Placidus houses · Tropical zodiac');
-    expect(chartSystemsLine('whole_sign', 'sidereal', 'lahiri')).toBe('Whole Sign houses · Sidereal zodiac, Lahiri (Chitrapaksha)');
+    expect(chartSystemsLine('whole_sign', 'sidereal', 'lahiri')).toBe('Whole Sign houses · Sidereal zodiac, Lahiri');
   });
 });
 

@@ -35,11 +35,11 @@ export function ayanamsaName(key: string): string {
   return AYANAMSA_SYSTEMS.find((a) => a.key === key.toLowerCase())?.label ?? humanize(key);
 }
 
-/** "Placidus houses · Tropical zodiac"; sidereal with an ayanamsa: "Whole Sign houses · Sidereal zodiac, Lahiri (Chitrapaksha)". */
+/** "Placidus houses · Tropical zodiac"; sidereal with an ayanamsa (its short name): "Whole Sign houses · Sidereal zodiac, Lahiri". */
 export function chartSystemsLine(houseSystem: string, zodiacType: string, ayanamsa?: string): string {
   const zodiac = `${zodiacName(zodiacType)} zodiac`;
   const sidereal = zodiacType.toLowerCase() === 'sidereal' && ayanamsa;
-  return `${houseSystemName(houseSystem)} houses · ${sidereal ? `${zodiac}, ${ayanamsaName(ayanamsa)}` : zodiac}`;
+  return `${houseSystemName(houseSystem)} houses · ${sidereal ? `${zodiac}, ${ayanamsaName(ayanamsa).replace(/ \(.*\)$/, '')}` : zodiac}`;
 }
 
 /** The zone's city: the part after the last "/", "_" as spaces; none for "UTC" or "Etc/GMT+5". */
