@@ -152,7 +152,9 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
           color: `${l.color.slice(0, 7)}${Math.round(l.opacity * 255).toString(16).padStart(2, '0')}`,
           stroke: small ? l.width * 3 : l.width,
           dash: l.dash,
-          type: 'zone',
+          type: 'nakshatra',
+          mansion: l.mansion,
+          quarter: l.quarter,
         }),
       );
     }
@@ -263,7 +265,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   useEffect(() => {
     if (!diagnosticsEnabled()) return;
     const probe = {
-      paths: () => pathsRef.current.map((p) => ({ id: p.id, type: p.type, planet: p.planet, lineType: p.lineType, coords: p.coords })),
+      paths: () => pathsRef.current.map((p) => ({ id: p.id, type: p.type, planet: p.planet, lineType: p.lineType, mansion: p.mansion, quarter: p.quarter, coords: p.coords })),
       screen: (lat: number, lng: number) => globe.current?.getScreenCoords(lat, lng) ?? null,
       globe: (x: number, y: number) => globe.current?.getGlobeCoords?.(x, y) ?? null,
       pointOfView: () => globe.current?.getPointOfView() ?? null,

@@ -30,5 +30,7 @@ describe('hover tooltip', () => {
   it('says nothing for zones, and names a lunar mansion with its quarter', () => {
     expect(tooltipFor(path({ type: 'zone' }))).toBeNull();
     expect(tooltipFor(path({ type: 'zone' }), { name: 'Ashwini', quarter: 2 })).toMatchObject({ glyph: '✦', text: 'Ashwini P2' });
+    // a mansion boundary drawn on the globe carries its mansion and quarter itself
+    expect(tooltipFor(path({ type: 'nakshatra', mansion: 'Rohini', quarter: 3 }))).toMatchObject({ glyph: '✦', text: 'Rohini P3' });
   });
 });

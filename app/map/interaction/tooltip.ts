@@ -21,7 +21,8 @@ export function pairedNodeLine(planet: string | undefined, lineType: string | un
   return `${NODE_NAMES[other]} ${OPPOSITE_ANGLE[lineType]}`;
 }
 
-/** Tooltip content for a path, or nothing for paths that are not lines (zones, origin circle). */
+/** Tooltip content for a path, or nothing for paths that are not lines (zones, origin circle).
+ *  A lunar mansion's boundary names the mansion and its quarter (given, or carried by the path). */
 export function tooltipFor(path: GlobePath, mansion?: { name: string; quarter: number }): Tooltip | null {
   const transit = path.isTransit ? 'T ' : '';
   const planet = path.planet ?? '';
@@ -40,6 +41,10 @@ export function tooltipFor(path: GlobePath, mansion?: { name: string; quarter: n
       };
     case 'localSpace':
       return { glyph: planetGlyph(planet), color: path.color, text: `${transit}${planet} ${path.direction ?? ''}`.trimEnd() };
+    case 'nakshatra': {
+      const m = mansion ?? (path.mansion && path.quarter ? { name: path.mansion, quarter: path.quarter } : undefined);
+      return m ? { glyph: '✦', color: path.color, text: `${m.name} P${m.quarter}` } : null;
+    }
     default:
       return mansion ? { glyph: '✦', color: path.color, text: `${mansion.name} P${mansion.quarter}` } : null;
   }

@@ -30,6 +30,9 @@ export function meridianOf(siderealLongitude: number, julianDate: number, gmstRa
 
 export interface NakshatraLine {
   coords: LatLng[];
+  /** the mansion and the quarter (1–4) that begins at this boundary */
+  mansion: string;
+  quarter: number;
   color: string;
   width: number;
   opacity: number;
@@ -57,11 +60,12 @@ export function nakshatraOverlay(julianDate: number, gmstRad: number, system = '
   const lines: NakshatraLine[] = [];
   const bands: NakshatraBand[] = [];
   for (let m = 0; m < 27; m++) {
-    const color = planetColor(mansionInfo(m)!.ruler);
+    const info = mansionInfo(m)!;
+    const color = planetColor(info.ruler);
     const start = m * MANSION_SPAN;
     const at = (q: number) => meridianOf(start + q * QUARTER, julianDate, gmstRad, system);
-    lines.push({ coords: meridianLine(at(0)), color, width: 1.5, opacity: 0.55, dash: null });
-    for (let q = 1; q < 4; q++) lines.push({ coords: meridianLine(at(q)), color, width: 0.7, opacity: 0.3, dash: [4, 4] });
+    lines.push({ coords: meridianLine(at(0)), mansion: info.name, quarter: 1, color, width: 1.5, opacity: 0.55, dash: null });
+    for (let q = 1; q < 4; q++) lines.push({ coords: meridianLine(at(q)), mansion: info.name, quarter: q + 1, color, width: 0.7, opacity: 0.3, dash: [4, 4] });
     for (let q = 0; q < 4; q++) {
       for (const ring of bandRings(at(q), at(q + 1))) bands.push({ ring, color, opacity: 0.06 });
     }

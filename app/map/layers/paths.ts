@@ -6,7 +6,7 @@ import { cleanPoints, lineSegments } from '../../lines/segments';
 import type { VisibleLines } from '../../lines/visibleLines';
 
 export type Dash = [length: number, gap: number] | null;
-export type PathType = 'planetary' | 'localSpace' | 'aspect' | 'paran' | 'origin' | 'zone';
+export type PathType = 'planetary' | 'localSpace' | 'aspect' | 'paran' | 'origin' | 'zone' | 'nakshatra';
 
 export interface GlobePath {
   /** stable identity across rebuilds */
@@ -29,6 +29,9 @@ export interface GlobePath {
   azimuth?: number;
   direction?: string;
   isTransit?: boolean;
+  /** a lunar mansion's boundary: the mansion and the quarter (pada, 1–4) that begins there */
+  mansion?: string;
+  quarter?: number;
 }
 
 /** Paths float this far above the surface, in globe radii. */

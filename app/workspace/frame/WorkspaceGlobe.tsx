@@ -41,6 +41,8 @@ export interface WorkspaceGlobeProps {
   onDoubleTap: (lat: number, lng: number) => void;
   /** a double click with birth data: the place analysis */
   onAnalyze?: (lat: number, lng: number) => void;
+  /** the person's marker clicked */
+  onPersonClick?: () => void;
   /** a single click on land or sea, when a panel picks its place that way (the relocation panel) */
   onPick?: ((lat: number, lng: number) => void) | undefined;
   view?: ViewMode;
@@ -86,6 +88,7 @@ export function WorkspaceGlobe({
   onDoubleTap,
   onAnalyze,
   onPick,
+  onPersonClick,
   onContextMenu,
   onLineClick,
   drawingZone = false,
@@ -156,13 +159,15 @@ export function WorkspaceGlobe({
           ref={globe}
           result={result}
           personMarkers={personMarkers}
+          {...(onPersonClick ? { onPersonClick: () => onPersonClick() } : {})}
           favorites={places}
           pendingBirth={pendingPoint}
           onSingleClick={(lat, lng, x, y) => gestures.input({ type: 'click', at: { lat, lng, x, y } })}
           onContextMenu={(lat, lng, x, y) => gestures.input({ type: 'contextMenu', at: { lat, lng, x, y } })}
           onLineClick={(path, at) => {
-            // While drawing, a click on a line still adds a corner where it landed.
-            if (drawingZone) {
+            // While drawing, a click on a line still adds a corner where it landed; the local
+            // space origin's circle is no line: its click is the globe's.
+            if (drawingZone || path.type === 'origin') {
               if (at) gestures.input({ type: 'click', at: { ...at, x: 0, y: 0 } });
               return;
             }

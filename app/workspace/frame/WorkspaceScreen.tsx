@@ -17,6 +17,7 @@ import { useChartList } from './useChartList';
 import { useViewState } from './useViewState';
 import { useWorkspaceRelocation } from './useWorkspaceRelocation';
 import { useWorkspaceZone } from './useWorkspaceZone';
+import { PersonCard } from './PersonCard';
 import { useGlobeFocus } from './useGlobeFocus';
 import { WorkspaceToolbar } from './WorkspaceToolbar';
 import { useWorkspaceFavorites } from './useWorkspaceFavorites';
@@ -101,7 +102,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const [params, setParams] = useSearchParams();
   const navigate = useNavigate();
   const [dialog, setDialog] = useState<Dialog>(null);
-  const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | null>(null);
+  const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | 'person' | null>(null);
   const { selected, select, focusAnalysis, focus } = useGlobeFocus();
   // The line cards and analyses on the panel stack.
   const [stack, setStack] = useState<PanelStack>(EMPTY_STACK);
@@ -173,6 +174,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // local space) as the switches let them through; the analyses read the chart's own.
   const chartVisible = useVisibleLines(lines.result as AstroLinesResult | null, visibility, view, localSpace.lines);
   const visible = useMemo(() => chartLinesOnly(chartVisible), [chartVisible]);
+  const zoneDrawing = useWorkspaceZone(hasData, visible, setStack);
 
   // The lines that touch a place, on the panel stack; the camera flies there.
   const analyzeAt = useCallback(
@@ -192,6 +194,12 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // A clicked line: its card on the stack (the line highlighted), instead of a city or analysis.
   const openLine = useCallback(
     (path: GlobePath, at?: { lat: number; lng: number }) => {
+      // the drawn zone's outline opens its analysis, not a line card
+      if (path.type === 'zone') {
+        const zone = zoneDrawing.zone;
+        if (zone) setStack((s) => pushPanel(s, { type: 'zone', title: 'Zone Analysis', data: zone }));
+        return;
+      }
       const line = selectedLineOf(path);
       const z = path.lineType === 'MC' && path.type === 'planetary' ? (lines.result as AstroLinesResult | null)?.zenithPoints.find((p) => p.planet === path.planet) : undefined;
       const highlight: Highlight | null = path.planet
@@ -199,14 +207,12 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         : null;
       const entry: LineEntry = { line, zenith: z ? { lat: z.latitude, lng: z.longitude } : null, highlight, at };
       setStack((s) => pushPanel(closePanelsOfType(closePanelsOfType(s, 'line'), 'analysis'), { type: 'line', title: linePanelTitle(line), data: entry }));
-      setPanel((p) => (p === 'city' || p === 'flights' ? null : p));
+      setPanel((p) => (p === 'city' || p === 'flights' || p === 'person' ? null : p));
     },
-    [lines.result],
+    [lines.result, zoneDrawing.zone],
   );
   const top = currentPanel(stack);
   const highlight = top?.type === 'line' ? (top.data as LineEntry).highlight : null;
-
-  const zoneDrawing = useWorkspaceZone(hasData, visible, setStack);
 
   const applyEntry = useCallback(
     (entry: QuickBirthEntry) => {
@@ -390,6 +396,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               onFavoriteClick={chooseFavorite}
               onAnalyze={analyzeAt}
               onPick={relocation.open ? pickPlace : undefined}
+              onPersonClick={() => setPanel('person')}
               onLineClick={openLine}
               highlight={highlight}
               analysisPoint={top?.type === 'analysis' ? { lat: (top.data as AnalysisEntry).analysis.latitude, lng: (top.data as AnalysisEntry).analysis.longitude } : null}
@@ -468,6 +475,16 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
             onEnterBirthData={() => {
               quick.openOnPlace(selected.lat, selected.lng, selected.name);
               setPanel(null);
+            }}
+          />
+        )}
+        {panel === 'person' && person && hasData && (
+          <PersonCard
+            person={person}
+            onClose={() => setPanel(null)}
+            onEdit={() => {
+              setPanel(null);
+              setDialog({ kind: 'birth', prefill: null });
             }}
           />
         )}
