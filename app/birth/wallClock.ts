@@ -9,7 +9,8 @@ export type Checked<T> = { ok: true; value: T } | { ok: false; reason: string };
 export const MIN_YEAR = -999_999;
 export const MAX_YEAR = 999_999;
 
-const MONTHS = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October', 'November', 'December'];
+/** The month names, January first. */
+export const MONTH_NAMES: readonly string[] = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October', 'November', 'December'];
 
 /** Gregorian rule, proleptic (as the engine counts): 1900 is not a leap year, 2000 is. */
 export const isLeapYear = (year: number): boolean => (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
@@ -47,7 +48,7 @@ export function checkDateFields(year: number, month: number, day: number): Check
   const days = daysInMonth(year, month);
   if (!Number.isInteger(day) || day < 1) return { ok: false, reason: `Days go from 1 to ${days}` };
   if (day > days) {
-    const monthName = MONTHS[month - 1]!;
+    const monthName = MONTH_NAMES[month - 1]!;
     return { ok: false, reason: month === 2 ? `${monthName} ${year} has ${days} days` : `${monthName} has ${days} days` };
   }
   return { ok: true, value: { year, month, day, text: formatLocalDate(year, month, day) } };

@@ -2,6 +2,7 @@
 // time and city step by step and confirm.
 import { useState } from 'react';
 import { useEscape } from '../../shared/escape';
+import { DateFields, TimeFields } from '../entry/DateTimeFields';
 import { LocationInput } from '../entry/LocationInput';
 import type { BirthChart } from '../store/types';
 import { partnerFromChart, placeText, type PartnerChart } from './partnerStore';
@@ -101,17 +102,17 @@ function PartnerWizard({ onOpenChange, onConfirm, savedCharts, existingPartner, 
           </label>
         )}
         {step === 'date' && (
-          <label className="stack">
+          <div className="stack">
             <h3>When were they born?</h3>
-            <input type="date" aria-label="Birth Date" value={date} onChange={(e) => setDate(e.target.value)} />
-          </label>
+            <DateFields label="Birth Date" value={date} autoFocus onChange={(value) => setDate(value ?? '')} />
+          </div>
         )}
         {step === 'time' && (
-          <label className="stack">
+          <div className="stack">
             <h3>What time?</h3>
             <span className="hint">Exact time matters for accuracy</span>
-            <input type="time" aria-label="Birth Time" value={time} onChange={(e) => setTime(e.target.value)} />
-          </label>
+            <TimeFields label="Birth Time" value={time} onChange={(value) => setTime(value ?? '')} />
+          </div>
         )}
         {step === 'location' && (
           <div className="stack">

@@ -7,6 +7,8 @@ import type { Notify } from '../store/notices';
 import type { Person } from '../store/types';
 import { AvatarPicker } from './AvatarPicker';
 import { LocationInput } from './LocationInput';
+import { birthClockNote } from './clockChange';
+import { DateFields, TimeFields } from './DateTimeFields';
 import { MAX_UNCERTAINTY_MINUTES, UNCERTAINTY_CHOICES, type UncertaintyChoice } from '../uncertainty/timeUncertainty';
 import '../uncertainty/uncertainty.css';
 import { applyZoneAnswer, formFromPerson, formSeedParts, personFromForm, validateBirthForm, type BirthForm, type Prefill } from './birthForm';
@@ -76,20 +78,21 @@ export function BirthDataDialog({
           onChange={(avatarSeed, avatarUrl) => set({ avatarSeed, avatarUrl })}
         />
         {/* the keyboard starts in the first field (the dialog also opens from the onboarding's keys) */}
-        <label>
-          <span>
-            Birth Date <span className="required">*</span>
-          </span>
-          <input type="date" value={form.birthDate} required aria-label="Birth Date" autoFocus onChange={(e) => set({ birthDate: e.target.value })} />
-        </label>
-        <label>
-          <span>
-            Birth Time <span className="required">*</span>
-            {!form.birthTime && <span className="placeholder-time"> 12:00</span>}
-          </span>
-          <input type="time" value={form.birthTime} required aria-label="Birth Time" onChange={(e) => set({ birthTime: e.target.value })} />
-          <small className="hint">Tap hours, minutes, or AM/PM to edit. Exact time improves accuracy — use 12:00 PM if unknown.</small>
-        </label>
+        <DateFields
+          label="Birth Date"
+          value={form.birthDate}
+          required
+          autoFocus
+          onChange={(value, reason) => set({ birthDate: value ?? '', birthDateProblem: reason })}
+        />
+        <TimeFields
+          label="Birth Time"
+          value={form.birthTime}
+          required
+          note={birthClockNote(form.tzId, form.birthDate, form.birthTime, form.lng)}
+          onChange={(value, reason) => set({ birthTime: value ?? '', birthTimeProblem: reason })}
+          hint={<small className="hint">Exact time improves accuracy — use 12:00 PM if unknown.</small>}
+        />
         {/* named by its legend only: an aria-label would also answer to the "Birth Time" field's label */}
         <fieldset className="uncertainty-choice" role="radiogroup">
           <legend>Birth time uncertainty</legend>

@@ -8,6 +8,7 @@ import type { QuickBirthEntry } from '../store/types';
 import { AvatarPicker } from './AvatarPicker';
 import { LocationInput } from './LocationInput';
 import { quickSeedParts } from './birthForm';
+import { DateFields, TimeFields } from './DateTimeFields';
 
 export type QuickStep = 'location' | 'date' | 'time' | 'confirm';
 const STEPS: QuickStep[] = ['location', 'date', 'time', 'confirm'];
@@ -105,18 +106,16 @@ export function QuickEntryDialog({
           </div>
         )}
         {step === 'date' && (
-          <label className="stack">
+          <div className="stack">
             <h3>When were you born?</h3>
-            <span className="hint">Select your birth date</span>
-            <input type="date" aria-label="Birth Date" value={date} onChange={(e) => setDate(e.target.value)} />
-          </label>
+            <DateFields label="Birth Date" value={date} autoFocus onChange={(value) => setDate(value ?? '')} />
+          </div>
         )}
         {step === 'time' && (
           <div className="stack">
             <h3>What time?</h3>
             <p className="hint">Exact time is crucial for accuracy</p>
-            <input type="time" aria-label="Birth Time" value={time} onChange={(e) => setTime(e.target.value)} />
-            <small className="hint">Tap the hours, minutes, or AM/PM to change</small>
+            <TimeFields label="Birth Time" value={time} onChange={(value) => setTime(value ?? '')} />
             <button type="button" className="link-button" onClick={() => setTime('12:00')}>
               Don't know exact time? Use 12:00 PM (noon)
             </button>

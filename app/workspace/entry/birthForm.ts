@@ -1,5 +1,6 @@
 // The birth-data form's rules: validation in order, the zone lookup's stale-answer rule and
 // the person the form saves.
+import { checkLocalDate, checkLocalTime } from '../../birth/wallClock';
 import { chosenAvatarSeed, type AvatarSeedParts } from '../store/avatar';
 import { DEFAULT_NAME, type Person, type PersonLocation } from '../store/types';
 import { uncertaintyChoiceOf, uncertaintyMinutesOf, UNCERTAINTY_MESSAGE, type UncertaintyChoice } from '../uncertainty/timeUncertainty';
@@ -20,6 +21,9 @@ export interface BirthForm {
   /** how well the birth time is known: a preset, or custom minutes in `uncertaintyCustom` */
   uncertainty: UncertaintyChoice;
   uncertaintyCustom: string;
+  /** why the typed date or time does not exist (the fields then give no value) */
+  birthDateProblem?: string | null;
+  birthTimeProblem?: string | null;
 }
 
 export const MESSAGES = {
@@ -29,12 +33,24 @@ export const MESSAGES = {
   uncertainty: UNCERTAINTY_MESSAGE,
 } as const;
 
-/** The first failing rule's message, or null. A zero latitude or longitude counts as missing. */
+/** The sentence for a date or time that does not exist: "Birth date: February 1990 has 28 days." */
+export const dateProblem = (reason: string) => `Birth date: ${reason}.`;
+export const timeProblem = (reason: string) => `Birth time: ${reason}.`;
+
+/** The first failing rule's message, or null. A zero latitude or longitude counts as missing; a
+ *  date or time that does not exist is refused with its reason. */
 export function validateBirthForm(
-  f: Pick<BirthForm, 'birthDate' | 'birthTime' | 'place' | 'lat' | 'lng'> & Partial<Pick<BirthForm, 'uncertainty' | 'uncertaintyCustom'>>,
+  f: Pick<BirthForm, 'birthDate' | 'birthTime' | 'place' | 'lat' | 'lng'> &
+    Partial<Pick<BirthForm, 'uncertainty' | 'uncertaintyCustom' | 'birthDateProblem' | 'birthTimeProblem'>>,
 ): string | null {
+  if (f.birthDateProblem) return dateProblem(f.birthDateProblem);
   if (!f.birthDate) return MESSAGES.date;
+  const date = checkLocalDate(f.birthDate);
+  if (!date.ok) return dateProblem(date.reason);
+  if (f.birthTimeProblem) return timeProblem(f.birthTimeProblem);
   if (!f.birthTime) return MESSAGES.time;
+  const time = checkLocalTime(f.birthTime);
+  if (!time.ok) return timeProblem(time.reason);
   if (!f.place.trim() || !f.lat || !f.lng) return MESSAGES.place;
   if (f.uncertainty && uncertaintyMinutesOf(f.uncertainty, f.uncertaintyCustom ?? '') === null) return MESSAGES.uncertainty;
   return null;

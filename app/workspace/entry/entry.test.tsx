@@ -24,6 +24,9 @@ describe('birth-data dialog validation', () => {
     ['coordinates without place text', { ...filled, place: '  ' }, MESSAGES.place],
     ['latitude exactly 0', { ...filled, lat: 0 }, MESSAGES.place],
     ['longitude exactly 0', { ...filled, lng: 0 }, MESSAGES.place],
+    ['a date that does not exist', { ...filled, birthDate: '1990-02-31' }, 'Birth date: February 1990 has 28 days.'],
+    ['a time that does not exist', { ...filled, birthTime: '25:61' }, 'Birth time: Hours go from 0 to 23.'],
+    ['what the fields refused', { ...filled, birthDate: '', birthDateProblem: 'Type the year' }, 'Birth date: Type the year.'],
     ['complete', filled, null],
   ])('%s', (_n, form, message) => {
     expect(validateBirthForm(form)).toBe(message);
@@ -136,7 +139,37 @@ describe('place field keys and Escape', () => {
   it('opens with the keyboard in its first field, Birth Date', () => {
     setCitiesForTest(cities);
     render(<BirthDataDialog person={null} notify={vi.fn()} onSave={vi.fn(() => true)} onClose={vi.fn()} />);
-    expect(document.activeElement).toBe(screen.getByLabelText('Birth Date'));
+    const first = screen.getByRole('group', { name: /Birth Date/ }).querySelector('label input');
+    expect(document.activeElement).toBe(first);
+  });
+
+  it('shows why a typed date or time does not exist, and saves nothing', async () => {
+    const notify = vi.fn();
+    const onSave = vi.fn(() => true);
+    render(<BirthDataDialog person={null} notify={notify} onSave={onSave} onClose={vi.fn()} />);
+    fireEvent.change(screen.getByLabelText('Day'), { target: { value: '31' } });
+    fireEvent.change(screen.getByLabelText('Month'), { target: { value: '2' } });
+    fireEvent.change(screen.getByLabelText('Year'), { target: { value: '1990' } });
+    expect(screen.getByRole('alert').textContent).toBe('February 1990 has 28 days');
+    expect((screen.getByLabelText('Day') as HTMLInputElement).value).toBe('31');
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Generate Map' })));
+    expect(notify).toHaveBeenLastCalledWith('Birth date: February 1990 has 28 days.', expect.anything());
+    // pasting a whole date replaces the fields; the time refuses 25:61 by its hours
+    fireEvent.change(screen.getByLabelText('Birth Date'), { target: { value: '1990-02-28' } });
+    fireEvent.change(screen.getByLabelText('Birth Time'), { target: { value: '25:61' } });
+    expect(screen.getByRole('alert').textContent).toBe('Hours go from 0 to 23');
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Generate Map' })));
+    expect(notify).toHaveBeenLastCalledWith('Birth time: Hours go from 0 to 23.', expect.anything());
+    expect(onSave).not.toHaveBeenCalled();
+  });
+
+  it('asks which date an ambiguous paste means', () => {
+    render(<BirthDataDialog person={null} notify={vi.fn()} onSave={vi.fn(() => true)} onClose={vi.fn()} />);
+    fireEvent.paste(screen.getByLabelText('Day'), { clipboardData: { getData: () => '03/04/1990' } });
+    expect((screen.getByLabelText('Day') as HTMLInputElement).value).toBe('');
+    fireEvent.click(screen.getByRole('button', { name: '4 March 1990' }));
+    expect([(screen.getByLabelText('Day') as HTMLInputElement).value, (screen.getByLabelText('Month') as HTMLInputElement).value]).toEqual(['4', '3']);
+    expect((screen.getByLabelText('Birth Date') as HTMLInputElement).value).toBe('1990-03-04');
   });
 
   it('Escape reaches the dialog from anywhere, and Enter without a list still submits', async () => {

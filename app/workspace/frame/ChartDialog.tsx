@@ -7,6 +7,8 @@ import type { BirthChart, ChartFields } from '../../library/chart';
 import { CHART_FILE_EXTENSIONS, type ChartFormat } from '../../library/files';
 import { birthSummary, CHART_SORTS, listCharts, rowWindow, type ChartSort } from '../../library/listing';
 import { useEscape } from '../../shared/escape';
+import { birthClockNote } from '../entry/clockChange';
+import { DateFields, TimeFields } from '../entry/DateTimeFields';
 import { LocationInput } from '../entry/LocationInput';
 import { avatarDataUrl, avatarStyle } from '../store/avatar';
 
@@ -48,6 +50,7 @@ export function ChartDialog({
 }) {
   const [editing, setEditing] = useState<BirthChart | null>(null);
   const [saving, setSaving] = useState(false);
+  const [typedProblem, setTypedProblem] = useState<{ date: string | null; time: string | null }>({ date: null, time: null });
   const [query, setQuery] = useState('');
   const [sort, setSort] = useState<ChartSort>('name');
   const [scrollTop, setScrollTop] = useState(0);
@@ -68,6 +71,8 @@ export function ChartDialog({
             className="stack"
             onSubmit={async (e) => {
               e.preventDefault();
+              // a date or time that does not exist is never saved (its reason shows under it)
+              if (typedProblem.date || typedProblem.time) return;
               setSaving(true);
               const { id, user_id: _u, created_at: _c, updated_at: _up, ...fields } = editing;
               const ok = await onUpdate(id, fields);
@@ -79,14 +84,23 @@ export function ChartDialog({
               <span>Name</span>
               <input type="text" placeholder="Chart name" value={editing.name} onChange={(e) => setEditing({ ...editing, name: e.target.value })} />
             </label>
-            <label>
-              <span>Birth Date</span>
-              <input type="date" value={editing.birth_date ?? ''} onChange={(e) => setEditing({ ...editing, birth_date: e.target.value || null })} />
-            </label>
-            <label>
-              <span>Birth Time</span>
-              <input type="time" value={editing.birth_time ?? ''} onChange={(e) => setEditing({ ...editing, birth_time: e.target.value || null })} />
-            </label>
+            <DateFields
+              label="Birth Date"
+              value={editing.birth_date ?? ''}
+              onChange={(value, reason) => {
+                setEditing({ ...editing, birth_date: value });
+                setTypedProblem((p) => ({ ...p, date: reason }));
+              }}
+            />
+            <TimeFields
+              label="Birth Time"
+              value={editing.birth_time ?? ''}
+              note={birthClockNote(editing.timezone, editing.birth_date ?? '', editing.birth_time ?? '', editing.longitude)}
+              onChange={(value, reason) => {
+                setEditing({ ...editing, birth_time: value });
+                setTypedProblem((p) => ({ ...p, time: reason }));
+              }}
+            />
             <div className="field">
               <span>Birth Location</span>
               <LocationInput
@@ -103,7 +117,7 @@ export function ChartDialog({
               <button type="button" className="ghost-button" onClick={() => setEditing(null)}>
                 Cancel
               </button>
-              <button type="submit" className="solid-button" disabled={saving}>
+              <button type="submit" className="solid-button" disabled={saving || !!typedProblem.date || !!typedProblem.time}>
                 {saving ? 'Saving...' : 'Save Changes'}
               </button>
             </div>
@@ -156,7 +170,10 @@ export function ChartDialog({
                           <small>{birthSummary(c)}</small>
                         </span>
                         <span className="library-actions">
-                          <button type="button" className="ghost-button" onClick={() => setEditing(c)}>
+                          <button type="button" className="ghost-button" onClick={() => {
+                              setTypedProblem({ date: null, time: null });
+                              setEditing(c);
+                            }}>
                             Edit Chart
                           </button>
                           <button type="button" className="ghost-button" onClick={() => onDuplicate(c)}>
