@@ -103,11 +103,18 @@ Date parse_date(const std::string& text) {
     throw UsageError("date must be YYYY-MM-DD, got '" + text + "'");
   int y = std::stoi(ys) * (neg ? -1 : 1);
   unsigned m = std::stoul(ms), d = std::stoul(ds);
-  if (m < 1 || m > 12) throw UsageError("no month " + ms + " in date '" + text + "'");
+  // The reasons in the words the interface's date fields use.
+  if (m < 1 || m > 12) throw UsageError("no month " + ms + " in date '" + text + "': Months go from 1 to 12");
   static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                      "July",    "August",   "September", "October", "November", "December"};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   unsigned max_day = days[m - 1] + (m == 2 && leap ? 1 : 0);
-  if (d < 1 || d > max_day) throw UsageError("no day " + ds + " in date '" + text + "'");
+  if (d < 1)
+    throw UsageError("no day " + ds + " in date '" + text + "': Days go from 1 to " + std::to_string(max_day));
+  if (d > max_day)
+    throw UsageError("no day " + ds + " in date '" + text + "': " + names[m - 1] + (m == 2 ? " " + std::to_string(y) : "") +
+                     " has " + std::to_string(max_day) + " days");
   return {y, m, d};
 }
 
@@ -125,7 +132,8 @@ Time parse_time(const std::string& text) {
     if (!all_digits(p) || p.size() > 2) throw UsageError("time must be HH:MM or HH:MM:SS, got '" + text + "'");
   Time t{static_cast<unsigned>(std::stoul(parts[0])), static_cast<unsigned>(std::stoul(parts[1])),
          parts.size() == 3 ? static_cast<unsigned>(std::stoul(parts[2])) : 0u};
-  if (t.hour > 23 || t.minute > 59 || t.second > 59) throw UsageError("no such time of day '" + text + "'");
+  const char* reason = t.hour > 23 ? "Hours go from 0 to 23" : t.minute > 59 ? "Minutes go from 0 to 59" : "Seconds go from 0 to 59";
+  if (t.hour > 23 || t.minute > 59 || t.second > 59) throw UsageError("no such time of day '" + text + "': " + reason);
   return t;
 }
 

@@ -103,6 +103,36 @@ TEST(BirthMoment, TheSameMistakesAreRefusedByEveryCommand) {
   expect_refused("scout --lines x.json --zone UTC", "--zone belongs to a chart");
 }
 
+// A date or time that does not exist is refused with the reason the interface's fields give.
+TEST(BirthMoment, DatesAndTimesThatDoNotExistAreRefusedWithTheReason) {
+  struct Case {
+    const char* date;
+    const char* time;
+    const char* says;  // empty: accepted
+  } cases[] = {
+      {"1990-02-31", "12:00", "February 1990 has 28 days"},
+      {"1900-02-29", "12:00", "February 1900 has 28 days"},
+      {"2024-02-29", "12:00", ""},
+      {"2000-02-29", "12:00", ""},
+      {"1990-04-31", "12:00", "April has 30 days"},
+      {"1990-13-01", "12:00", "Months go from 1 to 12"},
+      {"1990-01-00", "12:00", "Days go from 1 to 31"},
+      {"1990-05-17", "25:61", "Hours go from 0 to 23"},
+      {"1990-05-17", "24:00", "Hours go from 0 to 23"},
+      {"1990-05-17", "12:60", "Minutes go from 0 to 59"},
+      {"1990-05-17", "12:00:60", "Seconds go from 0 to 59"},
+  };
+  for (const Case& c : cases) {
+    const std::string args = std::string("chart --date ") + c.date + " --time " + c.time + " --lat 40 --lng -74";
+    if (*c.says) {
+      expect_refused(args, c.says);
+    } else {
+      const auto r = run_cli(args);
+      EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    }
+  }
+}
+
 TEST(BirthMoment, EveryHelpNamesTheSameMomentOptions) {
   for (const char* cmd : {"chart", "relocate", "lines", "transit", "localspace", "scout"}) {
     SCOPED_TRACE(cmd);
