@@ -7,6 +7,7 @@
 // categories at once and cut every list to the best and worst cities alike, so that the
 // rankings and the cache do not depend on whether the host can share memory.
 import { scoreCategory } from './fallbackScorer';
+import type { RankedCity } from './types';
 import { aggregateOverall, cellsOfRun, cityId, overallOf, reduceRankings, totals, toCityRanking, type CityInfo } from './rankings';
 import {
   CATEGORIES,
@@ -48,15 +49,8 @@ export interface EngineRun {
   cells: number[];
 }
 
-/** A shipped city as the worker needs it. */
-export interface WorkerCity {
-  name: string;
-  country: string;
-  lat: number;
-  lng: number;
-  population: number;
-  admin1: string | null;
-}
+/** A shipped city as the worker needs it: the ranked city's fields. */
+export type WorkerCity = RankedCity;
 
 export interface WorkerHost {
   post(message: FromWorker): void;
