@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/thread_pool.hpp"
+#include "scout/chart_factors.hpp"
 #include "scout/record_value.hpp"
 #include "scout/segment_index.hpp"
 
@@ -83,6 +84,7 @@ ScoreResult calculate_city_score(const std::vector<Influence>& influences, const
   for (std::size_t i = 0; i < contrib.size() && i < 7; ++i) sums.add(kRankWeights[i], contrib[i]);
   double zb = 0.0;
   if (category && config.modules.zenith_belt) zb = calculate_zenith_belt_bonus(city_lat, zenith, *category, config);
+  if (category && config.modules.paran_synergy) zb += calculate_paran_bonus(city_lat, *category, config);
   finish_scores(r, sums, zb);
   r.influence_count = static_cast<std::uint32_t>(influences.size());
   for (const Influence& inf : influences) r.min_distance_km = std::min(r.min_distance_km, inf.distance_km);
@@ -262,15 +264,20 @@ std::vector<CityRanking> rank_hits(const std::vector<CityData>& cities, const st
                                    const CityHits& h, LifeCategory category, SortMode sort_mode,
                                    const ScoringConfig& config, const std::vector<ZenithData>& zenith) {
   const std::size_t nl = lines.size();
+  const ChartWeights chart(config, category);
+  const TransitReach transits(config);
   std::vector<std::int8_t> rating(nl);
   std::vector<LineTerms> terms(nl);
+  std::vector<std::uint32_t> body_bit(nl, 0);
   for (std::size_t l = 0; l < nl; ++l) {
     const LineData& line = lines[l];
     std::int8_t r = line_rating(line.planet, line.angle, category, config.modules);
     rating[l] = r;
+    if (int b = chart_body_index(line.planet); b >= 0) body_bit[l] = 1u << b;
     if (r != 0)
       terms[l] = line_terms(line.planet, line.angle, line.aspect,
-                            preference_scale(line.planet, line.angle, config.modules) * (2.0 * r / 5.0), config, zenith);
+                            chart.apply(line.planet, preference_scale(line.planet, line.angle, config.modules) * (2.0 * r / 5.0)),
+                            config, zenith);
   }
   struct Kept {
     double key;  // sort_key(distance)
@@ -292,7 +299,16 @@ std::vector<CityRanking> rank_hits(const std::vector<CityData>& cities, const st
               [](const Kept& a, const Kept& b) { return a.key < b.key || (a.key == b.key && a.pos < b.pos); });
     contrib.clear();
     ScoreResult s;
-    for (const Kept& k : kept) contrib.push_back(contribution_of(terms[k.hit->line], k.hit->km, config, c.lat, c.lon));
+    const std::uint32_t timed = transits.active() ? transits.bodies_near(c.lat, c.lon) : 0u;
+    for (const Kept& k : kept) {
+      if (timed & body_bit[k.hit->line]) {
+        LineTerms t = terms[k.hit->line];
+        t.base *= kTimingFactor;
+        contrib.push_back(contribution_of(t, k.hit->km, config, c.lat, c.lon));
+      } else {
+        contrib.push_back(contribution_of(terms[k.hit->line], k.hit->km, config, c.lat, c.lon));
+      }
+    }
     // The seven strongest by |benefit|, in the order of a stable descending sort.
     std::size_t top[7];
     double top_key[7];
@@ -313,6 +329,7 @@ std::vector<CityRanking> rank_hits(const std::vector<CityData>& cities, const st
     Sums sums;
     for (std::size_t t = 0; t < n_top; ++t) sums.add(kRankWeights[t], contrib[top[t]]);
     double zb = config.modules.zenith_belt ? calculate_zenith_belt_bonus(c.lat, zenith, category, config) : 0.0;
+    if (config.modules.paran_synergy) zb += calculate_paran_bonus(c.lat, category, config);
     finish_scores(s, sums, zb);
     CityRanking r = ranking_record(c, s);
     for (std::size_t k = 0; k < kept.size() && k < 3; ++k) {
@@ -351,11 +368,18 @@ std::vector<CityRanking> rank_cities_by_category(const std::vector<CityData>& ci
                                                  const std::vector<ZenithData>& zenith) {
   std::vector<CityRanking> out;
   std::vector<Influence> kept;
+  const ChartWeights chart(config, category);
+  const TransitReach transits(config);
   for (std::size_t i = 0; i < cities.size(); ++i) {
     const CityData& c = cities[i];
     kept.clear();
+    const std::uint32_t timed = transits.active() ? transits.bodies_near(c.lat, c.lon) : 0u;
     for (const Influence& inf : influences[i])
-      if (auto f = filter_for_category(inf, category, config.modules)) kept.push_back(*f);
+      if (auto f = filter_for_category(inf, category, config.modules)) {
+        f->weight = chart.apply(*f->planet, *f->weight);
+        if (int b = chart_body_index(*f->planet); b >= 0 && (timed & (1u << b))) *f->weight *= kTimingFactor;
+        kept.push_back(*f);
+      }
     if (kept.empty()) continue;
     std::stable_sort(kept.begin(), kept.end(), [](const Influence& a, const Influence& b) {
       return sort_key(a.distance_km) < sort_key(b.distance_km);

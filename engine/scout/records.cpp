@@ -273,6 +273,72 @@ PipelineModules read_modules(const Value& v) {
   return m;
 }
 
+namespace {
+
+// One part of the chart: its value, or absent when it cannot be read.
+template <class T, class F>
+std::optional<T> part(const Value& v, F&& read) {
+  try {
+    return read(v);
+  } catch (const ReadError&) {
+    return std::nullopt;
+  }
+}
+
+ChartBody read_body(const Value& v) {
+  ChartBody b;
+  read_record(v, "ChartBody",
+              {{"planet", true, [&](const Value& x) { b.planet = get_string(x); }},
+               {"longitude", true, [&](const Value& x) { b.longitude = get_f64(x); }},
+               {"speed", false, [&](const Value& x) {
+                  if (!x.is_null()) b.speed = get_f64(x);
+                }},
+               {"retrograde", false, [&](const Value& x) {
+                  if (!x.is_null()) b.retrograde = get_bool(x);
+                }}});
+  if (!std::isfinite(b.longitude)) throw ReadError("invalid value: longitude, expected a finite number");
+  return b;
+}
+
+ParanData read_paran(const Value& v) {
+  ParanData p;
+  read_record(v, "ParanData",
+              {{"planet1", true, [&](const Value& x) { p.planet1 = get_string(x); }},
+               {"angle1", true, [&](const Value& x) { p.angle1 = get_string(x); }},
+               {"planet2", true, [&](const Value& x) { p.planet2 = get_string(x); }},
+               {"angle2", true, [&](const Value& x) { p.angle2 = get_string(x); }},
+               {"latitude", true, [&](const Value& x) { p.latitude = get_f64(x); }}});
+  return p;
+}
+
+LineData read_transit_line(const Value& v) {
+  LineData l;
+  read_record(v, "TransitLine",
+              {{"planet", true, [&](const Value& x) { l.planet = get_string(x); }},
+               {"angle", true, [&](const Value& x) { l.angle = get_string(x); }},
+               {"points", true, [&](const Value& x) { l.points = read_points(x); }}});
+  return l;
+}
+
+}  // namespace
+
+ChartContext read_chart(const Value& v) {
+  ChartContext c;
+  if (!v.is_object()) return c;
+  for (const auto& [key, x] : v.members()) {
+    if (key == "bodies") c.bodies = part<std::vector<ChartBody>>(x, [](const Value& a) { return read_list<ChartBody>(a, read_body); });
+    else if (key == "ascendant") c.ascendant = part<double>(x, [](const Value& a) {
+      double d = get_f64(a);
+      if (!std::isfinite(d)) throw ReadError("not finite");
+      return d;
+    });
+    else if (key == "parans") c.parans = part<std::vector<ParanData>>(x, [](const Value& a) { return read_list<ParanData>(a, read_paran); });
+    else if (key == "transit_lines")
+      c.transit_lines = part<std::vector<LineData>>(x, [](const Value& a) { return read_list<LineData>(a, read_transit_line); });
+  }
+  return c;
+}
+
 ScoringConfig read_config_strict(const Value& v) {
   ScoringConfig c;
   read_record(v, "ScoringConfig",
@@ -282,7 +348,8 @@ ScoringConfig read_config_strict(const Value& v) {
                {"volatility_penalty", true, [&](const Value& x) { c.volatility_penalty = get_f64(x); }},
                {"modules", false, [&](const Value& x) {
                   c.modules = x.is_null() ? PipelineModules{} : read_modules(x);
-                }}});
+                }},
+               {"chart", false, [&](const Value& x) { c.chart = read_chart(x); }}});
   return c;
 }
 

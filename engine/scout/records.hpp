@@ -80,7 +80,8 @@ struct PipelineModules {
   std::optional<std::vector<std::string>> excluded_planets;
   double adventure_factor = 1.0;
   double material_factor = 1.0;
-  // Accepted and kept; no scoring step reads them.
+  // Chart modules: each reads its part of ScoringConfig::chart and changes nothing without it
+  // (see chart_factors.hpp for the rules).
   bool essential_dignity = false;
   bool house_rulership = false;
   bool retrograde_modifier = false;
@@ -94,16 +95,43 @@ struct PipelineModules {
   bool is_excluded(const std::string& planet) const;
 };
 
+// A body of the natal chart: ecliptic longitude in degrees (in the zodiac the chart is shown
+// in), and its motion when known (degrees per day, or only whether it is retrograde).
+struct ChartBody {
+  std::string planet;
+  double longitude = 0.0;
+  std::optional<double> speed;
+  std::optional<bool> retrograde;
+};
+
+// A paran latitude circle of two bodies on two angles.
+struct ParanData {
+  std::string planet1, angle1, planet2, angle2;
+  double latitude = 0.0;
+};
+
+// What the chart modules need of the chart, each part optional ("chart" in the configuration:
+// {bodies: [{planet, longitude, speed?, retrograde?}], ascendant, parans: [{planet1, angle1,
+// planet2, angle2, latitude}], transit_lines: [{planet, angle, points}]}). A part that cannot be
+// read is left absent, so that its module reports itself not applied.
+struct ChartContext {
+  std::optional<std::vector<ChartBody>> bodies;
+  std::optional<double> ascendant;  // ecliptic longitude, degrees
+  std::optional<std::vector<ParanData>> parans;
+  std::optional<std::vector<LineData>> transit_lines;  // the sky's lines at the moment of interest
+};
+
 struct ScoringConfig {
   KernelType kernel_type = KernelType::Gaussian;
   double kernel_parameter = 180.0;   // km
   double max_distance_km = 500.0;
   double volatility_penalty = 0.3;
   PipelineModules modules;
+  ChartContext chart;
 
   static ScoringConfig balanced() { return {}; }
-  static ScoringConfig high_precision() { return {KernelType::Gaussian, 120.0, 600.0, 0.4, {}}; }
-  static ScoringConfig relaxed() { return {KernelType::Linear, 500.0, 500.0, 0.2, {}}; }
+  static ScoringConfig high_precision() { return {KernelType::Gaussian, 120.0, 600.0, 0.4, {}, {}}; }
+  static ScoringConfig relaxed() { return {KernelType::Linear, 500.0, 500.0, 0.2, {}, {}}; }
 };
 
 // List readers; each throws ReadError with the reader's message.
@@ -111,6 +139,7 @@ std::vector<CityData> read_cities(const Value& v);
 std::vector<LineData> read_lines(const Value& v);
 std::vector<LatLon> read_points(const Value& v);
 ScoringConfig read_config_strict(const Value& v);  // throws ReadError
+ChartContext read_chart(const Value& v);           // never throws: unreadable parts are absent
 PipelineModules read_modules(const Value& v);      // throws ReadError
 
 // The shipped city list's compact records {id, n, a, o, p, c, z, r} as cities with their

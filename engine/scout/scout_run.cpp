@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "scout/chart_factors.hpp"
+
 namespace lineatlas::scout {
 
 namespace {
@@ -62,6 +64,8 @@ ScoutRun scout_run(const std::vector<CityData>& cities, const std::vector<LineDa
                    const ScoringConfig& config, const std::vector<ZenithData>& zenith, const ScoutOptions& options) {
   auto all = scout_cities_all_categories(cities, lines, sort_mode, config, zenith, LineMeasure::Box, options);
   ScoutRun run;
+  run.chart_modules = any_chart_module(config.modules);
+  run.modules_applied = modules_applied(config);
   // Rankings carry the city's name and place, not its index.
   std::unordered_map<std::string, std::uint32_t> index;
   index.reserve(cities.size());

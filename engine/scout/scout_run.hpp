@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "scout/city_scout.hpp"
@@ -37,6 +38,9 @@ struct CityCells {
 struct ScoutRun {
   std::array<CategoryCut, kCategoryCount> categories;
   std::vector<CityCells> cells;
+  // With any chart module switched on: those that had what they need (modules_applied).
+  bool chart_modules = false;
+  std::vector<std::string> modules_applied;
 };
 
 ScoutRun scout_run(const std::vector<CityData>& cities, const std::vector<LineData>& lines, SortMode sort_mode,

@@ -217,7 +217,8 @@ double load_cities(val cities) {
 // A whole run on the loaded cities: {categories: [{rankings, total_beneficial,
 // total_challenging}] (Career ... Wealth, each cut), cells: [city, then per category benefit,
 // nature code (-1 not ranked, 0 beneficial, 1 challenging, 2 mixed), nearest km (-1 without
-// influences)] flat, in order of first appearance}.
+// influences)] flat, in order of first appearance}, and with any chart module switched on
+// modules_applied: the names of those that had their chart data.
 val run_loaded(val lines, std::uint32_t sort_mode, val config, val zenith, bool parallel) {
   return raising_message([&] {
     const auto l = sc::parse_lines_arg(list_arg(lines, kLines));
@@ -227,7 +228,7 @@ val run_loaded(val lines, std::uint32_t sort_mode, val config, val zenith, bool 
                                    sc::read_zenith(lenient_arg(zenith)), opt);
     Tape t;
     t.tag(Tape::kObject);
-    t.count(2);
+    t.count(r.chart_modules ? 3 : 2);
     put_key(t, "categories");
     t.tag(Tape::kArray);
     t.count(r.categories.size());
@@ -252,6 +253,16 @@ val run_loaded(val lines, std::uint32_t sort_mode, val config, val zenith, bool 
         put_number(t, cells.benefit[c]);
         put_number(t, cells.nature[c]);
         put_number(t, std::isfinite(cells.nearest_km[c]) ? cells.nearest_km[c] : -1.0);
+      }
+    }
+    if (r.chart_modules) {
+      // which of the chart switches that are on had the chart data they need
+      put_key(t, "modules_applied");
+      t.tag(Tape::kArray);
+      t.count(r.modules_applied.size());
+      for (const std::string& name : r.modules_applied) {
+        t.tag(Tape::kString);
+        t.str(name);
       }
     }
     return t.finish_value();
