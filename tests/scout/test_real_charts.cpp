@@ -10,6 +10,7 @@
 #include <map>
 
 #include "core/thread_pool.hpp"
+#include "scout/chart_factors.hpp"
 #include "scout/city_scout.hpp"
 #include "scout/grid_scout.hpp"
 #include "scout/real_charts.hpp"
@@ -252,6 +253,61 @@ TEST_P(RealCharts, RunCutsEveryCategoryAndTabulatesEveryRankedCity) {
   // rows in order of first appearance: the first category's ranking leads
   if (!all[0].empty()) {
     EXPECT_EQ(f.cities[run.cells.front().city].name, all[0].front().city_name);
+  }
+}
+
+// The chart modules' data of a real birth: longitudes and daily motion of the bodies (from the
+// chart a day later), the ascendant from the sidereal time, and the chart's paran latitudes.
+ChartContext chart_context(int which) {
+  const real::Birth& b = real::kBirths[which];
+  const double jd = to_julian_date(b.year, static_cast<unsigned>(b.month), static_cast<unsigned>(b.day),
+                                   static_cast<unsigned>(b.hour), static_cast<unsigned>(b.minute), 0);
+  const AstroResultLocal now = calculate_all_lines_utc(b.lat, b.lng, jd, 1.0);
+  const AstroResultLocal later = calculate_all_lines_utc(b.lat, b.lng, jd + 1.0, 4.0);
+  ChartContext c;
+  c.bodies.emplace();
+  for (const auto& p : now.planetary_positions) {
+    ChartBody body{p.planet, p.ecliptic_longitude, std::nullopt, std::nullopt};
+    for (const auto& q : later.planetary_positions)
+      if (q.planet == p.planet) body.speed = std::remainder(q.ecliptic_longitude - p.ecliptic_longitude, 360.0);
+    c.bodies->push_back(body);
+  }
+  const double d = 3.14159265358979323846 / 180.0, eps = 23.4393 * d;
+  const double ramc = now.gmst + b.lng * d, phi = b.lat * d;
+  const double asc = std::atan2(std::cos(ramc), -(std::sin(ramc) * std::cos(eps) + std::tan(phi) * std::sin(eps))) / d;
+  c.ascendant = asc < 0.0 ? asc + 360.0 : asc;
+  c.parans.emplace();
+  for (const auto& p : now.paran_lines) c.parans->push_back({p.planet1, p.angle1, p.planet2, p.angle2, p.latitude});
+  return c;
+}
+
+std::vector<std::string> order_of(const std::vector<CityRanking>& r) {
+  std::vector<std::string> names;
+  for (const CityRanking& x : r) names.push_back(x.city_name + "@" + std::to_string(x.latitude));
+  return names;
+}
+
+TEST_P(RealCharts, ThePresetsRankDifferently) {
+  const Fixture& f = fixture(GetParam());
+  ScoringConfig off = interface_config();
+  off.modules.excluded_planets = std::vector<std::string>{"NorthNode", "SouthNode"};
+  ScoringConfig personalized = off;
+  personalized.chart = chart_context(GetParam());
+  personalized.modules.essential_dignity = personalized.modules.house_rulership = personalized.modules.east_west_asymmetry = true;
+  ScoringConfig comprehensive = personalized;
+  comprehensive.modules.retrograde_modifier = comprehensive.modules.natal_aspects = comprehensive.modules.paran_synergy = true;
+  EXPECT_EQ(modules_applied(comprehensive),
+            (std::vector<std::string>{"essential_dignity", "house_rulership", "retrograde_modifier", "natal_aspects", "paran_synergy"}));
+  for (LifeCategory cat : {LifeCategory::Career, LifeCategory::Love}) {
+    auto rank = [&](const ScoringConfig& c) {
+      return scout_cities(f.cities, f.chart.lines, cat, SortMode::BalancedBenefit, c, f.chart.zenith, LineMeasure::Box);
+    };
+    const auto p = rank(personalized), k = rank(comprehensive);
+    EXPECT_NE(order_of(p), order_of(k)) << category_name(cat);
+    ScoringConfig no_chart = personalized;
+    no_chart.modules.east_west_asymmetry = false;
+    no_chart.chart = {};
+    EXPECT_EQ(to_json(to_value(rank(no_chart))), to_json(to_value(rank(off)))) << "switches without the chart change nothing";
   }
 }
 
