@@ -1,7 +1,7 @@
 // The chart's lines as the scout engine reads them: a rating per line (planetary lines from the
 // table, aspect lines one step up or down from their angle's rating) and [lat, lng] points.
 import type { AstroLinesResult } from '../engine/records';
-import type { AspectName, ScoutLine, ZenithData } from './types';
+import type { AspectName, ScoutChart, ScoutLine, ZenithData } from './types';
 
 const RATINGS: Record<string, [number, number, number, number]> = {
   Sun: [5, 4, 5, 4],
@@ -69,4 +69,38 @@ export function scoutLinesOf(result: Pick<AstroLinesResult, 'planetaryLines' | '
     })),
     zenithPoints: result.zenithPoints.map((z) => ({ planet: z.planet, declination: z.declination, longitude: z.longitude })),
   };
+}
+
+/**
+ * The chart the chart modules read: the paran latitude circles of the chart's lines, the bodies
+ * and ascendant of the natal chart (sidereal longitudes in a sidereal chart), and the planetary
+ * lines of the sky at the moment of interest. Parts without their source are left out.
+ */
+export function scoutChartOf(
+  result: Pick<AstroLinesResult, 'paranLines'>,
+  natal?: {
+    ascendant: number;
+    zodiacType?: string;
+    ayanamsa?: number | undefined;
+    planets: { planet: string; longitude: number; longitudeSidereal?: number | undefined; retrograde: boolean }[];
+  } | null,
+  transit?: { planetaryLines: { planet: string; lineType: string; points: readonly [number, number][] }[] } | null,
+): ScoutChart {
+  const chart: ScoutChart = {
+    parans: (result.paranLines ?? [])
+      .filter((p) => p.isLatitudeCircle && Number.isFinite(p.latitude))
+      .map((p) => ({ planet1: p.planet1, angle1: p.angle1, planet2: p.planet2, angle2: p.angle2, latitude: p.latitude })),
+  };
+  if (natal) {
+    const sidereal = natal.zodiacType === 'sidereal';
+    const shift = sidereal ? (natal.ayanamsa ?? 0) : 0;
+    const norm = (x: number) => ((x % 360) + 360) % 360;
+    chart.bodies = natal.planets
+      .map((p) => ({ planet: p.planet, longitude: norm(sidereal ? (p.longitudeSidereal ?? p.longitude - shift) : p.longitude), retrograde: p.retrograde }))
+      .filter((b) => Number.isFinite(b.longitude));
+    // the chart's ascendant is in its own zodiac already
+    if (Number.isFinite(natal.ascendant)) chart.ascendant = norm(natal.ascendant);
+  }
+  if (transit) chart.transit_lines = transit.planetaryLines.map((l) => ({ planet: l.planet, angle: l.lineType, points: finitePoints(l.points) }));
+  return chart;
 }

@@ -1,7 +1,7 @@
 // The scout settings ("scout-pipeline-settings", persisted as { state, version: 0 }) and the
 // scoring configuration sent with every task.
 import { KEYS, readPersistedState, writePersistedState } from '../storage/localStore';
-import type { ScoutConfig } from './types';
+import { CHART_MODULES, type ChartModule, type ScoutChart, type ScoutConfig } from './types';
 
 export type PlanetSystem = 'western' | 'vedic' | 'custom';
 export type Preset = 'personalized' | 'comprehensive';
@@ -20,6 +20,8 @@ export interface ScoutSettings {
   excludedPlanets: string[];
   ayanamsaSystem: string;
   nodeDrishtiScheme: string;
+  // The lunar-mansion filter: no scoring step has one; kept so that stored settings keep their
+  // shape (older and newer versions read the same record). No control shows them.
   tarabalaFilterEnabled: boolean;
   tarabalaFilterMode: string;
   adventureFactor: number;
@@ -143,7 +145,48 @@ let shared: SettingsStore | undefined;
 /** The application's one settings store. */
 export const scoutSettings = (): SettingsStore => (shared ??= createSettingsStore());
 
-export function buildConfig(s: ScoutSettings): ScoutConfig {
+/** Which chart switches are on, by the engine's names. */
+export function chartModulesOn(s: ScoutSettings): ChartModule[] {
+  const on: Record<ChartModule, boolean> = {
+    essential_dignity: s.essentialDignity,
+    house_rulership: s.houseRulership,
+    retrograde_modifier: s.retrogradeModifier,
+    natal_aspects: s.natalAspects,
+    paran_synergy: s.paranSynergy,
+    timing_factor: s.timingFactor,
+  };
+  return CHART_MODULES.filter((m) => on[m]);
+}
+
+/** The switches among `on` that the chart has data for (the engine's own rule, see chart_factors). */
+export function chartModulesApplied(on: readonly ChartModule[], chart: ScoutChart | undefined): ChartModule[] {
+  const bodies = chart?.bodies ?? [];
+  const has: Record<ChartModule, boolean> = {
+    essential_dignity: bodies.length > 0,
+    house_rulership: chart?.ascendant !== undefined,
+    retrograde_modifier: bodies.some((b) => b.speed !== undefined || b.retrograde !== undefined),
+    natal_aspects: bodies.length >= 2,
+    paran_synergy: chart?.parans !== undefined,
+    timing_factor: chart?.transit_lines !== undefined,
+  };
+  return on.filter((m) => has[m]);
+}
+
+// Only the parts of the chart that a switch that is on reads go with the configuration: the
+// configuration names the cache entry, and a part no switch reads must not change it.
+function chartFor(on: readonly ChartModule[], chart: ScoutChart | undefined): ScoutChart | undefined {
+  if (!chart || on.length === 0) return undefined;
+  const wants = (...m: ChartModule[]) => m.some((x) => on.includes(x));
+  const out: ScoutChart = {};
+  if (chart.bodies && wants('essential_dignity', 'retrograde_modifier', 'natal_aspects')) out.bodies = chart.bodies;
+  if (chart.ascendant !== undefined && wants('house_rulership')) out.ascendant = chart.ascendant;
+  if (chart.parans && wants('paran_synergy')) out.parans = chart.parans;
+  if (chart.transit_lines && wants('timing_factor')) out.transit_lines = chart.transit_lines;
+  return Object.keys(out).length > 0 ? out : undefined;
+}
+
+export function buildConfig(s: ScoutSettings, chart?: ScoutChart): ScoutConfig {
+  const sent = chartFor(chartModulesOn(s), chart);
   return {
     kernel_type: 'Gaussian',
     kernel_parameter: 150,
@@ -165,5 +208,6 @@ export function buildConfig(s: ScoutSettings): ScoutConfig {
       ayanamsa_system: s.ayanamsaSystem,
       node_drishti_scheme: s.nodeDrishtiScheme,
     },
+    ...(sent ? { chart: sent } : {}),
   };
 }

@@ -171,12 +171,29 @@ export interface ScoutModules {
   node_drishti_scheme: string;
 }
 
+/**
+ * What the chart modules read of the chart (each part optional; a switch whose part is absent
+ * changes nothing): the bodies' longitudes (in the zodiac the chart is shown in) and motion, the
+ * ascendant, the paran latitudes, and the sky's lines at the moment of interest.
+ */
+export interface ScoutChart {
+  bodies?: { planet: string; longitude: number; speed?: number; retrograde?: boolean }[];
+  ascendant?: number;
+  parans?: { planet1: string; angle1: string; planet2: string; angle2: string; latitude: number }[];
+  transit_lines?: { planet: string; angle: string; points: [number, number][] }[];
+}
+
+/** The chart switches, in the order the engine reports them applied. */
+export const CHART_MODULES = ['essential_dignity', 'house_rulership', 'retrograde_modifier', 'natal_aspects', 'paran_synergy', 'timing_factor'] as const;
+export type ChartModule = (typeof CHART_MODULES)[number];
+
 export interface ScoutConfig {
   kernel_type: 'Linear' | 'Gaussian' | 'Exponential';
   kernel_parameter: number;
   max_distance_km: number;
   volatility_penalty: number;
   modules?: Partial<ScoutModules> & { zenith_belt?: boolean; zenith_amplification?: boolean };
+  chart?: ScoutChart;
 }
 
 /** The request of one run. */

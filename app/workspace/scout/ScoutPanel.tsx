@@ -114,7 +114,7 @@ export function ScoutPanel({
       </header>
       {settingsOpen && (
         <div id="scout-settings">
-          <ScoutSettings settings={settings} store={scoutSettings()} />
+          <ScoutSettings settings={settings} store={scoutSettings()} applied={state.modulesApplied} />
         </div>
       )}
       <div role="tablist" aria-label="Scout lists" className="scout-tabs">
