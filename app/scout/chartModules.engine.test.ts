@@ -37,7 +37,7 @@ const NATAL = {
     { planet: 'Saturn', longitude: 292, retrograde: true },
   ],
 };
-const PARANS = { paranLines: [{ planet1: 'Sun', angle1: 'MC', planet2: 'Jupiter', angle2: 'ASC', latitude: 40.5, longitude: undefined, isLatitudeCircle: true }] };
+const PARANS = { paranLines: [{ planet1: 'Sun', angle1: 'MC', planet2: 'Jupiter', angle2: 'ASC', latitude: 40.5, isLatitudeCircle: true }] };
 
 const lines = scoutLinesOf(chartResult(NEW_YORK_1990));
 const text = JSON.stringify([...lines.planetaryLines, ...lines.aspectLines]);
