@@ -250,10 +250,11 @@ print(p['birthDate'], p['birthTime'], loc['place'], round(loc['lat'], 4), round(
 PY
 }
 
-typed_person="1978-11-03 21:15 Lima, Peru -12.0432 -77.0282 America/Lima"
-# The keyboard starts in Birth Date (month, day, year), then Birth Time (hours, minutes), the
-# uncertainty choice and Birth Location.
-type_birth() { xdotool key --delay 80 1 1 Tab 0 3 Tab 1 9 7 8 Tab 2 1 Tab 1 5 Tab Tab; }
+# a name several shipped cities share is stored with its region
+typed_person="1978-11-03 21:15 Lima, Lima Province, Peru -12.0432 -77.0282 America/Lima"
+# The keyboard starts in Birth Date (month, day, year), then Birth Time (hours, minutes; AM and
+# PM are off for a 24-hour hour), the seconds switch, the uncertainty choice and Birth Location.
+type_birth() { xdotool key --delay 80 1 1 Tab 0 3 Tab 1 9 7 8 Tab 2 1 Tab 1 5 Tab Tab Tab; }
 wait_for_person() {  # wait_for_person [EXPECTED]: the stored person (any, or the expected one)
   for _ in $(seq 80); do
     person=$(read_person)
