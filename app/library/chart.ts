@@ -19,5 +19,19 @@ export interface BirthChart {
   updated_at: string;
 }
 
+/** A chart's name and birth fields before anything is known (the default name, no birth). */
+export const EMPTY_CHART_FIELDS = {
+  name: 'My Birth Map',
+  birth_date: null,
+  birth_time: null,
+  latitude: null,
+  longitude: null,
+  city_name: null,
+  timezone: null,
+  gender: null,
+  avatar_seed: null,
+  avatar_url: null,
+} as const satisfies Partial<BirthChart>;
+
 /** The fields a caller may set on a chart (the library keeps the identity and the stamps). */
 export type ChartFields = Partial<Omit<BirthChart, 'id' | 'user_id' | 'created_at' | 'updated_at'>>;

@@ -6,7 +6,7 @@
 import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
 import { v7 } from 'uuid';
 import { isRecord, KEYS, readJSON } from '../storage/localStore';
-import type { BirthChart, ChartFields } from './chart';
+import { EMPTY_CHART_FIELDS, type BirthChart, type ChartFields } from './chart';
 
 export const LIBRARY_DB = 'LineatlasLibrary';
 
@@ -64,16 +64,7 @@ export function newChart(fields: ChartFields, now = Date.now()): BirthChart {
   return {
     id: v7(),
     user_id: 'guest',
-    name: 'My Birth Map',
-    birth_date: null,
-    birth_time: null,
-    latitude: null,
-    longitude: null,
-    city_name: null,
-    timezone: null,
-    gender: null,
-    avatar_seed: null,
-    avatar_url: null,
+    ...EMPTY_CHART_FIELDS,
     is_default: false,
     ...fields,
     created_at: at,

@@ -1,5 +1,6 @@
 // The guest's chart list (one chart, "guest_birth_map") and applying a chart or a quick
 // birth entry to the current person.
+import { EMPTY_CHART_FIELDS } from '../../library/chart';
 import { KEYS, removeKey, writeText } from '../../storage/localStore';
 import { guestChartShell, readGuestChart } from './guestChart';
 import { entryPlace } from './pendingBirth';
@@ -16,16 +17,8 @@ export function loadCharts(): BirthChart[] {
 export function saveChart(fields: ChartFields, now = Date.now()): BirthChart | null {
   const chart: BirthChart = {
     ...guestChartShell(now),
+    ...EMPTY_CHART_FIELDS,
     name: DEFAULT_NAME,
-    birth_date: null,
-    birth_time: null,
-    latitude: null,
-    longitude: null,
-    city_name: null,
-    timezone: null,
-    gender: null,
-    avatar_seed: null,
-    avatar_url: null,
     ...fields,
     is_default: true,
   };
