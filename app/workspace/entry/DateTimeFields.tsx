@@ -2,7 +2,7 @@
 // minutes (AM/PM on a 12-hour clock, seconds on request). Each field keeps what was typed; the
 // reason a date or time does not exist shows under it. The group's label also names a small
 // whole-value field ("1990-04-12", "08:30") that reads a typed or pasted whole date or time.
-import { useEffect, useId, useMemo, useRef, useState } from 'react';
+import { useEffect, useId, useMemo, useRef, useState, type ReactNode } from 'react';
 import {
   dateDraftOf, dateInWords, dateOrder, EMPTY_TIME, meridiemApplies, readDate, readPastedDate, readTime, timeDraftOf, usesTwelveHours,
   type DateDraft, type DatePart, type TimeDraft,
@@ -24,6 +24,18 @@ function useOutsideValue<T>(value: string, reported: React.MutableRefObject<stri
       reset(value);
     }
   }, [value]); // eslint-disable-line react-hooks/exhaustive-deps
+}
+
+/** The fields of a date or a time as one labelled group; `onLeave` when the focus leaves the group. */
+function FieldGroup({ label, required, describedBy, onLeave, children }: { label: string; required?: boolean | undefined; describedBy: string | undefined; onLeave: () => void; children: ReactNode }) {
+  return (
+    <fieldset className="date-time-fields" aria-describedby={describedBy} onBlur={(e) => !e.currentTarget.contains(e.relatedTarget as Node | null) && onLeave()}>
+      <legend>
+        {label} {required && <span className="required">*</span>}
+      </legend>
+      {children}
+    </fieldset>
+  );
 }
 
 export function DateFields({
@@ -71,14 +83,7 @@ export function DateFields({
   const shortYear = reading.value && draft.year.trim().length < 4 && year > 0 ? `Read as the year ${year} CE` : null;
 
   return (
-    <fieldset
-      className="date-time-fields"
-      aria-describedby={shown ? `${id}-reason` : undefined}
-      onBlur={(e) => !e.currentTarget.contains(e.relatedTarget as Node | null) && setLeft(true)}
-    >
-      <legend>
-        {label} {required && <span className="required">*</span>}
-      </legend>
+    <FieldGroup label={label} required={required} describedBy={shown ? `${id}-reason` : undefined} onLeave={() => setLeft(true)}>
       <input
         className="dt-whole"
         type="text"
@@ -130,7 +135,7 @@ export function DateFields({
         </small>
       )}
       {shortYear && <small className="hint">{shortYear}</small>}
-    </fieldset>
+    </FieldGroup>
   );
 }
 
@@ -193,14 +198,12 @@ export function TimeFields({
   );
 
   return (
-    <fieldset
-      className="date-time-fields"
-      aria-describedby={[shown && `${id}-reason`, note && reading.value && `${id}-note`].filter(Boolean).join(' ') || undefined}
-      onBlur={(e) => !e.currentTarget.contains(e.relatedTarget as Node | null) && setLeft(true)}
+    <FieldGroup
+      label={label}
+      required={required}
+      describedBy={[shown && `${id}-reason`, note && reading.value && `${id}-note`].filter(Boolean).join(' ') || undefined}
+      onLeave={() => setLeft(true)}
     >
-      <legend>
-        {label} {required && <span className="required">*</span>}
-      </legend>
       <input
         className="dt-whole"
         type="text"
@@ -259,6 +262,6 @@ export function TimeFields({
         </small>
       )}
       {hint}
-    </fieldset>
+    </FieldGroup>
   );
 }
