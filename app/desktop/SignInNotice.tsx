@@ -1,20 +1,16 @@
 // Accounts are an online service that this build does not have: the sign-in button only
 // explains that.
-import { useEffect, useRef } from 'react';
+import { useEscape } from '../shared/escape';
+import { useDialogFocus } from '../shared/useDialogFocus';
 
 export function SignInNotice({ onClose }: { onClose: () => void }) {
-  const closeRef = useRef<HTMLButtonElement>(null);
-  useEffect(() => {
-    closeRef.current?.focus();
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') onClose();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [onClose]);
+  // focus starts on "OK", its only control
+  const dialogRef = useDialogFocus<HTMLDivElement>();
+  useEscape(onClose);
   return (
     <div className="notice-backdrop" onClick={onClose}>
       <div
+        ref={dialogRef}
         className="notice"
         role="dialog"
         aria-modal="true"
@@ -23,7 +19,7 @@ export function SignInNotice({ onClose }: { onClose: () => void }) {
       >
         <h2 id="signin-notice-title">Sign-in is not available</h2>
         <p>Accounts are not available offline. Lineatlas keeps your charts on this computer.</p>
-        <button ref={closeRef} type="button" className="primary-button" onClick={onClose}>
+        <button type="button" className="primary-button" onClick={onClose}>
           OK
         </button>
       </div>

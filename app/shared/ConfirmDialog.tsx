@@ -2,6 +2,7 @@
 // focused, Escape or a click beside the dialog cancels.
 import { useEffect, useId, useRef, type ReactNode } from 'react';
 import { useEscape } from './escape';
+import { useDialogFocus } from './useDialogFocus';
 
 export interface ConfirmDialogProps {
   title: string;
@@ -17,10 +18,11 @@ export function ConfirmDialog({ title, children, confirmLabel, cancelLabel = 'Ca
   const id = useId();
   const cancel = useRef<HTMLButtonElement>(null);
   useEscape(onCancel);
+  const dialogRef = useDialogFocus<HTMLDivElement>();
   useEffect(() => cancel.current?.focus(), []);
   return (
     <div className="modal-backdrop" role="presentation" onClick={(e) => e.target === e.currentTarget && onCancel()}>
-      <div className="modal" role="alertdialog" aria-modal="true" aria-labelledby={`${id}-title`} aria-describedby={`${id}-text`}>
+      <div ref={dialogRef} className="modal" role="alertdialog" aria-modal="true" aria-labelledby={`${id}-title`} aria-describedby={`${id}-text`}>
         <h2 id={`${id}-title`}>{title}</h2>
         <div id={`${id}-text`} className="stack">
           {children}

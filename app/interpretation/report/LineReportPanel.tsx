@@ -6,6 +6,7 @@ import { useEffect, useMemo, useState } from 'react';
 import type { PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { LINE_TYPES } from '../../shared/bodies';
 import { useEscape } from '../../shared/escape';
+import { useDialogFocus } from '../../shared/useDialogFocus';
 import { loadCities } from '../../places/cities';
 import { planetDisplayName } from '../catalogue';
 import { CITY_COUNTS, reportContent, type ReportRequest } from './reportLayout';
@@ -75,6 +76,8 @@ export function LineReportPanel(props: LineReportPanelProps) {
   const [message, setMessage] = useState<{ text: string; error: boolean } | null>(null);
   const [expanded, setExpanded] = useState(true);
   useEscape(onClose);
+  // the phone's card is not modal
+  const dialogRef = useDialogFocus<HTMLDivElement>(!isMobile);
 
   const rows = useMemo(() => planetRows(planetaryLines), [planetaryLines]);
   const count = selectedLinesOf(planetaryLines, selection).length;
@@ -240,7 +243,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
 
   return (
     <div className="modal-backdrop" role="presentation" onClick={(e) => e.target === e.currentTarget && onClose()}>
-      <div className="modal report-dialog" role="dialog" aria-modal="true" aria-labelledby="report-title" data-view="report-panel">
+      <div ref={dialogRef} className="modal report-dialog" role="dialog" aria-modal="true" aria-labelledby="report-title" data-view="report-panel">
         <header className="report-header">
           <span className="report-icon" aria-hidden>
             🗎

@@ -2,6 +2,7 @@
 // time and city step by step and confirm.
 import { useState } from 'react';
 import { useEscape } from '../../shared/escape';
+import { useDialogFocus } from '../../shared/useDialogFocus';
 import { DateFields, TimeFields } from '../entry/DateTimeFields';
 import { LocationInput } from '../entry/LocationInput';
 import type { BirthChart } from '../store/types';
@@ -41,6 +42,7 @@ function PartnerWizard({ onOpenChange, onConfirm, savedCharts, existingPartner, 
   );
   const close = () => onOpenChange(false);
   useEscape(close);
+  const dialogRef = useDialogFocus<HTMLDivElement>();
 
   const has: Record<PartnerStep, boolean> = { select: true, name: name.trim() !== '', date: !!date, time: !!time, location: !!city, confirm: true };
   const index = steps.indexOf(step);
@@ -65,7 +67,7 @@ function PartnerWizard({ onOpenChange, onConfirm, savedCharts, existingPartner, 
 
   return (
     <div className="modal-backdrop" role="presentation">
-      <div className={`modal duo-dialog${isMobile ? ' sheet' : ''}`} role="dialog" aria-modal="true" aria-labelledby="partner-title" data-view="partner-dialog" data-step={step}>
+      <div ref={dialogRef} className={`modal duo-dialog${isMobile ? ' sheet' : ''}`} role="dialog" aria-modal="true" aria-labelledby="partner-title" data-view="partner-dialog" data-step={step}>
         <h2 id="partner-title">{existingPartner ? 'Edit Partner' : 'Add Partner'}</h2>
         {step === 'select' && (
           <div className="stack">

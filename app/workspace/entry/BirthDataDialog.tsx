@@ -1,6 +1,7 @@
 // "Enter Birth Data" / "Edit Birth Data": the person's birth date, time and place.
 import { useEffect, useRef, useState } from 'react';
 import { useEscape } from '../../shared/escape';
+import { useDialogFocus } from '../../shared/useDialogFocus';
 import { getTimezoneFromCoords } from '../../engine/engineBridge';
 import { newId } from '../store/ids';
 import type { Notify } from '../store/notices';
@@ -32,6 +33,7 @@ export function BirthDataDialog({
   const formRef = useRef(form);
   formRef.current = form;
   useEscape(onClose);
+  const dialogRef = useDialogFocus<HTMLFormElement>();
 
   async function lookupZone(lat: number, lng: number): Promise<string | undefined> {
     const zone = await getTimezoneFromCoords(lat, lng);
@@ -66,7 +68,7 @@ export function BirthDataDialog({
   const set = (patch: Partial<BirthForm>) => setForm((f) => ({ ...f, ...patch }));
   return (
     <div className="modal-backdrop" role="presentation">
-      <form className="modal" role="dialog" aria-modal="true" aria-labelledby="birth-title" data-view="birth-data-dialog" onSubmit={submit} noValidate>
+      <form ref={dialogRef} className="modal" role="dialog" aria-modal="true" aria-labelledby="birth-title" data-view="birth-data-dialog" onSubmit={submit} noValidate>
         <h2 id="birth-title">{editing ? 'Edit Birth Data' : 'Enter Birth Data'}</h2>
         <p className="hint">Enter your birth details to generate your personalized astrocartography map.</p>
         <AvatarPicker

@@ -2,6 +2,7 @@
 // chosen elsewhere (then without the location step).
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useEscape } from '../../shared/escape';
+import { useDialogFocus } from '../../shared/useDialogFocus';
 import { chosenAvatarSeed } from '../store/avatar';
 import { newId } from '../store/ids';
 import type { QuickBirthEntry } from '../store/types';
@@ -49,6 +50,7 @@ export function QuickEntryDialog({
   const chartId = useMemo(() => newId(), []);
   const searchBox = useRef<HTMLDivElement>(null);
   useEscape(onClose);
+  const dialogRef = useDialogFocus<HTMLDivElement>();
   const point = quickPoint(mode === 'pin' ? pin : null, mode === 'search' ? city : null);
 
   useEffect(() => {
@@ -69,7 +71,7 @@ export function QuickEntryDialog({
 
   return (
     <div className="modal-backdrop" role="presentation">
-      <div className="modal" role="dialog" aria-modal="true" aria-labelledby="quick-title" data-view="quick-entry" data-step={step}>
+      <div ref={dialogRef} className="modal" role="dialog" aria-modal="true" aria-labelledby="quick-title" data-view="quick-entry" data-step={step}>
         <h2 id="quick-title">{withLocation ? 'Set Birth Data' : 'Birth Date and Time'}</h2>
         {point && <p className="hint">Birth Location Set {point.lat.toFixed(4)}, {point.lng.toFixed(4)}</p>}
         {step === 'location' && (

@@ -7,6 +7,7 @@ import type { BirthChart, ChartFields } from '../../library/chart';
 import { CHART_FILE_EXTENSIONS, type ChartFormat } from '../../library/files';
 import { birthSummary, CHART_SORTS, listCharts, rowWindow, type ChartSort } from '../../library/listing';
 import { useEscape } from '../../shared/escape';
+import { useDialogFocus } from '../../shared/useDialogFocus';
 import { birthClockNote } from '../entry/clockChange';
 import { DateFields, TimeFields } from '../entry/DateTimeFields';
 import { LocationInput } from '../entry/LocationInput';
@@ -60,10 +61,11 @@ export function ChartDialog({
   const [first, end] = rowWindow(scrollTop, LIST_PX, ROW_PX, shown.length);
   // Escape leaves the chart being edited first, then the dialog.
   useEscape(() => (editing ? setEditing(null) : onClose()));
+  const dialogRef = useDialogFocus<HTMLDivElement>();
 
   return (
     <div className="modal-backdrop" role="presentation" onClick={(e) => e.target === e.currentTarget && onClose()}>
-      <div className="modal" role="dialog" aria-modal="true" aria-labelledby="charts-title" data-view="chart-dialog">
+      <div ref={dialogRef} className="modal" role="dialog" aria-modal="true" aria-labelledby="charts-title" data-view="chart-dialog">
         <h2 id="charts-title">My Birth Charts</h2>
         <p className="hint">Select a saved chart or create a new one</p>
         {editing ? (
