@@ -86,3 +86,34 @@ export function withAlpha(color: string, alpha: number): string {
   const a = Math.round(Math.min(1, Math.max(0, alpha)) * 255).toString(16).padStart(2, '0');
   return `#${m[1]}${a}`;
 }
+
+/**
+ * Where a body's colour is text (glyphs, names, positions), the colours that do not reach 4.5:1
+ * on the theme's backgrounds are replaced; lines on the globe keep PLANET_COLORS.
+ */
+const INK_REPLACEMENTS: Record<'light' | 'dark', Partial<Record<PlanetName, string>>> = {
+  light: {
+    Sun: '#A3520A',
+    Moon: '#6E675C',
+    Mercury: '#1E7A45',
+    Venus: '#B83A66',
+    Jupiter: '#8A6400',
+    Uranus: '#00777A',
+    Neptune: '#3F6E82',
+    Chiron: '#7D4FA3',
+    NorthNode: '#55627F',
+  },
+  dark: {
+    Mars: '#E5574A',
+    Saturn: '#9A8AE8',
+    Pluto: '#D2675F',
+    NorthNode: '#8B9AB8',
+    SouthNode: '#B38B6E',
+  },
+};
+
+/** A body's colour as text in the given theme (the line colour where that reads). */
+export function bodyInkColor(name: string, theme: 'light' | 'dark', unknown = '#888888'): string {
+  if (!isPlanet(name)) return unknown;
+  return INK_REPLACEMENTS[theme][name] ?? PLANET_COLORS[name];
+}
