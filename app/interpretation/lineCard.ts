@@ -2,6 +2,7 @@
 // Pure: the card component renders these records; the city list comes in as a parameter.
 import type { LatLng } from '../engine/records';
 import { lineSegments } from '../lines/segments';
+import { shownAspect } from '../lines/visibleLines';
 import { distanceKm, haversineKm, polylineDistance } from '../shared/sphere';
 import type { City } from '../places/cities';
 import {
@@ -330,7 +331,8 @@ function subtitleOf(l: SelectedLine, kind: LineKind): string {
       return `${t?.compassName ?? l.direction ?? ''}${az}`;
     }
     case 'aspect': {
-      const aspect = l.aspectType ? aspectInfo(l.aspectType)?.name ?? l.aspectType : '';
+      const shown = shownAspect(l);
+      const aspect = shown ? aspectInfo(shown)?.name ?? shown : '';
       return `${aspect} to ${l.lineType ?? ''}`.trim();
     }
     case 'mansion': {
@@ -358,7 +360,7 @@ export function lineCard(l: SelectedLine, layout: CardLayout = 'compact'): LineC
 
   const p = l.planet ? planetInfo(l.planet) : undefined;
   const a = l.lineType ? angleInfo(l.lineType) : undefined;
-  const asp = kind === 'aspect' && l.aspectType ? aspectInfo(l.aspectType) : undefined;
+  const asp = kind === 'aspect' ? aspectInfo(shownAspect(l)) : undefined;
   return {
     kind,
     header,

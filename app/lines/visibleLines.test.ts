@@ -43,6 +43,21 @@ describe('aspect lines with the derived table', () => {
       ['Mars quincunx IC', 'Mars square IC', 'Venus sextile IC', 'Venus square ASC'],
     ],
     [
+      'every angle on, trine off: the trine is gone, not back as a sextile to the IC',
+      (v: LineVisibility) => { v.aspectTypes.trine = false; return v; },
+      ['Mars quincunx IC', 'Mars square MC', 'Venus sextile MC', 'Venus sextile MC', 'Venus square ASC'],
+    ],
+    [
+      'every angle on, sextile off: the sextiles are gone, not back as trines to the IC',
+      (v: LineVisibility) => { v.aspectTypes.sextile = false; return v; },
+      ['Mars quincunx IC', 'Mars square MC', 'Venus square ASC', 'Venus trine MC'],
+    ],
+    [
+      'every angle on, square off: no square is left on either angle',
+      (v: LineVisibility) => { v.aspectTypes.square = false; return v; },
+      ['Mars quincunx IC', 'Venus sextile MC', 'Venus sextile MC', 'Venus trine MC'],
+    ],
+    [
       'MC off, harmonious group off: only the squares and quincunx',
       (v: LineVisibility) => { v.lineTypes.MC = false; v.showHarmoniousAspects = false; return v; },
       ['Mars quincunx IC', 'Mars square IC', 'Venus square ASC'],

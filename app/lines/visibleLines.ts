@@ -2,6 +2,7 @@
 import type { AspectLine, AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine, ZenithPoint } from '../engine/records';
 import { HARMONIOUS_ASPECTS, LINE_TYPES, isPlanet, partnerGrey, planetColor } from '../shared/bodies';
 import type { LineVisibility, ViewMode } from './visibility';
+import { splitAspectType } from '../engine/convert';
 
 export interface VisibleLines {
   planetary: PlanetaryLine[];
@@ -34,6 +35,12 @@ function aspectPasses(v: LineVisibility, aspectType: string): boolean {
   return (v.aspectTypes as Record<string, boolean>)[aspectType] !== false;
 }
 
+/** The aspect a line is read as on its card and tooltip ("trine" for "trine+"); the aspect chips
+ *  filter by this name, so a chip hides exactly the lines shown under its name. */
+export function shownAspect(line: { aspectType?: string | undefined }): string {
+  return splitAspectType(line.aspectType ?? '').aspectType.toLowerCase();
+}
+
 /** An aspect to one angle is the same curve as the supplementary aspect to the opposite angle
  *  (the engine emits only the first): rows in application order. */
 export const DERIVED_ASPECT_LINES: readonly { from: [angle: string, aspect: string]; to: [angle: string, aspect: string] }[] = [
@@ -45,20 +52,18 @@ export const DERIVED_ASPECT_LINES: readonly { from: [angle: string, aspect: stri
   { from: ['ASC', 'square'], to: ['DSC', 'square'] },
 ];
 
+/** The aspect lines the switches let through. A derived row shows a curve under its other name
+ *  only while the source's angle is switched off: a curve hidden by its own aspect chip stays
+ *  hidden (shown again under the supplementary name it would look as if the chip did nothing). */
 export function visibleAspectLines(all: readonly AspectLine[], v: LineVisibility): AspectLine[] {
   const visible = all.filter(
-    (l) => planetOn(v, l.planet) && angleOn(v, l.angle) && (l.isHarmonious ? v.showHarmoniousAspects : v.showDisharmoniousAspects) && aspectPasses(v, l.aspectType),
+    (l) => planetOn(v, l.planet) && angleOn(v, l.angle) && (l.isHarmonious ? v.showHarmoniousAspects : v.showDisharmoniousAspects) && aspectPasses(v, shownAspect(l)),
   );
   const derived: AspectLine[] = [];
   for (const { from, to } of DERIVED_ASPECT_LINES) {
-    if (!angleOn(v, to[0]) || !aspectPasses(v, to[1])) continue;
-    const isSource = (l: AspectLine) => l.angle === from[0] && l.aspectType === from[1];
-    const planets = new Set(all.filter((l) => isSource(l) && planetOn(v, l.planet)).map((l) => l.planet));
-    for (const planet of planets) {
-      if (visible.some((l) => l.planet === planet && isSource(l))) continue;
-      for (const l of all) {
-        if (l.planet === planet && isSource(l)) derived.push({ ...l, angle: to[0], aspectType: to[1] });
-      }
+    if (angleOn(v, from[0]) || !angleOn(v, to[0]) || !aspectPasses(v, to[1])) continue;
+    for (const l of all) {
+      if (l.angle === from[0] && shownAspect(l) === from[1] && planetOn(v, l.planet)) derived.push({ ...l, angle: to[0], aspectType: to[1] });
     }
   }
   return [...visible, ...derived];

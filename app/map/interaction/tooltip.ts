@@ -2,6 +2,7 @@
 // part, and for a node line a second pill naming the other node's coinciding line.
 import { planetGlyph } from '../../shared/bodies';
 import type { GlobePath } from '../layers/paths';
+import { shownAspect } from '../../lines/visibleLines';
 
 export interface Tooltip {
   glyph: string;
@@ -32,7 +33,7 @@ export function tooltipFor(path: GlobePath, mansion?: { name: string; quarter: n
       return { glyph: planetGlyph(planet), color: path.color, text: `${transit}${path.lineType || 'Line'}`, ...(paired ? { pairedNode: paired } : {}) };
     }
     case 'aspect':
-      return { glyph: planetGlyph(planet), color: path.color, text: `${transit}${path.aspectType ?? ''} ${path.lineType ?? ''}`.trimEnd() };
+      return { glyph: planetGlyph(planet), color: path.color, text: `${transit}${shownAspect(path)} ${path.lineType ?? ''}`.trim() };
     case 'paran':
       return {
         glyph: `${planetGlyph(path.planet1 ?? '')}${planetGlyph(path.planet2 ?? '')}`,
