@@ -1,9 +1,10 @@
 // The chart widget over the map: a small card on the desktop, a bottom sheet on phones. Shows
 // the birth chart or the relocated one (tabs), as the wheel or, in sidereal mode, a square layout.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useId, useMemo, useRef, useState } from 'react';
 import type { NatalChart, RelocationChart } from '../engine/records';
 import { chartSystemsLine, houseSystemName } from '../shared/displayNames';
 import { useEscape } from '../shared/escape';
+import { onTabListKeyDown, tabPanelProps, tabProps } from '../shared/tabs';
 import { ChartSettingsPanel } from './ChartSettingsPanel';
 import { ChartWheel } from './ChartWheel';
 import { dailyMotion, relocatedWheel, wheelPlanets } from './chartData';
@@ -57,6 +58,11 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
   const partnerName = props.partnerName ?? 'Partner';
   const place = props.relocationLocationName ?? 'Relocated';
   const phone = !!props.isPhone;
+  // both tab sets show their chart in the one drawing below
+  const tabSet = useId();
+  const drawingPanel = `${tabSet}-chart`;
+  const whoseSet = `${tabSet}-whose`;
+  const placeSet = `${tabSet}-place`;
 
   useEffect(() => {
     if (!reloc) setTab('natal');
@@ -135,21 +141,21 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
         </button>
       </header>
       {duo && (
-        <div className="chart-tabs" role="tablist" aria-label="Whose chart">
-          <button type="button" role="tab" aria-selected={!showPartner} onClick={() => setWhose('person')}>
+        <div className="chart-tabs" role="tablist" aria-label="Whose chart" onKeyDown={onTabListKeyDown}>
+          <button type="button" {...tabProps(whoseSet, 'person', !showPartner, drawingPanel)} onClick={() => setWhose('person')}>
             {personName}
           </button>
-          <button type="button" role="tab" aria-selected={showPartner} disabled={!partnerChart} onClick={() => setWhose('partner')}>
+          <button type="button" {...tabProps(whoseSet, 'partner', showPartner, drawingPanel)} disabled={!partnerChart} onClick={() => setWhose('partner')}>
             {partnerName}
           </button>
         </div>
       )}
       {reloc && !showPartner && (
-        <div className="chart-tabs" role="tablist" aria-label="Chart">
-          <button type="button" role="tab" aria-selected={tab === 'natal'} onClick={() => setTab('natal')}>
+        <div className="chart-tabs" role="tablist" aria-label="Chart" onKeyDown={onTabListKeyDown}>
+          <button type="button" {...tabProps(placeSet, 'natal', tab === 'natal', drawingPanel)} onClick={() => setTab('natal')}>
             Birth Location
           </button>
-          <button type="button" role="tab" aria-selected={tab === 'relocated'} onClick={() => setTab('relocated')}>
+          <button type="button" {...tabProps(placeSet, 'relocated', tab === 'relocated', drawingPanel)} onClick={() => setTab('relocated')}>
             {props.relocationLocationName ?? 'Relocated'}
           </button>
         </div>
@@ -160,7 +166,10 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
           {props.birthLocation && <span>{props.birthLocation}</span>}
         </p>
       )}
-      <div className="chart-body">
+      <div
+        className="chart-body"
+        {...(reloc && !showPartner ? tabPanelProps(placeSet, tab, drawingPanel) : duo ? tabPanelProps(whoseSet, showPartner ? 'partner' : 'person', drawingPanel) : {})}
+      >
         {settingsOpen && phone ? (
           <ChartSettingsPanel settings={settings} onSettingsChange={onSettingsChange} compact />
         ) : (

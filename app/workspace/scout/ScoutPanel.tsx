@@ -3,6 +3,7 @@
 // workspace (fly there, open its card).
 import { useEffect, useMemo, useState } from 'react';
 import { countryName } from '../../shared/countries';
+import { onTabListKeyDown, tabPanelProps, tabProps } from '../../shared/tabs';
 import { CATEGORIES, CATEGORY_LABELS } from '../../scout/types';
 import { scoutSettings } from '../../scout/settings';
 import { TIERS } from '../../scout/tiers';
@@ -117,13 +118,15 @@ export function ScoutPanel({
           <ScoutSettings settings={settings} store={scoutSettings()} applied={state.modulesApplied} />
         </div>
       )}
-      <div role="tablist" aria-label="Scout lists" className="scout-tabs">
+      <div role="tablist" aria-label="Scout lists" className="scout-tabs" onKeyDown={onTabListKeyDown}>
         {TABS.map((t) => (
-          <button key={t.tab} type="button" role="tab" aria-selected={tab === t.tab} onClick={() => onTab(t.tab)}>
+          <button key={t.tab} type="button" {...tabProps('scout', t.tab, tab === t.tab)} onClick={() => onTab(t.tab)}>
             {t.label}
           </button>
         ))}
       </div>
+      {/* the chosen list with its filters and the run's progress */}
+      <div {...tabPanelProps('scout', tab)} className="scout-tabpanel">
       <div className="scout-filters">
         <label>
           <span className="sr-only">Population</span>
@@ -198,6 +201,7 @@ export function ScoutPanel({
           ))}
         </div>
       )}
+      </div>
     </section>
   );
 }
