@@ -1,20 +1,14 @@
 // The Western wheel as one SVG: sign ring, houses, angles, planets and, for the hovered or
 // selected planet, its aspects.
 import { forwardRef, useMemo, useState } from 'react';
-import { GLYPH_FONT, planetColor, planetGlyph } from '../shared/bodies';
+import { GLYPH_FONT, bodyInkColor, planetColor, planetGlyph } from '../shared/bodies';
+import { ELEMENT_FILLS, WHEEL_THEME } from '../shared/theme';
 import { aspectDash, aspectDef, aspectWidth, findAspects } from './aspects';
 import { degreeText, SIGNS, signName } from './format';
 import { angleMarks, chartAngle, houseMiddle, placePlanets, point, radii, wheelCusps, type WheelPlanet } from './wheel';
 
-export const ELEMENT_FILLS = {
-  light: { fire: 'rgba(251, 191, 36, 0.16)', earth: 'rgba(34, 197, 94, 0.14)', air: 'rgba(100, 149, 237, 0.14)', water: 'rgba(147, 112, 219, 0.14)' },
-  dark: { fire: 'rgba(251, 191, 36, 0.10)', earth: 'rgba(34, 197, 94, 0.08)', air: 'rgba(100, 149, 237, 0.08)', water: 'rgba(147, 112, 219, 0.10)' },
-};
-
-export const WHEEL_THEME = {
-  light: { outer: '#FFFFFF', inner: '#FFFFFF', border: 'rgba(15, 23, 42, 0.14)', strong: 'rgba(15, 23, 42, 0.22)', text: '#0F172A', muted: 'rgba(71, 85, 105, 0.92)', faint: 'rgba(71, 85, 105, 0.70)', icon: '#0F172A', mutedIcon: 'rgba(15, 23, 42, 0.65)' },
-  dark: { outer: '#0a0a0a', inner: '#050505', border: 'rgba(255, 255, 255, 0.10)', strong: 'rgba(255, 255, 255, 0.18)', text: 'rgba(255, 255, 255, 0.92)', muted: 'rgba(161, 161, 170, 0.95)', faint: 'rgba(161, 161, 170, 0.70)', icon: 'rgba(255, 255, 255, 0.78)', mutedIcon: 'rgba(255, 255, 255, 0.62)' },
-};
+// the drawing's colours, one set per theme (kept with the palettes)
+export { ELEMENT_FILLS, WHEEL_THEME } from '../shared/theme';
 
 export interface ChartWheelProps {
   planets: readonly WheelPlanet[];
@@ -96,7 +90,7 @@ export const ChartWheel = forwardRef<SVGSVGElement, ChartWheelProps>(function Ch
               }}
               onClick={() => onSignClick?.(s.name, i)}
             >
-              <path d={sector(size, a0, a0 + 30, rr.signInner, rr.R)} fill={fills[s.element]} stroke={hovered ? theme.strong : theme.border} strokeWidth={hovered ? 1.8 : 0.9} style={hovered ? { filter: 'drop-shadow(0 0 3px rgba(147, 51, 234, 0.6))' } : undefined} />
+              <path d={sector(size, a0, a0 + 30, rr.signInner, rr.R)} fill={fills[s.element]} stroke={hovered ? theme.strong : theme.border} strokeWidth={hovered ? 1.8 : 0.9} style={hovered ? { filter: `drop-shadow(0 0 3px ${theme.glow})` } : undefined} />
               <text x={mid.x} y={mid.y - (hovered ? 4 : 0)} fontSize={icon} textAnchor="middle" dominantBaseline="central" fontFamily={GLYPH_FONT} fill={hovered ? theme.icon : theme.mutedIcon} opacity={hovered ? 1 : 0.82}>
                 {s.glyph + VS15}
               </text>
@@ -172,6 +166,8 @@ export const ChartWheel = forwardRef<SVGSVGElement, ChartWheelProps>(function Ch
           const tick = point(size, pl.angle, rr.signInner);
           const on = active === pl.planet;
           const color = planetColor(pl.planet);
+          // the glyph is text: the body's colour that reads on this theme's disc
+          const ink = bodyInkColor(pl.planet, isDark ? 'dark' : 'light');
           const moved = Math.abs(pl.drawAngle - pl.angle) > 0.5;
           return (
             <g
@@ -200,8 +196,8 @@ export const ChartWheel = forwardRef<SVGSVGElement, ChartWheelProps>(function Ch
             >
               <line x1={tick.x} y1={tick.y} x2={moved ? q.x : tick.x} y2={moved ? q.y : tick.y} stroke={color} strokeWidth={0.8} opacity={0.7} />
               <circle cx={tick.x} cy={tick.y} r={1.5} fill={color} />
-              <circle data-disc cx={q.x} cy={q.y} r={pl.disc} fill={isDark ? 'rgba(255, 255, 255, 0.02)' : '#FFFFFF'} stroke={color} strokeWidth={on ? 2.5 : pl.scale < 1 ? 1 : 1.5} style={on ? { filter: `drop-shadow(0 0 4px ${color})` } : undefined} />
-              <text x={q.x} y={q.y} fontSize={Math.max(10, 1.6 * pl.disc)} fontFamily={GLYPH_FONT} fill={color} opacity={0.92} textAnchor="middle" dominantBaseline="central">
+              <circle data-disc cx={q.x} cy={q.y} r={pl.disc} fill={theme.disc} stroke={color} strokeWidth={on ? 2.5 : pl.scale < 1 ? 1 : 1.5} style={on ? { filter: `drop-shadow(0 0 4px ${color})` } : undefined} />
+              <text x={q.x} y={q.y} fontSize={Math.max(10, 1.6 * pl.disc)} fontFamily={GLYPH_FONT} fill={ink} opacity={0.92} textAnchor="middle" dominantBaseline="central">
                 {planetGlyph(pl.planet) + VS15}
               </text>
             </g>

@@ -4,6 +4,7 @@ import { useEffect, useId, useMemo, useRef, useState } from 'react';
 import type { NatalChart, RelocationChart } from '../engine/records';
 import { chartSystemsLine, houseSystemName } from '../shared/displayNames';
 import { useEscape } from '../shared/escape';
+import { useTheme, WHEEL_THEME } from '../shared/theme';
 import { onTabListKeyDown, tabPanelProps, tabProps } from '../shared/tabs';
 import { ChartSettingsPanel } from './ChartSettingsPanel';
 import { ChartWheel } from './ChartWheel';
@@ -13,6 +14,8 @@ import { PositionsList } from './PositionsList';
 import { chartStore, useChartStore, type ChartSettings } from './settings';
 import { VedicChart } from './VedicChart';
 import './chart.css';
+import { Icon } from '../shared/icons';
+import { ChevronDown, ChevronUp, Maximize2, Minimize2, Minus, Settings, X } from 'lucide-react';
 
 export interface NatalChartWidgetProps {
   natalChartResult: NatalChart | null;
@@ -27,6 +30,7 @@ export interface NatalChartWidgetProps {
   loading?: boolean;
   error?: string | null;
   isPhone?: boolean;
+  /** the drawing's theme; by default the interface's */
   isDark?: boolean;
   settings?: ChartSettings;
   onSettingsChange?: (s: ChartSettings) => void;
@@ -42,6 +46,8 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
   const settings = props.settings ?? shared.settings;
   const onSettingsChange = props.onSettingsChange ?? ((s: ChartSettings) => chartStore.setSettings(s));
   const { minimized, settingsOpen } = shared;
+  const { theme } = useTheme();
+  const isDark = props.isDark ?? theme === 'dark';
   const [wide, setWide] = useState(false);
   const [maximized, setMaximized] = useState(false);
   const [tab, setTab] = useState<'natal' | 'relocated'>('natal');
@@ -98,9 +104,9 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
   const tropicalLongitudes = showReloc && reloc ? reloc.planets.map((p) => ({ planet: p.planet, longitude: p.longitude })) : (chart?.planets ?? []).map((p) => ({ planet: p.planet, longitude: p.longitude }));
   const drawing = shown ? (
     style === 'western' ? (
-      <ChartWheel ref={svgRef} planets={shown.planets} ascendant={shown.ascendant} midheaven={shown.midheaven} houseCusps={shown.cusps} houseSystem={settings.houseSystem} showHouses={settings.showHouses} size={size} isDark={props.isDark ?? true} />
+      <ChartWheel ref={svgRef} planets={shown.planets} ascendant={shown.ascendant} midheaven={shown.midheaven} houseCusps={shown.cusps} houseSystem={settings.houseSystem} showHouses={settings.showHouses} size={size} isDark={isDark} />
     ) : (
-      <VedicChart ref={svgRef} layout={style} natalPositions={tropicalLongitudes} ascendant={shown.ascendant} zodiacType={settings.zodiacType} ayanamsa={(showReloc ? reloc?.ayanamsa : chart?.ayanamsa) ?? null} size={size} isDark={props.isDark ?? true} />
+      <VedicChart ref={svgRef} layout={style} natalPositions={tropicalLongitudes} ascendant={shown.ascendant} zodiacType={settings.zodiacType} ayanamsa={(showReloc ? reloc?.ayanamsa : chart?.ayanamsa) ?? null} size={size} isDark={isDark} />
     )
   ) : (
     <p className="hint">{props.error ?? (props.loading ? 'Calculating chart…' : 'Enter birth data to see the chart.')}</p>
@@ -125,19 +131,19 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
           <p className="subtitle">{subtitle}</p>
         </div>
         <button type="button" aria-label="Chart settings" aria-pressed={settingsOpen} onClick={() => chartStore.setView({ settingsOpen: !settingsOpen })}>
-          ⚙
+          <Icon icon={Settings} />
         </button>
         {phone ? (
           <button type="button" aria-label={maximized ? 'Minimize' : 'Maximize'} onClick={() => setMaximized((m) => !m)}>
-            {maximized ? '▾' : '▴'}
+            <Icon icon={maximized ? ChevronDown : ChevronUp} />
           </button>
         ) : (
           <button type="button" aria-label={wide ? 'Narrow' : 'Widen'} onClick={() => setWide((w) => !w)}>
-            {wide ? '⇲' : '⇱'}
+            <Icon icon={wide ? Minimize2 : Maximize2} />
           </button>
         )}
         <button type="button" aria-label={phone ? 'Close' : 'Minimize chart'} onClick={() => (props.onClose ? props.onClose() : chartStore.setView({ minimized: true }))}>
-          {phone ? '×' : '–'}
+          <Icon icon={phone ? X : Minus} />
         </button>
       </header>
       {duo && (
@@ -199,7 +205,7 @@ export function NatalChartWidget(props: NatalChartWidgetProps) {
           <button type="button" className="link" onClick={() => svgRef.current && saveSvg(svgRef.current)}>
             Save SVG
           </button>
-          <button type="button" className="link" onClick={() => svgRef.current && void savePng(svgRef.current, 'chart.png', (props.isDark ?? true) ? '#0a0a0a' : '#FFFFFF')}>
+          <button type="button" className="link" onClick={() => svgRef.current && void savePng(svgRef.current, 'chart.png', WHEEL_THEME[isDark ? 'dark' : 'light'].outer)}>
             Save PNG
           </button>
         </p>

@@ -2,12 +2,15 @@
 // position, and the actions that enter and leave the relocated view of the map.
 import { useState } from 'react';
 import type { RelocationChart } from '../engine/records';
-import { GLYPH_FONT, planetColor } from '../shared/bodies';
+import { GLYPH_FONT, bodyInkColor } from '../shared/bodies';
+import { useTheme, type Theme } from '../shared/theme';
 import { diagnosticsEnabled } from '../shared/diagnostics';
 import { useEscape } from '../shared/escape';
 import { relocationModel, type AngleShift } from './chartData';
 import { SIGNS } from './format';
 import './chart.css';
+import { Icon } from '../shared/icons';
+import { X } from 'lucide-react';
 
 export interface RelocationPanelProps {
   result: RelocationChart | null;
@@ -24,7 +27,7 @@ export interface RelocationPanelProps {
   onClose?: () => void;
 }
 
-const glyphStyle = (planet: string) => ({ color: planetColor(planet), fontFamily: GLYPH_FONT });
+const glyphStyle = (planet: string, theme: Theme) => ({ color: bodyInkColor(planet, theme), fontFamily: GLYPH_FONT });
 const signIcon = (i: number) => <span style={{ fontFamily: GLYPH_FONT }} aria-hidden>{(SIGNS[i]?.glyph ?? '?') + '\uFE0E'}</span>;
 
 function ShiftBox({ s }: { s: AngleShift }) {
@@ -51,6 +54,7 @@ function ShiftBox({ s }: { s: AngleShift }) {
 
 export function RelocationPanel({ result, loading, error, originName = 'Birth Location', destinationName = 'New Location', onRecalculate, onRelocate, onResetRelocation, relocateLat, relocateLng, isRelocated, onClose }: RelocationPanelProps) {
   const [open, setOpen] = useState(false);
+  const { theme } = useTheme();
   useEscape(() => onClose?.(), !!onClose);
   const title = `Relocation: ${destinationName}`;
   let body;
@@ -107,7 +111,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
           <ul className="house-changes" aria-label="House changes">
             {m.changes.map((c) => (
               <li key={c.planet} data-planet={c.planet}>
-                <span title={c.planet} style={glyphStyle(c.planet)}>
+                <span title={c.planet} style={glyphStyle(c.planet, theme)}>
                   {c.glyph + '\uFE0E'}
                 </span>{' '}
                 {c.planet} <span>{c.from}</span> → <span className="to">{c.to}</span>
@@ -122,7 +126,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
           <ul className="all-positions" aria-label="All planet positions">
             {m.rows.map((r) => (
               <li key={r.planet} className={r.changed ? 'changed' : undefined}>
-                <span style={glyphStyle(r.planet)}>{r.glyph + '\uFE0E'}</span> {r.planet} {signIcon(r.sign)} {r.degree}° H{r.from}
+                <span style={glyphStyle(r.planet, theme)}>{r.glyph + '\uFE0E'}</span> {r.planet} {signIcon(r.sign)} {r.degree}° H{r.from}
                 {r.changed && <span className="to"> → H{r.to}</span>}
               </li>
             ))}
@@ -141,7 +145,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
         <h2>{title}</h2>
         {onClose && (
           <button type="button" aria-label="Close" onClick={onClose}>
-            ×
+            <Icon icon={X} />
           </button>
         )}
       </header>

@@ -1,7 +1,8 @@
 // The North Indian diamond and the South Indian grid of a sidereal chart, with the active
 // planet's graha and rashi drishti (hover, or click to pin).
 import { forwardRef, useMemo, useState, type ReactNode } from 'react';
-import { GLYPH_FONT, planetColor, planetGlyph } from '../shared/bodies';
+import { GLYPH_FONT, bodyInkColor, planetGlyph } from '../shared/bodies';
+import { VEDIC_ASC_COLOR, VEDIC_THEME } from '../shared/theme';
 import { aspectDef, findAspects } from './aspects';
 import { SIGNS, signName } from './format';
 import { arrowHead, ascendantSign, grahaDrishti, houseOfSign, NORTH_HOUSES, northRow, rashiDrishti, SOUTH_CELLS, signColor, signOfHouse, southCentreCross, southGrid, southPlanetPlaces, vedicSign, type VedicBody } from './vedic';
@@ -16,14 +17,6 @@ export interface VedicChartProps {
   isDark?: boolean;
 }
 
-const THEMES = {
-  northIndian: { light: { bg: '#FFFFFF', border: 'rgba(15,23,42,0.2)', text: 'rgba(15,23,42,0.4)', ascCell: null }, dark: { bg: '#0a0a0a', border: 'rgba(255,255,255,0.18)', text: 'rgba(255,255,255,0.5)', ascCell: null } },
-  southIndian: {
-    light: { bg: '#FFFFFF', border: 'rgba(15,23,42,0.18)', text: 'rgba(15,23,42,0.35)', ascCell: 'rgba(217,119,6,0.08)' },
-    dark: { bg: '#0a0a0a', border: 'rgba(255,255,255,0.15)', text: 'rgba(255,255,255,0.45)', ascCell: 'rgba(245,158,11,0.12)' },
-  },
-} as const;
-const ASC_COLOR = { light: '#D97706', dark: '#F59E0B' };
 const VS15 = '\uFE0E';
 
 type Spot = { planet: string; x: number; y: number };
@@ -32,7 +25,7 @@ export const VedicChart = forwardRef<SVGSVGElement, VedicChartProps>(function Ve
   const [hover, setHover] = useState<string | null>(null);
   const [pinned, setPinned] = useState<string | null>(null);
   const active = pinned ?? hover;
-  const theme = THEMES[layout][isDark ? 'dark' : 'light'];
+  const theme = VEDIC_THEME[layout][isDark ? 'dark' : 'light'];
   const mode = isDark ? 'dark' : 'light';
   const A = ascendantSign(ascendant);
   const placed = useMemo(() => natalPositions.map((p) => ({ planet: p.planet, sign: vedicSign(p.longitude, zodiacType, ayanamsa) })), [natalPositions, zodiacType, ayanamsa]);
@@ -59,7 +52,7 @@ export const VedicChart = forwardRef<SVGSVGElement, VedicChartProps>(function Ve
       <line key="d1" x1={L} y1={L} x2={Rr} y2={Rr} stroke={theme.border} strokeWidth={0.75} />,
       <line key="d2" x1={Rr} y1={L} x2={L} y2={Rr} stroke={theme.border} strokeWidth={0.75} />,
       <polygon key="diamond" points={`${c},${L} ${Rr},${c} ${c},${Rr} ${L},${c}`} fill="none" stroke={theme.border} strokeWidth={0.75} />,
-      <text key="asc" x={c} y={L - 3} fontSize={numberFont * 0.9} fontWeight={700} fill={ASC_COLOR[mode]} textAnchor="middle">
+      <text key="asc" x={c} y={L - 3} fontSize={numberFont * 0.9} fontWeight={700} fill={VEDIC_ASC_COLOR[mode]} textAnchor="middle">
         ASC
       </text>,
     );
@@ -110,7 +103,7 @@ export const VedicChart = forwardRef<SVGSVGElement, VedicChartProps>(function Ve
       );
       if (isAsc)
         frame.push(
-          <text key="asc" x={x + g.cell / 2} y={y + g.cell - 4} fontSize={g.numberFont} fontWeight={700} fill={ASC_COLOR[mode]} textAnchor="middle">
+          <text key="asc" x={x + g.cell / 2} y={y + g.cell - 4} fontSize={g.numberFont} fontWeight={700} fill={VEDIC_ASC_COLOR[mode]} textAnchor="middle">
             ASC
           </text>,
         );
@@ -193,7 +186,7 @@ export const VedicChart = forwardRef<SVGSVGElement, VedicChartProps>(function Ve
               }}
             >
               <rect x={s.x - hitSize / 2} y={s.y - hitSize / 2} width={hitSize} height={hitSize} fill="transparent" />
-              <text x={s.x} y={s.y} fontSize={planetFont * (on ? 1.15 : 1)} fontWeight={on ? 700 : 400} fontFamily={GLYPH_FONT} fill={planetColor(s.planet)} textAnchor="middle" dominantBaseline="central">
+              <text x={s.x} y={s.y} fontSize={planetFont * (on ? 1.15 : 1)} fontWeight={on ? 700 : 400} fontFamily={GLYPH_FONT} fill={bodyInkColor(s.planet, mode)} textAnchor="middle" dominantBaseline="central">
                 {planetGlyph(s.planet) + VS15}
               </text>
             </g>

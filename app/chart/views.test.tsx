@@ -1,10 +1,11 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { NatalChart, RelocationChart } from '../engine/records';
 import { NatalChartWidget } from './NatalChartWidget';
 import { RelocationPanel } from './RelocationPanel';
 import { chartStore, DEFAULT_CHART_SETTINGS } from './settings';
 import { VedicChart } from './VedicChart';
+import { setThemePreference } from '../shared/theme';
 
 afterEach(() => {
   cleanup();
@@ -63,6 +64,23 @@ describe('chart widget', () => {
     expect(screen.queryByRole('region', { name: 'Chart Settings' })).toBeNull();
     expect(screen.getByRole('img', { name: 'North Indian chart' })).toBeTruthy();
     expect(screen.getByText('Koch houses · Sidereal zodiac, Lahiri')).toBeTruthy();
+  });
+
+  it('draws in the interface’s theme, and redraws when the theme changes', () => {
+    setThemePreference('light');
+    render(<NatalChartWidget natalChartResult={natal} />);
+    fireEvent.click(screen.getByRole('button', { name: /Birth Chart/ }));
+    const wheel = () => within(screen.getByRole('dialog', { name: 'Birth Chart' })).getByRole('img', { name: 'Chart wheel' });
+    const outer = () => wheel().querySelector('circle')!.getAttribute('fill');
+    const glyph = (planet: string) => wheel().querySelector(`[data-planet="${planet}"] text`)!.getAttribute('fill');
+    expect(outer()).toBe('#FFFFFF');
+    // the Moon's own colour is near-white: on the light disc its glyph takes the darker variant
+    expect(glyph('Moon')).not.toBe('#F0EDE6');
+    expect(glyph('Mars')).toBe('#C0392B');
+    act(() => void setThemePreference('dark'));
+    expect(outer()).toBe('#0a0a0a');
+    expect(glyph('Moon')).toBe('#F0EDE6');
+    expect(glyph('Saturn')).not.toBe('#2C1B6E');
   });
 
   it('names the house system as a person reads it on the phone sheet', () => {

@@ -216,3 +216,12 @@ export const ELEMENT_FILLS = {
   light: { fire: 'rgba(251, 191, 36, 0.16)', earth: 'rgba(34, 197, 94, 0.14)', air: 'rgba(100, 149, 237, 0.14)', water: 'rgba(147, 112, 219, 0.14)' },
   dark: { fire: 'rgba(251, 191, 36, 0.10)', earth: 'rgba(34, 197, 94, 0.08)', air: 'rgba(100, 149, 237, 0.08)', water: 'rgba(147, 112, 219, 0.10)' },
 } as const;
+
+export const VEDIC_THEME = {
+  northIndian: { light: { bg: '#FFFFFF', border: 'rgba(15,23,42,0.2)', text: 'rgba(15,23,42,0.4)', ascCell: null }, dark: { bg: '#0a0a0a', border: 'rgba(255,255,255,0.18)', text: 'rgba(255,255,255,0.5)', ascCell: null } },
+  southIndian: {
+    light: { bg: '#FFFFFF', border: 'rgba(15,23,42,0.18)', text: 'rgba(15,23,42,0.35)', ascCell: 'rgba(217,119,6,0.08)' },
+    dark: { bg: '#0a0a0a', border: 'rgba(255,255,255,0.15)', text: 'rgba(255,255,255,0.45)', ascCell: 'rgba(245,158,11,0.12)' },
+  },
+} as const;
+export const VEDIC_ASC_COLOR = { light: '#D97706', dark: '#F59E0B' } as const;
