@@ -23,6 +23,7 @@ import { WorkspaceToolbar } from './WorkspaceToolbar';
 import { useWorkspaceFavorites } from './useWorkspaceFavorites';
 import { useWorkspaceContextMenu } from './useWorkspaceContextMenu';
 import { Toasts } from './Toasts';
+import { Announcer, type AnnouncedSelection } from './Announcer';
 import { useLocalSpace } from '../../lines/useLocalSpace';
 import { useResolvedBirth } from '../../lines/useResolvedBirth';
 import { CityCard } from './CityCard';
@@ -213,6 +214,19 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   );
   const top = currentPanel(stack);
   const highlight = top?.type === 'line' ? (top.data as LineEntry).highlight : null;
+  // what the live region reads out: the selected line, city, analysed place or person
+  const announced: AnnouncedSelection | null =
+    top?.type === 'line'
+      ? { kind: 'line', line: (top.data as LineEntry).line }
+      : panel === 'city' && selected
+        ? { kind: 'city', name: selected.name }
+        : top?.type === 'analysis'
+          ? { kind: 'place', lat: (top.data as AnalysisEntry).analysis.latitude, lng: (top.data as AnalysisEntry).analysis.longitude, name: (top.data as AnalysisEntry).name }
+          : panel === 'person' && person
+            ? { kind: 'person', name: person.name }
+            : top?.type === 'zone'
+              ? { kind: 'zone' }
+              : null;
 
   const applyEntry = useCallback(
     (entry: QuickBirthEntry) => {
@@ -522,6 +536,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         </ConfirmDialog>
       )}
       {report.panel}
+      <Announcer selection={announced} />
       <Toasts />
     </div>
   );
