@@ -12,6 +12,8 @@ import {
   type LineVisibility,
   type ParanAnglePair,
 } from '../lines/visibility';
+import { Icon } from '../shared/icons';
+import { X } from 'lucide-react';
 
 export const LINE_TYPE_MEANINGS: Record<LineTypeName, string> = {
   MC: 'Career, recognition, authority',
@@ -84,7 +86,7 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
         </button>
         {onClose && (
           <button type="button" aria-label="Close Planetary Lines" onClick={onClose}>
-            ×
+            <Icon icon={X} />
           </button>
         )}
       </header>

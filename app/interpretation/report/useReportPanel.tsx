@@ -9,6 +9,8 @@ import type { ScoutResults } from '../../scout/types';
 import { useAsyncResult } from '../../shared/useAsyncResult';
 import { linesGeoJson, globePng, scoutCsv } from './exports';
 import { LineReportPanel } from './LineReportPanel';
+import { ToolbarEntry } from '../../shared/ToolbarEntry';
+import { FileDown } from 'lucide-react';
 
 export interface ReportPanelInputs {
   result: AstroLinesResult | null;
@@ -54,10 +56,7 @@ export function useReportPanel(i: ReportPanelInputs): { toolbarButton: ReactNode
   const canReport = i.hasData && !!i.result;
   return {
     toolbarButton: i.hasData ? (
-      <button type="button" className="tool" aria-pressed={open} disabled={!canReport} onClick={() => setOpen(!open)} data-view="report-tool">
-        <span aria-hidden>🗎</span>
-        <span className="label">Export Report</span>
-      </button>
+      <ToolbarEntry icon={FileDown} label="Export Report" aria-pressed={open} disabled={!canReport} onClick={() => setOpen(!open)} data-view="report-tool" />
     ) : null,
     panel:
       open && canReport ? (

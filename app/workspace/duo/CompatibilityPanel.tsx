@@ -6,6 +6,8 @@ import { useEscape } from '../../shared/escape';
 import type { BirthChart } from '../store/types';
 import { DUO_MODES, modeInfo, SPOT_CITY_KM, type CompatibilityAnalysis, type CompatibleLocation, type DuoMode, type SpotLine } from './analysis';
 import { placeText } from './partnerStore';
+import { Icon } from '../../shared/icons';
+import { X } from 'lucide-react';
 
 export interface CompatibilityPanelProps {
   analysis: CompatibilityAnalysis | null;
@@ -170,7 +172,7 @@ export function CompatibilityPanel({
           )}
         </div>
         <button type="button" className="ghost-button" aria-label="Close Compatible Spots" onClick={onClose}>
-          ✕
+          <Icon icon={X} />
         </button>
       </header>
       <div className="duo-controls row">

@@ -18,6 +18,8 @@ import { PartnerDialog } from './PartnerDialog';
 import { birthOfPartner, loadPartner, partnerFromChart, removePartner, savePartner, type PartnerChart } from './partnerStore';
 import { runAnalysis } from './runAnalysis';
 import './duo.css';
+import { ToolbarEntry } from '../frame/WorkspaceToolbar';
+import { HeartHandshake } from 'lucide-react';
 
 /** Whether a saved chart holds the birth on the map (the guest's chart mirrors the person under its own id). */
 export function isOwnBirth(c: BirthChart, own: Birth | null): boolean {
@@ -168,9 +170,9 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
   };
 
   const toolbarButton = hasData ? (
-    <button
-      type="button"
-      className="tool"
+    <ToolbarEntry
+      icon={HeartHandshake}
+      label={enabled && partner ? `Duo: ${partner.name}` : 'Duo Mode'}
       aria-pressed={enabled}
       data-view="duo-tool"
       onClick={() => {
@@ -186,10 +188,7 @@ export function useWorkspaceDuo({ hasData, userLines, visibility, charts, ownCha
           setPanelOpen(true);
         }
       }}
-    >
-      <span aria-hidden>♥</span>
-      <span className="label">{enabled && partner ? `Duo: ${partner.name}` : 'Duo Mode'}</span>
-    </button>
+    />
   ) : null;
 
   const panel =

@@ -17,11 +17,13 @@ import { avatarDataUrl, avatarStyle } from '../store/avatar';
 const ROW_PX = 64;
 const LIST_PX = 7 * ROW_PX;
 
+/** A chart's picture: its own image, else the face drawn from its seed; none without either. */
+export function chartPictureSrc(chart: BirthChart): string | null {
+  return chart.avatar_url || (chart.avatar_seed ? avatarDataUrl(chart.avatar_seed, avatarStyle(chart.birth_date ?? undefined, chart.gender ?? undefined)) : null);
+}
+
 function ChartPicture({ chart }: { chart: BirthChart }) {
-  const src = useMemo(
-    () => chart.avatar_url || (chart.avatar_seed ? avatarDataUrl(chart.avatar_seed, avatarStyle(chart.birth_date ?? undefined, chart.gender ?? undefined)) : null),
-    [chart.avatar_url, chart.avatar_seed, chart.birth_date, chart.gender],
-  );
+  const src = useMemo(() => chartPictureSrc(chart), [chart.avatar_url, chart.avatar_seed, chart.birth_date, chart.gender]); // eslint-disable-line react-hooks/exhaustive-deps
   return src ? <img src={src} alt="" width={36} height={36} className="chart-picture" /> : <span className="chart-picture" aria-hidden />;
 }
 

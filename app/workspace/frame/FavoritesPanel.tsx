@@ -1,6 +1,8 @@
 // "Favorite Cities": search, notes, selecting several to delete at once.
 import { useEffect, useMemo, useState } from 'react';
 import type { FavoriteCity } from '../store/types';
+import { Icon } from '../../shared/icons';
+import { X } from 'lucide-react';
 
 export function filterFavorites(list: readonly FavoriteCity[], query: string): FavoriteCity[] {
   const q = query.trim().toLowerCase();
@@ -39,7 +41,7 @@ export function FavoritesPanel({
       <header className="row">
         <h2 id="fav-title">Favorite Cities</h2>
         <button type="button" className="ghost-button" aria-label="Close" onClick={onClose}>
-          ×
+          <Icon icon={X} />
         </button>
       </header>
       <input

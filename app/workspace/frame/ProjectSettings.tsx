@@ -1,11 +1,12 @@
 // "/project/:projectId/settings": the local projects — open, rename, create, clear — and the
-// ephemeris file.
+// ephemeris file and the theme.
 import { useEffect, useLayoutEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { Link, useNavigate } from 'react-router';
 import { markAppReady } from '../../shared/appReady';
 import { notify } from '../store/notices';
 import { ProjectStore } from '../store/projects';
 import { ConfirmDialog } from '../../shared/ConfirmDialog';
+import { setThemePreference, THEME_LABELS, THEME_PREFERENCES, useTheme } from '../../shared/theme';
 import { EphemerisSetting } from './EphemerisSetting';
 import { Toasts } from './Toasts';
 import '../workspace.css';
@@ -84,8 +85,33 @@ export function ProjectSettings({ projectId }: { projectId: string }) {
           <p>Everything in “{state.projectName}” is removed: the person and the birth on its map. The project itself, your saved charts and your favourites stay.</p>
         </ConfirmDialog>
       )}
+      <ThemeSetting />
       <EphemerisSetting />
       <Toasts />
     </main>
+  );
+}
+
+/** System (the system's light or dark scheme), Light or Dark; kept in the local store. */
+function ThemeSetting() {
+  const { preference } = useTheme();
+  return (
+    <fieldset className="theme-choice" data-view="theme-setting">
+      <legend>Theme</legend>
+      {THEME_PREFERENCES.map((p) => (
+        <label key={p} className={`theme-option${preference === p ? ' on' : ''}`}>
+          <input
+            type="radio"
+            name="theme"
+            value={p}
+            checked={preference === p}
+            onChange={() => {
+              if (!setThemePreference(p)) notify('The theme could not be saved: the browser refused to store it.', { kind: 'error' });
+            }}
+          />
+          {THEME_LABELS[p]}
+        </label>
+      ))}
+    </fieldset>
   );
 }

@@ -19,7 +19,8 @@ import { useWorkspaceRelocation } from './useWorkspaceRelocation';
 import { useWorkspaceZone } from './useWorkspaceZone';
 import { PersonCard } from './PersonCard';
 import { useGlobeFocus } from './useGlobeFocus';
-import { WorkspaceToolbar } from './WorkspaceToolbar';
+import { ToolbarEntry, WorkspaceToolbar } from './WorkspaceToolbar';
+import { Compass, Eraser, LocateFixed, Pencil, Settings, Share2, SlidersHorizontal, Sparkles, X } from 'lucide-react';
 import { useWorkspaceFavorites } from './useWorkspaceFavorites';
 import { useWorkspaceContextMenu } from './useWorkspaceContextMenu';
 import { Toasts } from './Toasts';
@@ -321,32 +322,21 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   return (
     <div className="workspace" data-view="workspace" data-project={state.projectId ?? ''}>
       <WorkspaceToolbar avatar={avatarSrc} projectName={projectName}>
-        <button type="button" className="tool" onClick={() => setDialog({ kind: 'birth', prefill: null })}>
-          <span aria-hidden>✎</span>
-          <span className="label">{hasData ? 'Edit Birth Data' : 'Enter Birth Data'}</span>
-        </button>
+        <ToolbarEntry icon={Pencil} label={hasData ? 'Edit Birth Data' : 'Enter Birth Data'} onClick={() => setDialog({ kind: 'birth', prefill: null })} />
         {view.mode !== 'standard' && (
-          <button type="button" className="tool" onClick={standardView} data-view="view-mode-tool">
-            <span aria-hidden>{view.mode === 'relocated' ? '⌖' : '✳'}</span>
-            <span className="label">
-              {view.mode === 'relocated' ? 'Relocated' : 'Local Space'}: {(view.mode === 'relocated' ? view.relocationTarget : view.localSpaceOrigin)?.name}{' '}
-              <span className="badge">{view.mode === 'relocated' ? 'Reset' : 'Exit'}</span>
-            </span>
-          </button>
+          <ToolbarEntry
+            icon={view.mode === 'relocated' ? LocateFixed : Compass}
+            label={`${view.mode === 'relocated' ? 'Relocated' : 'Local Space'}: ${(view.mode === 'relocated' ? view.relocationTarget : view.localSpaceOrigin)?.name ?? ''}`}
+            badge={view.mode === 'relocated' ? 'Reset' : 'Exit'}
+            onClick={standardView}
+            data-view="view-mode-tool"
+          />
         )}
         {hasData && (
-          <button type="button" className="tool" aria-pressed={layersOpen} onClick={() => setLayersOpen(!layersOpen)} data-view="preferences-tool">
-            <span aria-hidden>☰</span>
-            <span className="label">Preferences</span>
-          </button>
+          <ToolbarEntry icon={SlidersHorizontal} label="Preferences" aria-pressed={layersOpen} onClick={() => setLayersOpen(!layersOpen)} data-view="preferences-tool" />
         )}
         {hasData && (
-          <button type="button" className="tool" onClick={() => notify(ASTRO_GUIDE_OFFLINE)}>
-            <span aria-hidden>✦</span>
-            <span className="label">
-              Astro Guide <span className="badge">AI</span>
-            </span>
-          </button>
+          <ToolbarEntry icon={Sparkles} label="Astro Guide" badge="AI" onClick={() => notify(ASTRO_GUIDE_OFFLINE)} />
         )}
         {scout.toolbarButton}
         {duo.toolbarButton}
@@ -357,29 +347,20 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
         {favoritePlaces.toolbarItems}
         {report.toolbarButton}
         {hasData && (
-          <button type="button" className="tool" onClick={() => notify(SHARE_OFFLINE)}>
-            <span aria-hidden>⇪</span>
-            <span className="label">Share Chart</span>
-          </button>
+          <ToolbarEntry icon={Share2} label="Share Chart" onClick={() => notify(SHARE_OFFLINE)} />
         )}
         {(hasData || hasPendingPoint) && (
-          <button
-            type="button"
-            className="tool"
+          <ToolbarEntry
+            icon={hasData ? Eraser : X}
+            label={hasData ? 'Clear Data' : 'Cancel'}
             onClick={() => {
               // clearing the birth data asks first; cancelling a pending point does not
               if (hasData) setConfirmClear(true);
               else quick.clear();
             }}
-          >
-            <span aria-hidden>⌫</span>
-            <span className="label">{hasData ? 'Clear Data' : 'Cancel'}</span>
-          </button>
+          />
         )}
-        <button type="button" className="tool" onClick={() => navigate(`/project/${state.projectId}/settings`)}>
-          <span aria-hidden>⚙</span>
-          <span className="label">Projects</span>
-        </button>
+        <ToolbarEntry icon={Settings} label="Projects" onClick={() => navigate(`/project/${state.projectId}/settings`)} />
       </WorkspaceToolbar>
 
       <main className="map-area">

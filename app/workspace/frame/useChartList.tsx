@@ -3,7 +3,7 @@
 // Chart", the library dialog, and a quick entry saved as a chart. "New Chart" always adds a
 // chart; a quick entry on a place while a chart is chosen updates that chart. A deleted chart
 // can be put back with "Undo".
-import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { BirthChart } from '../../library/chart';
 import { CHART_FILE_EXTENSIONS, ChartFileError, readChartFile, writeChartFile, type ChartFormat } from '../../library/files';
 import { recentCharts } from '../../library/listing';
@@ -18,7 +18,9 @@ import { notify, UNDO_MS } from '../store/notices';
 import { storePendingBirth, takePendingBirth } from '../store/pendingBirth';
 import type { ProjectStore } from '../store/projects';
 import type { Person, QuickBirthEntry } from '../store/types';
-import { ChartDialog } from './ChartDialog';
+import { ChartDialog, chartPictureSrc } from './ChartDialog';
+import { ToolbarEntry } from './WorkspaceToolbar';
+import { BookUser, UserPlus, UserRound } from 'lucide-react';
 
 export const LIBRARY_FAILED = 'The chart library could not be saved. Your chart is still on screen; try again.';
 
@@ -192,26 +194,21 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
     downloadFile(new Blob([text], { type: format === 'backup' ? 'application/json' : 'text/plain' }), name);
   };
 
+  // the toolbar's charts, each with its picture (drawn once per change of the list)
+  const listed = useMemo(() => recentCharts(charts, currentChartId).map((c) => ({ chart: c, picture: chartPictureSrc(c) })), [charts, currentChartId]);
   const toolbarItems = (
     <>
-      <button type="button" className="tool" onClick={() => setDialogOpen(true)}>
-        <span aria-hidden>☉</span>
-        <span className="label">My Charts</span>
-      </button>
+      <ToolbarEntry icon={BookUser} label="My Charts" onClick={() => setDialogOpen(true)} />
       {charts.length > 0 && (
         <ul className="tool-list" aria-label="Saved charts">
-          {recentCharts(charts, currentChartId).map((c) => (
+          {listed.map(({ chart: c, picture }) => (
             <li key={c.id}>
-              <button type="button" className="tool sub" aria-current={c.id === currentChartId ? 'true' : undefined} onClick={() => selectChart(c)}>
-                <span className="label">{c.name}</span>
-              </button>
+              <ToolbarEntry sub icon={UserRound} avatar={picture} label={c.name} aria-current={c.id === currentChartId ? 'true' : undefined} onClick={() => selectChart(c)} />
             </li>
           ))}
         </ul>
       )}
-      <button type="button" className="tool sub" onClick={startNew}>
-        <span className="label">New Chart</span>
-      </button>
+      <ToolbarEntry sub icon={UserPlus} label="New Chart" onClick={startNew} />
     </>
   );
 

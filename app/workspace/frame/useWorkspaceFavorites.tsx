@@ -6,6 +6,8 @@ import { notify, UNDO_MS } from '../store/notices';
 import type { FavoriteCity } from '../store/types';
 import { deletedMessage, FavoritesPanel } from './FavoritesPanel';
 import { useFavorites } from './useFavorites';
+import { ToolbarEntry } from './WorkspaceToolbar';
+import { MapPin, Star } from 'lucide-react';
 
 /** A favourite is the selected place when it is the same point. */
 function sameFavoritePlace(f: FavoriteCity, p: { lat: number; lng: number }): boolean {
@@ -33,22 +35,18 @@ export function useWorkspaceFavorites({ open, setOpen, shownCity, choose }: Favo
   const { favorites, ops } = useFavorites(notify);
   const toolbarItems = (
     <>
-      <button type="button" className="tool" aria-pressed={open} onClick={() => setOpen(!open)}>
-        <span aria-hidden>★</span>
-        <span className="label">Favorites</span>
-      </button>
+      <ToolbarEntry icon={Star} label="Favorites" aria-pressed={open} onClick={() => setOpen(!open)} />
       {favorites.length > 0 && (
         <ul className="tool-list" aria-label="Favorite places">
           {favorites.map((f) => (
             <li key={f.id}>
-              <button
-                type="button"
-                className="tool sub"
+              <ToolbarEntry
+                sub
+                icon={MapPin}
+                label={f.city_name}
                 aria-current={shownCity && sameFavoritePlace(f, shownCity) ? 'true' : undefined}
                 onClick={() => choose(f.latitude, f.longitude, f.city_name)}
-              >
-                <span className="label">{f.city_name}</span>
-              </button>
+              />
             </li>
           ))}
         </ul>

@@ -8,6 +8,8 @@ import { useRelocationChart, type RelocationState } from '../../chart/useCharts'
 import { relocateTo, type NamedPlace } from '../../lines/visibility';
 import { notify } from '../store/notices';
 import type { ViewState } from './useViewState';
+import { ToolbarEntry } from './WorkspaceToolbar';
+import { ArrowLeftRight } from 'lucide-react';
 
 export interface RelocationInputs {
   hasData: boolean;
@@ -43,19 +45,16 @@ export function useWorkspaceRelocation({ hasData, resolvedBirth, viewState, sele
     chart,
     place: place ?? null,
     toolbarButton: hasData ? (
-      <button
-        type="button"
-        className="tool"
+      <ToolbarEntry
+        icon={ArrowLeftRight}
+        label="Relocation Chart"
         aria-pressed={open}
         onClick={() => {
           // the relocation panel takes the panel area: the line cards, analyses and city card close
           if (!open) onOpen();
           setOpen(!open);
         }}
-      >
-        <span aria-hidden>⇄</span>
-        <span className="label">Relocation Chart</span>
-      </button>
+      />
     ) : null,
     panel: open ? (
       <RelocationPanel

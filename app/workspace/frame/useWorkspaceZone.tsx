@@ -6,6 +6,8 @@ import { analyzeZone, ZONE_MIN_POINTS, zoneHint, zoneNotice, type ZoneAnalysis }
 import type { VisibleLines } from '../../lines/visibleLines';
 import { notify } from '../store/notices';
 import { closePanelsOfType, pushPanel, type PanelStack } from './panelStack';
+import { ToolbarEntry } from './WorkspaceToolbar';
+import { Pentagon } from 'lucide-react';
 
 export interface WorkspaceZone {
   toolbarButton: ReactNode;
@@ -59,12 +61,13 @@ export function useWorkspaceZone(hasData: boolean, visible: VisibleLines, setSta
 
   return {
     toolbarButton: hasData ? (
-      <button type="button" className="tool" aria-pressed={drawing || !!zone} onClick={toggle} data-view="zone-tool">
-        <span aria-hidden>⬠</span>
-        <span className="label">
-          {zone ? 'Clear Zone' : drawing ? `${corners.length >= ZONE_MIN_POINTS ? 'Complete' : 'Cancel'} (${corners.length} pts)` : 'Draw Zone'}
-        </span>
-      </button>
+      <ToolbarEntry
+        icon={Pentagon}
+        label={zone ? 'Clear Zone' : drawing ? `${corners.length >= ZONE_MIN_POINTS ? 'Complete' : 'Cancel'} (${corners.length} pts)` : 'Draw Zone'}
+        aria-pressed={drawing || !!zone}
+        onClick={toggle}
+        data-view="zone-tool"
+      />
     ) : null,
     hint:
       drawing || zone ? (

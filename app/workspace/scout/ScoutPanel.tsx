@@ -25,6 +25,8 @@ import {
   type ScoutTab,
   type ViewFilter,
 } from './panelModel';
+import { Icon } from '../../shared/icons';
+import { X } from 'lucide-react';
 
 const TABS: { tab: ScoutTab; label: string }[] = [{ tab: 'overall', label: 'Overall' }, ...CATEGORIES.map((c) => ({ tab: c, label: CATEGORY_LABELS[c] }))];
 
@@ -110,7 +112,7 @@ export function ScoutPanel({
           Settings
         </button>
         <button type="button" className="ghost-button" aria-label="Close" onClick={onClose}>
-          ×
+          <Icon icon={X} />
         </button>
       </header>
       {settingsOpen && (

@@ -7,6 +7,8 @@ import type { OverlayScout } from '../frame/LoadingOverlay';
 import { rowsFor, scoutPoints, type NatureFilter, type ScoutRow, type ScoutTab } from './panelModel';
 import { ScoutPanel } from './ScoutPanel';
 import { useScout } from './useScout';
+import { ToolbarEntry } from '../frame/WorkspaceToolbar';
+import { ScanSearch } from 'lucide-react';
 
 export interface WorkspaceScout {
   toolbarButton: ReactNode;
@@ -50,10 +52,7 @@ export function useWorkspaceScout(result: AstroLinesResult | null, hasData: bool
 
   return {
     toolbarButton: hasData ? (
-      <button type="button" className="tool" aria-pressed={open} onClick={() => (open ? close() : setOpen(true))} data-view="scout-tool">
-        <span aria-hidden>⌕</span>
-        <span className="label">Scout Locations</span>
-      </button>
+      <ToolbarEntry icon={ScanSearch} label="Scout Locations" aria-pressed={open} onClick={() => (open ? close() : setOpen(true))} data-view="scout-tool" />
     ) : null,
     panel:
       open && hasData ? <ScoutPanel state={state} tab={tab} onTab={setTab} nature={nature} onNature={setNature} onChoose={choose} onClose={close} /> : null,

@@ -2,6 +2,8 @@
 import { useEffect } from 'react';
 import { LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS } from '../../shared/bodies';
 import { PLANET_SHORT_NAMES, setAllPlanets, type TransitFilter } from './scrubber';
+import { Icon } from '../../shared/icons';
+import { X } from 'lucide-react';
 
 export function TransitFilterPanel({ filter, onChange, onClose }: { filter: TransitFilter; onChange: (f: TransitFilter) => void; onClose: () => void }) {
   useEffect(() => {
@@ -17,7 +19,7 @@ export function TransitFilterPanel({ filter, onChange, onClose }: { filter: Tran
       <div className="row">
         <h3>Transit Line Filters</h3>
         <button type="button" className="scrubber-button" aria-label="Close filter" onClick={onClose}>
-          ×
+          <Icon icon={X} />
         </button>
       </div>
       <div className="row">

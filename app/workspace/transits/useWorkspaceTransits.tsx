@@ -20,6 +20,8 @@ import { TimeScrubber } from './TimeScrubber';
 import { TransitFilterPanel } from './TransitFilterPanel';
 import { useTransitLines } from './useTransitLines';
 import './transits.css';
+import { ToolbarEntry } from '../frame/WorkspaceToolbar';
+import { Clock } from 'lucide-react';
 
 export interface WorkspaceTransits {
   toolbarButton: ReactNode;
@@ -32,9 +34,9 @@ export function useWorkspaceTransits(): WorkspaceTransits {
   const [transit, setTransit] = useState<TransitLines | null>(null);
   return {
     toolbarButton: (
-      <button
-        type="button"
-        className="tool"
+      <ToolbarEntry
+        icon={Clock}
+        label="Transits"
         role="switch"
         aria-checked={on}
         onClick={() => {
@@ -42,10 +44,7 @@ export function useWorkspaceTransits(): WorkspaceTransits {
           setOn(!on);
         }}
         data-view="transits-tool"
-      >
-        <span aria-hidden>◴</span>
-        <span className="label">Transits</span>
-      </button>
+      />
     ),
     scrubber: on ? <TransitOverlay onTransit={setTransit} /> : null,
     transit: on ? transit : null,
