@@ -4,6 +4,8 @@ import { useEscape } from '../shared/escape';
 import './interpretation.css';
 import { levelInfo, planetDisplayName } from './catalogue';
 import { analysisTitle, type LineInfluence, type LocationAnalysis, type ZoneAnalysis } from './analysis';
+import { Icon } from '../shared/icons';
+import { X } from 'lucide-react';
 
 export interface AnalysisPanelProps {
   analysis: LocationAnalysis;
@@ -23,7 +25,7 @@ export function AnalysisPanel({ analysis, placeName, onClose }: AnalysisPanelPro
       <header className="row">
         <h2>{placeName ? `${placeName} (${title})` : title}</h2>
         <button type="button" className="ghost-button" aria-label="Close analysis" onClick={onClose}>
-          ✕
+          <Icon icon={X} />
         </button>
       </header>
       <p className="aggregate">
@@ -76,7 +78,7 @@ export function ZonePanel({ analysis, onClose, onClear }: ZonePanelProps) {
       <header className="row">
         <h2>Zone Analysis</h2>
         <button type="button" className="ghost-button" aria-label="Close zone analysis" onClick={onClose}>
-          ✕
+          <Icon icon={X} />
         </button>
       </header>
       <p className="hint">

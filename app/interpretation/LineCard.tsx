@@ -24,6 +24,8 @@ import {
   type PlanetaryCard,
   type SelectedLine,
 } from './lineCard';
+import { Icon } from '../shared/icons';
+import { X } from 'lucide-react';
 
 export interface LineCardProps {
   line: SelectedLine;
@@ -282,7 +284,7 @@ export function LineCard({ line, zenith = null, layout = 'compact', onClose, onC
         </div>
         {card.header.isTransit && <span className="badge transit">Transit</span>}
         <button type="button" className="ghost-button" aria-label="Close line card" onClick={onClose}>
-          ✕
+          <Icon icon={X} />
         </button>
       </header>
       {bandNote && (

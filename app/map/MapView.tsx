@@ -21,6 +21,8 @@ import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, cluste
 import { GLYPH_FONT, isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
 import { tooltipFor, type Tooltip } from './interaction/tooltip';
 import { diagnosticsEnabled } from '../shared/diagnostics';
+import { Icon } from '../shared/icons';
+import { Minus, Plus, RotateCcw } from 'lucide-react';
 import './map.css';
 
 export interface Place {
@@ -332,9 +334,9 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
         </div>
       )}
       <div className="map-camera-controls">
-        <button type="button" aria-label="Zoom in" onClick={() => globe.current?.zoomIn()}>+</button>
-        <button type="button" aria-label="Zoom out" onClick={() => globe.current?.zoomOut()}>−</button>
-        <button type="button" aria-label="Reset view" onClick={() => globe.current?.resetView()}>⟲</button>
+        <button type="button" aria-label="Zoom in" onClick={() => globe.current?.zoomIn()}><Icon icon={Plus} /></button>
+        <button type="button" aria-label="Zoom out" onClick={() => globe.current?.zoomOut()}><Icon icon={Minus} /></button>
+        <button type="button" aria-label="Reset view" onClick={() => globe.current?.resetView()}><Icon icon={RotateCcw} /></button>
       </div>
       {props.layerPanelOpen !== false && (
       <LayerPanel

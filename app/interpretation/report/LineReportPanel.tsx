@@ -11,6 +11,8 @@ import { loadCities } from '../../places/cities';
 import { planetDisplayName } from '../catalogue';
 import { CITY_COUNTS, reportContent, type ReportRequest } from './reportLayout';
 import './report.css';
+import { Icon } from '../../shared/icons';
+import { X } from 'lucide-react';
 
 export interface ReportExports {
   /** the visible lines as a GeoJSON text; null when there are none */
@@ -253,7 +255,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
             <p className="hint">Select planetary lines to include</p>
           </div>
           <button type="button" className="ghost-button" aria-label="Close" onClick={onClose}>
-            ×
+            <Icon icon={X} />
           </button>
         </header>
         {selectionControls}

@@ -1,7 +1,10 @@
 // The workspace's left toolbar: the person's picture and project name on top, then the tools it
 // is given. It widens to show the tools' labels under the pointer (and, by its style, while one
-// of its buttons has the keyboard focus).
+// of its buttons has the keyboard focus). Every tool is a ToolbarEntry (kept in shared, so the
+// panels' own hooks below the workspace can make their entries too).
 import { useState, type ReactNode } from 'react';
+
+export { ToolbarEntry, type ToolbarEntryProps } from '../../shared/ToolbarEntry';
 
 export function WorkspaceToolbar({ avatar, projectName, children }: { avatar: string | null; projectName: string; children: ReactNode }) {
   const [expanded, setExpanded] = useState(false);
