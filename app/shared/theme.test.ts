@@ -1,7 +1,7 @@
 import { readFileSync } from 'node:fs';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { PLANETS, bodyInkColor } from './bodies';
-import { CONTRAST_PAIRS, WHEEL_THEME, contrastRatio, parseColor, parseThemePreference, relativeLuminance, resolveTheme, setThemePreference, themeState, installTheme, type Theme } from './theme';
+import { CONTRAST_PAIRS, readableOn, WHEEL_THEME, contrastRatio, parseColor, parseThemePreference, relativeLuminance, resolveTheme, setThemePreference, themeState, installTheme, type Theme } from './theme';
 
 /** The custom properties of each palette block of theme.css. */
 function palettes(): Record<Theme, Record<string, string>> {
@@ -35,6 +35,29 @@ describe('contrast arithmetic', () => {
     for (const bad of ['red', '#12345', 'rgb(300, 0, 0)', 'rgba(0,0,0,2)', 'var(--fg)']) expect(parseColor(bad)).toBeNull();
     expect(() => contrastRatio('var(--fg)', '#fff')).toThrow(/not a colour/);
     expect(relativeLuminance({ r: 255, g: 255, b: 255, a: 1 })).toBeCloseTo(1, 6);
+  });
+});
+
+describe('a drawing colour as text', () => {
+  it.each([
+    ['#F0EDE6', '#ffffff'],
+    ['#F4C430', '#ffffff'],
+    ['#2C1B6E', '#0a0c12'],
+    ['#5C0A0A', 'rgba(10, 14, 24, 0.88)'],
+    ['#F0EDE6B3', '#ffffff'],
+  ])('%s on %s is mixed until it reads, toward black on light and white on dark', (color, bg) => {
+    const out = readableOn(color, bg);
+    expect(out).not.toBe(color);
+    expect(contrastRatio(out, bg)).toBeGreaterThanOrEqual(4.5);
+    // darker on a light background, lighter on a dark one
+    const lighter = relativeLuminance(parseColor(out)!) > relativeLuminance(parseColor(color.slice(0, 7))!);
+    expect(lighter).toBe(relativeLuminance(parseColor(bg)!) < 0.18);
+  });
+
+  it('keeps a colour that already reads, and a value that is not a colour', () => {
+    expect(readableOn('#C0392B', '#ffffff')).toBe('#C0392B');
+    expect(readableOn('#F0EDE6', '#0a0c12')).toBe('#F0EDE6');
+    expect(readableOn('var(--fg)', '#ffffff')).toBe('var(--fg)');
   });
 });
 

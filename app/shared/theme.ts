@@ -169,6 +169,31 @@ export function contrastRatio(fg: string, bg: string, base = '#ffffff'): number 
   return (l1 + 0.05) / (l2 + 0.05);
 }
 
+const hex2 = (v: number) => Math.round(Math.min(255, Math.max(0, v))).toString(16).padStart(2, '0');
+
+/**
+ * A colour of the drawing (a line's, a body's) made readable as text on `background`: returned
+ * as it is when it reaches `min`, else mixed toward black (on a light background) or white (on a
+ * dark one) by the smallest step of 5 % that reaches it. A value that is not a colour is returned
+ * unchanged.
+ */
+export function readableOn(color: string, background: string, min = 4.5): string {
+  const c = parseColor(color);
+  const b = parseColor(background);
+  if (!c || !b) return color;
+  const back = over(b, { r: 255, g: 255, b: 255, a: 1 });
+  const front = over(c, back);
+  const toHex = (x: Rgba) => `#${hex2(x.r)}${hex2(x.g)}${hex2(x.b)}`;
+  const backHex = toHex(back);
+  if (contrastRatio(toHex(front), backHex) >= min) return color;
+  const target = relativeLuminance(back) > 0.18 ? 0 : 255;
+  for (let k = 0.05; k <= 1.0001; k += 0.05) {
+    const mixed = { r: front.r + (target - front.r) * k, g: front.g + (target - front.g) * k, b: front.b + (target - front.b) * k, a: 1 };
+    if (contrastRatio(toHex(mixed), backHex) >= min) return toHex(mixed);
+  }
+  return target === 0 ? '#000000' : '#ffffff';
+}
+
 /**
  * The palette pairs that carry text or a control's label: [foreground, background, base], the
  * base being what a translucent background lies over. Each must reach 4.5:1 in both themes.
