@@ -10,7 +10,7 @@ import type { NakshatraBand } from '../layers/nakshatras';
 import { MarkerCache } from '../markers/cache';
 import { markerElement, type GlobeMarker } from '../markers/markers';
 import { renderSurface } from './baseMap';
-import { camera, INITIAL_ALTITUDE, isSmallScreen, zoomMessage, type CameraMove, type PointOfView } from './camera';
+import { camera, cameraReporter, INITIAL_ALTITUDE, isSmallScreen, MARKER_ALTITUDE, zoomMessage, type CameraMove, type PointOfView } from './camera';
 import { RingPool } from './ringPool';
 
 export interface GlobeHandle {
@@ -40,6 +40,8 @@ export interface GlobeViewProps {
   onContextMenu?: (lat: number, lng: number, x: number, y: number) => void;
   onMarkerClick?: (marker: GlobeMarker) => void;
   onZoom?: (pov: PointOfView) => void;
+  /** the camera's point of view, a few times a second while it moves and once when it comes to rest */
+  onCameraChange?: (pov: PointOfView, atRest: boolean) => void;
   onMessage?: (text: string) => void;
   /** called after the surface and first data are on screen */
   onReady?: () => void;
@@ -102,6 +104,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     let globe: GlobeInstance;
     let disposed = false;
     let texture: CanvasTexture | null = null;
+    const cameraReports = cameraReporter((pov, atRest) => propsRef.current.onCameraChange?.(pov, atRest));
     try {
       const antialias = !propsRef.current.softwareRendering;
       globe = new Globe(host, { rendererConfig: { antialias, alpha: true, preserveDrawingBuffer: true }, animateIn: false });
@@ -177,10 +180,13 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
           return el;
         });
       })
-      .htmlAltitude(0.003)
+      .htmlAltitude(MARKER_ALTITUDE)
       .onGlobeClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onSingleClick?.(c.lat, c.lng, ev.clientX, ev.clientY))
       .onGlobeRightClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onContextMenu?.(c.lat, c.lng, ev.clientX, ev.clientY))
-      .onZoom((pov: PointOfView) => propsRef.current.onZoom?.(pov));
+      .onZoom((pov: PointOfView) => {
+        propsRef.current.onZoom?.(pov);
+        cameraReports.change(pov);
+      });
     const controls = globe.controls();
     controls.autoRotate = false;
 
@@ -241,6 +247,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
 
     return () => {
       disposed = true;
+      cameraReports.dispose();
       wakeRef.current = () => {};
       controls.removeEventListener('change', onInput);
       for (const type of inputs) host.removeEventListener(type, onInput);

@@ -29,3 +29,68 @@ export const camera = {
 };
 
 export const zoomMessage = (name: string) => `Zooming to ${name}`;
+
+/** The globe's camera sees this much vertically (the renderer's default perspective camera). */
+export const CAMERA_FOV_DEG = 50;
+/** Screen-anchored markers sit this high above the surface, in globe radii. */
+export const MARKER_ALTITUDE = 0.003;
+
+/** While the camera moves it is reported at most this often; after this long without a move it is at rest. */
+export const CAMERA_REPORT_MS = 250;
+export const CAMERA_REST_MS = 200;
+
+export interface CameraReporterClock {
+  now(): number;
+  setTimeout(fn: () => void, ms: number): unknown;
+  clearTimeout(handle: unknown): void;
+}
+
+const realClock: CameraReporterClock = {
+  now: () => performance.now(),
+  setTimeout: (fn, ms) => globalThis.setTimeout(fn, ms),
+  clearTimeout: (h) => globalThis.clearTimeout(h as ReturnType<typeof setTimeout>),
+};
+
+/**
+ * Turns the camera's every-frame changes into a few reports: at most one per `intervalMs` while it
+ * moves (the latest point of view; a change after a quiet spell at once), and one with `atRest`
+ * when no change has come for `restMs`.
+ */
+export function cameraReporter(
+  report: (pov: PointOfView, atRest: boolean) => void,
+  { intervalMs = CAMERA_REPORT_MS, restMs = CAMERA_REST_MS, clock = realClock }: { intervalMs?: number; restMs?: number; clock?: CameraReporterClock } = {},
+) {
+  let latest: PointOfView | null = null;
+  let lastReport = -Infinity;
+  let pending: unknown = null;
+  let rest: unknown = null;
+  const flush = () => {
+    pending = null;
+    if (!latest) return;
+    lastReport = clock.now();
+    report(latest, false);
+  };
+  return {
+    change(pov: PointOfView) {
+      latest = { lat: pov.lat, lng: pov.lng, altitude: pov.altitude };
+      if (rest !== null) clock.clearTimeout(rest);
+      rest = clock.setTimeout(() => {
+        rest = null;
+        if (pending !== null) clock.clearTimeout(pending);
+        pending = null;
+        lastReport = clock.now();
+        if (latest) report(latest, true);
+      }, restMs);
+      if (pending !== null) return;
+      const wait = lastReport + intervalMs - clock.now();
+      if (wait <= 0) flush();
+      else pending = clock.setTimeout(flush, wait);
+    },
+    dispose() {
+      if (pending !== null) clock.clearTimeout(pending);
+      if (rest !== null) clock.clearTimeout(rest);
+      pending = rest = null;
+      latest = null;
+    },
+  };
+}

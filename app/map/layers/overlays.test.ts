@@ -1,8 +1,8 @@
 import { geoArea } from 'd3-geo';
 import { describe, expect, it } from 'vitest';
-import { lineLabels, paranMarkerPoints, zenithRings } from './overlays';
+import { paranMarkerPoints, zenithRings } from './overlays';
 import { ayanamsa, meridianOf, nakshatraOverlay } from './nakshatras';
-import { line, paran } from '../../lines/testLines';
+import { paran } from '../../lines/testLines';
 import { planetColor } from '../../shared/bodies';
 
 describe('point overlays', () => {
@@ -24,11 +24,6 @@ describe('point overlays', () => {
     expect((rings[0]!.innerRadius + rings[0]!.outerRadius) / 2).toBeCloseTo(r, 12);
     expect(rings[0]!.outerRadius - rings[0]!.innerRadius).toBeCloseTo(0.15 * r, 12);
     expect(rings[1]!.color).toBe('#ffffff');
-  });
-
-  it('line labels sit at the middle point of lines with two or more points', () => {
-    const labels = lineLabels([line('Sun', 'MC', [[0, 0], [1, 0], [2, 0], [3, 0]]), line('Moon', 'ASC', [[5, 5]]), line('Mars', 'XX')]);
-    expect(labels).toEqual([{ planet: 'Sun', lineType: 'MC', color: '#E8871E', lat: 2, lng: 0 }]);
   });
 });
 

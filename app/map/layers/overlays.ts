@@ -1,8 +1,7 @@
-// Zenith rings, paran markers and line labels: the chart's point overlays.
-import { LINE_TYPES } from '../../shared/bodies';
-import type { ParanLine, PlanetaryLine, ZenithPoint } from '../../engine/records';
+// Zenith rings and paran markers: the chart's point overlays (line labels are placed for the
+// camera in labelPlacement).
+import type { ParanLine, ZenithPoint } from '../../engine/records';
 import { EARTH_RADIUS_KM } from '../../shared/sphere';
-import { cleanPoints } from '../../lines/segments';
 
 /** Globe radius in the renderer's units. */
 export const GLOBE_RADIUS_UNITS = 100;
@@ -54,27 +53,6 @@ export function paranMarkerPoints(parans: readonly ParanLine[]): ParanLine[] {
     if (seen.has(key)) continue;
     seen.add(key);
     out.push(p);
-  }
-  return out;
-}
-
-export interface LineLabel {
-  planet: string;
-  lineType: string;
-  color: string;
-  lat: number;
-  lng: number;
-}
-
-/** A label at the middle point (index ⌊n/2⌋) of each angle line with at least two points. */
-export function lineLabels(lines: readonly PlanetaryLine[]): LineLabel[] {
-  const out: LineLabel[] = [];
-  for (const l of lines) {
-    if (!(LINE_TYPES as readonly string[]).includes(l.lineType)) continue;
-    const pts = cleanPoints(l.points);
-    if (pts.length < 2) continue;
-    const [lat, lng] = pts[Math.floor(pts.length / 2)]!;
-    out.push({ planet: l.planet, lineType: l.lineType, color: l.color, lat, lng });
   }
   return out;
 }
