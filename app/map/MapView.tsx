@@ -8,7 +8,8 @@ import { GlobeStage } from './globe/GlobeStage';
 import type { GlobeHandle } from './globe/GlobeView';
 import { camera, INITIAL_ALTITUDE, isSmallScreen, type PointOfView } from './globe/camera';
 import { LayerPanel } from './LayerPanel';
-import { lineLabels, paranMarkerPoints, zenithRings } from './layers/overlays';
+import { paranMarkerPoints, zenithRings } from './layers/overlays';
+import { useLineLabels } from './useLineLabels';
 import { nakshatraOverlay } from './layers/nakshatras';
 import { applyHighlight, buildGlobePaths, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
 import type { TransitLines, UncertaintyBands } from '../engine/records';
@@ -198,7 +199,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     return () => clearTimeout(t);
   }, [altitude, clusterAltitude]);
 
-  const markers = useMemo(() => {
+  const pointMarkers = useMemo(() => {
     const out: GlobeMarker[] = [];
     const counts = new Map<string, number>();
     for (const m of personMarkers) {
@@ -218,17 +219,22 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     for (const p of paranMarkerPoints(visible.parans)) {
       out.push({ key: markerKeys.paran(p.latitude, p.longitude!, p.planet1, p.planet2), type: 'paran', lat: p.latitude, lng: p.longitude!, planet1: p.planet1, planet2: p.planet2, angle1: p.angle1, angle2: p.angle2 });
     }
-    if (visibility.showLineLabels) {
-      for (const l of lineLabels(visible.planetary)) {
-        out.push({ key: markerKeys.lineLabel(l.planet, l.lineType), type: 'line-label', lat: l.lat, lng: l.lng, planet: l.planet, lineType: l.lineType, color: l.color });
-      }
-    }
     out.push(...groupScoutMarkers(props.scoutPoints ?? [], clusterAltitude));
     if (props.highlightedScoutCity) {
       out.push({ key: `scout-highlight-${props.highlightedScoutCity.lat.toFixed(4)}-${props.highlightedScoutCity.lng.toFixed(4)}`, type: 'scout-highlight', lat: props.highlightedScoutCity.lat, lng: props.highlightedScoutCity.lng, ...(props.highlightedScoutCity.name ? { label: props.highlightedScoutCity.name } : {}) });
     }
     return out;
-  }, [personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, selectedCity, view, props.favorites, visible, visibility.showLineLabels, props.scoutPoints, clusterAltitude, props.highlightedScoutCity]);
+  }, [personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, selectedCity, view, props.favorites, visible, props.scoutPoints, clusterAltitude, props.highlightedScoutCity]);
+
+  // Line labels: each on its own line where the camera sees it, clear of the other labels, the
+  // markers and the panels over the map; placed again as the camera turns and comes to rest.
+  const viewRef = useRef<HTMLDivElement>(null);
+  const lineLabels = useLineLabels(visible.planetary, visibility.showLineLabels, viewRef, pointMarkers);
+  const markers = useMemo(() => {
+    if (lineLabels.labels.length === 0) return pointMarkers;
+    const labels = lineLabels.labels.map((l): GlobeMarker => ({ key: markerKeys.lineLabel(l.planet, l.lineType), type: 'line-label', lat: l.lat, lng: l.lng, planet: l.planet, lineType: l.lineType, color: l.color }));
+    return [...pointMarkers, ...labels];
+  }, [pointMarkers, lineLabels.labels]);
 
   const onMarkerClick = useCallback(
     (m: GlobeMarker) => {
@@ -292,6 +298,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
 
   return (
     <div
+      ref={viewRef}
       className="map-view"
       data-view="globe"
       data-path-count={paths.length}
@@ -318,6 +325,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
         bands={polygons}
         transitionMs={view.mode === 'localSpace' ? 0 : PATH_TRANSITION_MS}
         onZoom={onZoom}
+        onCameraChange={lineLabels.onCameraChange}
         onMarkerClick={onMarkerClick}
         {...(props.onLineClick ? { onLineClick: props.onLineClick } : {})}
         onLineHover={onLineHover}
