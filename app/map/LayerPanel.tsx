@@ -1,7 +1,8 @@
 // The layer panel "Planetary Lines": planet chips, line-type cards and the advanced switches.
 import { useState } from 'react';
 import { useEscape } from '../shared/escape';
-import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, planetDisplayName, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
+import { useTheme } from '../shared/theme';
+import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, bodyInkColor, planetDisplayName, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
 import {
   setAllPlanets,
   toggleAspectType,
@@ -76,6 +77,7 @@ function Switch({ on, label, onClick }: { on: boolean; label: string; onClick: (
 
 export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onShowAstroLines, onClose }: LayerPanelProps) {
   const [minimized, setMinimized] = useState(false);
+  const { theme } = useTheme();
   useEscape(() => onClose?.(), !!onClose);
   return (
     <section className="layer-panel" aria-label="Planetary Lines" data-minimized={minimized}>
@@ -105,7 +107,7 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
           <div className="layer-chips">
             {PLANETS.map((p) => (
               <Chip key={p} on={v.planets[p]} color={PLANET_COLORS[p]} onClick={() => onChange(togglePlanet(v, p))} testId={`planet-${p}`}>
-                <span style={{ fontFamily: GLYPH_FONT, color: PLANET_COLORS[p] }}>{PLANET_GLYPHS[p]}</span> {planetDisplayName(p)}
+                <span style={{ fontFamily: GLYPH_FONT, color: bodyInkColor(p, theme) }}>{PLANET_GLYPHS[p]}</span> {planetDisplayName(p)}
               </Chip>
             ))}
           </div>

@@ -22,6 +22,7 @@ import { CLUSTER_ALTITUDE_DELAY_MS, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS, cluste
 import { GLYPH_FONT, isPlanet, PLANET_COLORS, planetColor } from '../shared/bodies';
 import { tooltipFor, type Tooltip } from './interaction/tooltip';
 import { diagnosticsEnabled } from '../shared/diagnostics';
+import { readableOn, TEXT_SURFACE, useTheme } from '../shared/theme';
 import { Icon } from '../shared/icons';
 import { Minus, Plus, RotateCcw } from 'lucide-react';
 import './map.css';
@@ -287,6 +288,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   // Hover: the tooltip sits 14 px right of and above the pointer.
   const pointer = useRef({ x: 0, y: 0 });
   const [hovered, setHovered] = useState<{ tip: Tooltip; x: number; y: number } | null>(null);
+  const { theme } = useTheme();
   const onLineHover = useCallback(
     (path: GlobePath | null) => {
       const tip = path ? tooltipFor(path) : null;
@@ -336,7 +338,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       {hovered && (
         <div className="line-tooltip" role="tooltip" style={{ left: hovered.x + 14, top: hovered.y - 14 }}>
           <span className="pill">
-            <span className="glyph" style={{ color: hovered.tip.color, fontFamily: GLYPH_FONT }}>{hovered.tip.glyph}</span> {hovered.tip.text}
+            <span className="glyph" style={{ color: readableOn(hovered.tip.color, TEXT_SURFACE[theme]), fontFamily: GLYPH_FONT }}>{hovered.tip.glyph}</span> {hovered.tip.text}
           </span>
           {hovered.tip.pairedNode && <span className="pill paired">= {hovered.tip.pairedNode}</span>}
         </div>

@@ -250,3 +250,6 @@ export const VEDIC_THEME = {
   },
 } as const;
 export const VEDIC_ASC_COLOR = { light: '#D97706', dark: '#F59E0B' } as const;
+
+/** The opaque colour cards, panels and tooltips show text on (for colours computed in code). */
+export const TEXT_SURFACE: Record<Theme, string> = { light: '#ffffff', dark: '#0e0f12' };

@@ -1,11 +1,13 @@
 // The transit filter: which planets, angles, aspects and parans the overlay draws.
 import { useEffect } from 'react';
-import { LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS } from '../../shared/bodies';
+import { LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, bodyInkColor } from '../../shared/bodies';
+import { useTheme } from '../../shared/theme';
 import { PLANET_SHORT_NAMES, setAllPlanets, type TransitFilter } from './scrubber';
 import { Icon } from '../../shared/icons';
 import { X } from 'lucide-react';
 
 export function TransitFilterPanel({ filter, onChange, onClose }: { filter: TransitFilter; onChange: (f: TransitFilter) => void; onClose: () => void }) {
+  const { theme } = useTheme();
   useEffect(() => {
     const key = (e: KeyboardEvent) => {
       if (e.key === 'Escape') onClose();
@@ -40,7 +42,7 @@ export function TransitFilterPanel({ filter, onChange, onClose }: { filter: Tran
               type="button"
               className="transit-chip"
               aria-pressed={on}
-              style={on ? { borderColor: PLANET_COLORS[p], color: PLANET_COLORS[p] } : undefined}
+              style={on ? { borderColor: PLANET_COLORS[p], color: bodyInkColor(p, theme) } : undefined}
               onClick={() => onChange({ ...filter, planets: { ...filter.planets, [p]: !on } })}
             >
               <span aria-hidden>{PLANET_GLYPHS[p]}</span> {PLANET_SHORT_NAMES[p]}
