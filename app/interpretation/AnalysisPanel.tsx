@@ -1,6 +1,7 @@
 // The analysis panels: the lines that touch a place (distances, scores, levels, texts) and the
 // lines inside a drawn zone.
 import { useEscape } from '../shared/escape';
+import { useInk } from '../shared/theme';
 import './interpretation.css';
 import { levelInfo, planetDisplayName } from './catalogue';
 import { analysisTitle, type LineInfluence, type LocationAnalysis, type ZoneAnalysis } from './analysis';
@@ -19,6 +20,7 @@ const influenceName = (l: LineInfluence) =>
 
 export function AnalysisPanel({ analysis, placeName, onClose }: AnalysisPanelProps) {
   useEscape(onClose);
+  const ink = useInk();
   const title = analysisTitle(analysis.latitude, analysis.longitude);
   return (
     <section className="panel analysis-panel" role="dialog" aria-label={`Location Analysis ${title}`} data-view="location-analysis" data-line-count={analysis.lines.length}>
@@ -46,7 +48,7 @@ export function AnalysisPanel({ analysis, placeName, onClose }: AnalysisPanelPro
                   <span className="swatch" aria-hidden style={{ background: l.color }} />
                   <b className="influence-name">{name}</b>
                   <span className="level-badge" style={{ background: level.color }}>{level.analysisLabel}</span>
-                  <b className="score" style={{ color: level.color }}>{l.influenceScore}</b>
+                  <b className="score" style={{ color: ink(level.color) }}>{l.influenceScore}</b>
                 </div>
                 <span className="score-bar" aria-hidden>
                   <span style={{ width: `${l.influenceScore}%`, background: level.color }} />

@@ -4,6 +4,7 @@ import { useMemo, useState } from 'react';
 import './interpretation.css';
 import { loadCities } from '../places/cities';
 import { useEscape } from '../shared/escape';
+import { useInk } from '../shared/theme';
 import { useAsyncResult } from '../shared/useAsyncResult';
 import { GLYPH_FONT } from '../shared/bodies';
 import { levelInfo } from './catalogue';
@@ -57,6 +58,7 @@ const Disc = ({ d }: { d: GlyphDisc }) => (
 );
 
 function CityRows({ cities, planetColor, onCityClick }: { cities: CityAlongLine[]; planetColor: string; onCityClick?: LineCardProps['onCityClick'] }) {
+  const ink = useInk();
   return (
     <>
       {groupCities(cities).map((g) => (
@@ -73,7 +75,7 @@ function CityRows({ cities, planetColor, onCityClick }: { cities: CityAlongLine[
                     <span className="score-bar" aria-hidden>
                       <span style={{ width: `${c.influenceScore}%`, background: level.color }} />
                     </span>
-                    <b className="score" style={{ color: c.influenceLevel === 'zenith' ? planetColor : level.color }}>{c.influenceScore}</b>
+                    <b className="score" style={{ color: ink(c.influenceLevel === 'zenith' ? planetColor : level.color) }}>{c.influenceScore}</b>
                   </button>
                   <a href={`https://www.google.com/maps?q=${c.city.lat},${c.city.lng}`} target="_blank" rel="noreferrer noopener">
                     Open in Google Maps
@@ -124,11 +126,12 @@ function CitiesAlong({ card, lookup, onCityClick }: { card: PlanetaryCard; looku
 }
 
 function PlanetaryBody({ card, lookup, onCityClick }: { card: PlanetaryCard; lookup: Lookup<CityAlongLine> | null; onCityClick?: LineCardProps['onCityClick'] }) {
+  const ink = useInk();
   return (
     <>
       {card.planet && (
         <section className="card-block" aria-label={card.planet.name}>
-          <h3 style={{ color: card.planet.color }}>{card.planet.name}</h3>
+          <h3 style={{ color: ink(card.planet.color) }}>{card.planet.name}</h3>
           <p>{card.planet.keywords}</p>
         </section>
       )}
@@ -153,11 +156,12 @@ function PlanetaryBody({ card, lookup, onCityClick }: { card: PlanetaryCard; loo
 }
 
 function ParanBody({ card, lookup, onCityClick }: { card: ParanCard; lookup: Lookup<NearbyCity> | null; onCityClick?: LineCardProps['onCityClick'] }) {
+  const ink = useInk();
   return (
     <>
       <p className="card-block">
         {card.planets.map((p, i) => (
-          <span key={p.key} style={{ color: p.color }}>{i > 0 ? ' / ' : ''}{p.name}</span>
+          <span key={p.key} style={{ color: ink(p.color) }}>{i > 0 ? ' / ' : ''}{p.name}</span>
         ))}
         {card.latitudeLine && <span className="hint"> {card.latitudeLine}</span>}
       </p>
@@ -169,7 +173,7 @@ function ParanBody({ card, lookup, onCityClick }: { card: ParanCard; lookup: Loo
         {card.planets.map((p) => (
           <section key={p.key} className="paran-box" aria-label={p.name}>
             <Disc d={p} />
-            <h4 style={{ color: p.color }}>{p.name}</h4>
+            <h4 style={{ color: ink(p.color) }}>{p.name}</h4>
             <p>{p.keywords}</p>
             <p className="hint">{p.onAngle}</p>
           </section>
@@ -196,6 +200,7 @@ function ParanBody({ card, lookup, onCityClick }: { card: ParanCard; lookup: Loo
 }
 
 function LocalSpaceBody({ card }: { card: LocalSpaceCard }) {
+  const ink = useInk();
   return (
     <>
       <section className="card-block" aria-label={card.explanation.heading}>
@@ -203,7 +208,7 @@ function LocalSpaceBody({ card }: { card: LocalSpaceCard }) {
         <p>{card.explanation.text}</p>
         {card.orb && <p className="hint">{card.orb}</p>}
       </section>
-      <h3 style={{ color: card.headingColor }}>
+      <h3 style={{ color: ink(card.headingColor) }}>
         {card.heading} {card.maximumPower && <span className="badge">Maximum Power</span>}
       </h3>
       {card.azimuth && <p className="hint">{card.azimuth}</p>}
@@ -232,6 +237,7 @@ function LocalSpaceBody({ card }: { card: LocalSpaceCard }) {
 }
 
 function MansionBody({ card }: { card: MansionCard }) {
+  const ink = useInk();
   return (
     <>
       <h3>
@@ -241,7 +247,7 @@ function MansionBody({ card }: { card: MansionCard }) {
       {card.span && <p className="hint">{card.span}</p>}
       {card.ruler && (
         <section className="card-block" aria-label={`Ruler ${card.ruler.name}`}>
-          <h4 style={{ color: card.ruler.color }}>Ruled by {card.ruler.name}</h4>
+          <h4 style={{ color: ink(card.ruler.color) }}>Ruled by {card.ruler.name}</h4>
           <p>{card.ruler.keywords}</p>
         </section>
       )}

@@ -253,3 +253,9 @@ export const VEDIC_ASC_COLOR = { light: '#D97706', dark: '#F59E0B' } as const;
 
 /** The opaque colour cards, panels and tooltips show text on (for colours computed in code). */
 export const TEXT_SURFACE: Record<Theme, string> = { light: '#ffffff', dark: '#0e0f12' };
+
+/** `readableOn` against the current theme's text surface, for colours given as text. */
+export function useInk(): (color: string) => string {
+  const { theme } = useTheme();
+  return (color: string) => readableOn(color, TEXT_SURFACE[theme]);
+}
