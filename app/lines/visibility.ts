@@ -14,6 +14,8 @@ export interface LineVisibility {
   aspectTypes: Record<AspectName, boolean>;
   showParans: boolean;
   paranAnglePairs: Record<ParanAnglePair, boolean>;
+  /** every visible paran's latitude circle at once (faint), besides the markers */
+  showParanLatitudes: boolean;
   showZenithPoints: boolean;
   showLocalSpace: boolean;
   showLineLabels: boolean;
@@ -35,6 +37,7 @@ export function defaultVisibility(): LineVisibility {
     aspectTypes: allOn(ASPECT_TYPES),
     showParans: false,
     paranAnglePairs: allOn(PARAN_ANGLE_PAIRS),
+    showParanLatitudes: false,
     showZenithPoints: true,
     showLocalSpace: false,
     showLineLabels: false,

@@ -204,6 +204,21 @@ describe('stored visibility', () => {
     expect(loadVisibility(storage)).toEqual(defaultVisibility());
   });
 
+  it('a value stored before the paran latitudes switch loads with it off, every stored switch kept, and saves only the listed fields', () => {
+    const store = new Map<string, string>();
+    const storage = { getItem: (k: string) => store.get(k) ?? null, setItem: (k: string, val: string) => void store.set(k, val) };
+    const { showParanLatitudes: _new, ...older } = vis((x) => { x.showParans = true; x.lineTypes.IC = false; x.planets.Pluto = false; });
+    store.set('astro-store', JSON.stringify({ state: { visibility: older }, version: 0 }));
+    const loaded = loadVisibility(storage);
+    expect(loaded).toEqual({ ...older, showParanLatitudes: false });
+    saveVisibility({ ...loaded, showParanLatitudes: true }, storage);
+    const saved = JSON.parse(store.get('astro-store')!) as { state: { visibility: Record<string, unknown> }; version: number };
+    expect(saved.version).toBe(0);
+    expect(Object.keys(saved.state)).toEqual(['visibility']);
+    expect(Object.keys(saved.state.visibility).sort()).toEqual(Object.keys(defaultVisibility()).sort());
+    expect(loadVisibility(storage).showParanLatitudes).toBe(true);
+  });
+
   it('view mode actions', () => {
     const place = { lat: 48.85, lng: 2.35, name: 'Paris' };
     expect(relocateTo(STANDARD_VIEW, place)).toEqual({ mode: 'relocated', relocationTarget: place, localSpaceOrigin: null });

@@ -17,3 +17,17 @@ describe('layer panel master switch', () => {
     expect(screen.queryByRole('switch', { name: 'Show Lines' })).toBeNull();
   });
 });
+
+describe('paran latitudes switch', () => {
+  it('shows with the parans layer and turns the stored switch, nothing else', () => {
+    const onChange = vi.fn();
+    const v = { ...defaultVisibility(), showParans: true };
+    const { rerender } = render(<LayerPanel visibility={v} onChange={onChange} />);
+    const sw = screen.getByRole('switch', { name: 'Paran Latitudes' });
+    expect((sw as HTMLInputElement).checked).toBe(false);
+    fireEvent.click(sw);
+    expect(onChange).toHaveBeenCalledWith({ ...v, showParanLatitudes: true });
+    rerender(<LayerPanel visibility={defaultVisibility()} onChange={onChange} />);
+    expect(screen.queryByRole('switch', { name: 'Paran Latitudes' })).toBeNull();
+  });
+});

@@ -137,6 +137,9 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
           )}
           {v.showParans && (
             <>
+              <div className="layer-switches">
+                <Switch on={v.showParanLatitudes} label="Paran Latitudes" onClick={() => onChange(toggleFlag(v, 'showParanLatitudes'))} />
+              </div>
               {([['Angular Crosses', ANGULAR_CROSSES], ['Same-Axis', SAME_AXIS]] as const).map(([title, pairs]) => (
                 <div key={title}>
                   <h4>{title}</h4>

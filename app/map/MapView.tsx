@@ -11,7 +11,8 @@ import { LayerPanel } from './LayerPanel';
 import { paranMarkerPoints, zenithRings } from './layers/overlays';
 import { useLineLabels } from './useLineLabels';
 import { nakshatraOverlay } from './layers/nakshatras';
-import { applyHighlight, buildGlobePaths, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
+import { applyHighlight, buildGlobePaths, paranCircleLabel, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
+import { resetViewMove, type HomePlace } from './homeView';
 import type { TransitLines, UncertaintyBands } from '../engine/records';
 import { bandPolygons } from './layers/uncertaintyBands';
 import { withoutChartLines, type VisibleLines } from '../lines/visibleLines';
@@ -70,7 +71,10 @@ export interface MapViewProps {
   selectedCity?: Place | null;
   /** a place to fly to and mark as the selected city; a new key flies again to the same place */
   focus?: MapFocus | null;
+  /** a paran to draw as its latitude circle, with its label */
   selectedParan?: ParanLine | null;
+  /** where "Reset view" returns to (the birth, relocated or local space place); 0°, 0° without one */
+  home?: HomePlace | null;
   zoneDrawing?: [number, number][] | null;
   zone?: [number, number][] | null;
   highlight?: Highlight | null;
@@ -143,6 +147,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       visible,
       smallScreen: small,
       selectedParan: props.selectedParan ?? null,
+      paranLatitudes: visibility.showParanLatitudes,
       localSpaceOrigin: view.mode === 'localSpace' ? view.localSpaceOrigin : null,
       zoneDrawing: props.zoneDrawing ?? null,
       zone: props.zone ?? null,
@@ -163,7 +168,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       );
     }
     return paths;
-  }, [visible, small, props.selectedParan, view, props.zoneDrawing, props.zone, props.transit, nakshatras]);
+  }, [visible, small, props.selectedParan, visibility.showParanLatitudes, view, props.zoneDrawing, props.zone, props.transit, nakshatras]);
   const paths = useMemo(() => applyHighlight(basePaths, props.highlight ?? null), [basePaths, props.highlight]);
 
   const rings = useMemo(() => zenithRings(visible.zenith, (p) => (isPlanet(p) ? PLANET_COLORS[p] : undefined)), [visible.zenith]);
@@ -220,12 +225,16 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     for (const p of paranMarkerPoints(visible.parans)) {
       out.push({ key: markerKeys.paran(p.latitude, p.longitude!, p.planet1, p.planet2), type: 'paran', lat: p.latitude, lng: p.longitude!, planet1: p.planet1, planet2: p.planet2, angle1: p.angle1, angle2: p.angle2 });
     }
+    if (props.selectedParan) {
+      const l = paranCircleLabel(props.selectedParan, globe.current?.getPointOfView()?.lng);
+      out.push({ key: markerKeys.paranLabel(l.lat, l.lng, props.selectedParan.planet1, props.selectedParan.planet2), type: 'paran-label', lat: l.lat, lng: l.lng, label: l.text, color: l.color, planet1: props.selectedParan.planet1, planet2: props.selectedParan.planet2 });
+    }
     out.push(...groupScoutMarkers(props.scoutPoints ?? [], clusterAltitude));
     if (props.highlightedScoutCity) {
       out.push({ key: `scout-highlight-${props.highlightedScoutCity.lat.toFixed(4)}-${props.highlightedScoutCity.lng.toFixed(4)}`, type: 'scout-highlight', lat: props.highlightedScoutCity.lat, lng: props.highlightedScoutCity.lng, ...(props.highlightedScoutCity.name ? { label: props.highlightedScoutCity.name } : {}) });
     }
     return out;
-  }, [personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, selectedCity, view, props.favorites, visible, props.scoutPoints, clusterAltitude, props.highlightedScoutCity]);
+  }, [personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, selectedCity, view, props.favorites, visible, props.scoutPoints, clusterAltitude, props.highlightedScoutCity, props.selectedParan]);
 
   // Line labels: each on its own line where the camera sees it, clear of the other labels, the
   // markers and the panels over the map; placed again as the camera turns and comes to rest.
@@ -244,7 +253,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
           props.onPersonClick?.(m);
           break;
         case 'paran':
-          props.onLineClick?.({ id: m.key, coords: [[m.lat, m.lng]], color: planetColor(m.planet1 ?? ''), stroke: 1, dash: null, type: 'paran', planet1: m.planet1 ?? '', planet2: m.planet2 ?? '', angle1: m.angle1 ?? '', angle2: m.angle2 ?? '', latitude: m.lat });
+          props.onLineClick?.({ id: m.key, coords: [[m.lat, m.lng]], color: planetColor(m.planet1 ?? ''), stroke: 1, dash: null, type: 'paran', planet1: m.planet1 ?? '', planet2: m.planet2 ?? '', angle1: m.angle1 ?? '', angle2: m.angle2 ?? '', latitude: m.lat, longitude: m.lng });
           break;
         case 'scout-beneficial':
         case 'scout-challenging':
@@ -274,7 +283,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   useEffect(() => {
     if (!diagnosticsEnabled()) return;
     const probe = {
-      paths: () => pathsRef.current.map((p) => ({ id: p.id, type: p.type, planet: p.planet, lineType: p.lineType, mansion: p.mansion, quarter: p.quarter, coords: p.coords })),
+      paths: () => pathsRef.current.map((p) => ({ id: p.id, type: p.type, planet: p.planet, lineType: p.lineType, aspectType: p.aspectType, direction: p.direction, latitude: p.latitude, color: p.color, stroke: p.stroke, mansion: p.mansion, quarter: p.quarter, coords: p.coords })),
       screen: (lat: number, lng: number) => globe.current?.getScreenCoords(lat, lng) ?? null,
       globe: (x: number, y: number) => globe.current?.getGlobeCoords?.(x, y) ?? null,
       pointOfView: () => globe.current?.getPointOfView() ?? null,
@@ -346,7 +355,10 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       <div className="map-camera-controls">
         <button type="button" aria-label="Zoom in" onClick={() => globe.current?.zoomIn()}><Icon icon={Plus} /></button>
         <button type="button" aria-label="Zoom out" onClick={() => globe.current?.zoomOut()}><Icon icon={Minus} /></button>
-        <button type="button" aria-label="Reset view" onClick={() => globe.current?.resetView()}><Icon icon={RotateCcw} /></button>
+        <button type="button" aria-label="Reset view" onClick={() => {
+            const m = resetViewMove(props.home, small);
+            globe.current?.flyTo(m.pov.lat!, m.pov.lng!, m.pov.altitude, m.durationMs);
+          }}><Icon icon={RotateCcw} /></button>
       </div>
       {props.layerPanelOpen !== false && (
       <LayerPanel

@@ -383,6 +383,7 @@ describe('settings stores ({state, version: 0})', () => {
     aspectTypes: { trine: true, sextile: true, square: true, quincunx: false, sesquisquare: true },
     showParans: true,
     paranAnglePairs: { 'MC-ASC': true, 'MC-DSC': true, 'IC-ASC': true, 'IC-DSC': true, 'MC-IC': false, 'ASC-DSC': true },
+    showParanLatitudes: true,
     showZenithPoints: false,
     showLocalSpace: false,
     showLineLabels: true,

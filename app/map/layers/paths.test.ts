@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { applyHighlight, buildGlobePaths, dashFractions, rendererColor, latitudeCircle, smallCircle, zonePath, transitPaths, type GlobePath } from './paths';
+import { applyHighlight, buildGlobePaths, dashFractions, rendererColor, latitudeCircle, smallCircle, zonePath, transitPaths, paranCircleLabel, paranLatitudePaths, selectedParanOf, type GlobePath } from './paths';
 import { distanceKm } from '../../shared/sphere';
 import { aspect, line, paran } from '../../lines/testLines';
 import type { VisibleLines } from '../../lines/visibleLines';
@@ -91,5 +91,60 @@ describe('path styles', () => {
     const d = dashFractions(ic!);
     expect(d.length).toBeCloseTo(4 / 80, 9);
     expect(d.gap).toBeCloseTo(2 / 80, 9);
+  });
+});
+
+describe('paran latitude circles', () => {
+  const crossing = paran('Sun', 'MC', 'Moon', 'ASC', 40.7, -74);
+  const onCircle = (p: GlobePath, lat: number) => p.coords.length === 73 && p.coords.every(([a]) => a === lat) && p.coords[0]![1] === -180 && p.coords[72]![1] === 180;
+
+  it('a selected paran is drawn around the globe at its latitude, twice, carrying the paran', () => {
+    const paths = buildGlobePaths({ visible: none, selectedParan: crossing });
+    expect(paths.map((p) => p.id)).toEqual(['paran-selected-1', 'paran-selected-2']);
+    for (const p of paths) {
+      expect(onCircle(p, 40.7)).toBe(true);
+      expect(p).toMatchObject({ type: 'paran', planet1: 'Sun', angle1: 'MC', planet2: 'Moon', angle2: 'ASC', latitude: 40.7, longitude: -74 });
+    }
+  });
+
+  it('the layer switch draws every visible paran faintly, one circle per paran, under the selected one', () => {
+    const parans = [crossing, paran('Mars', 'IC', 'Venus', 'DSC', -12.25, 30), paran('Mars', 'IC', 'Venus', 'DSC', -12.25, 30), paran('Jupiter', 'MC', 'Saturn', 'IC', 0)];
+    const paths = buildGlobePaths({ visible: { ...none, parans }, paranLatitudes: true, selectedParan: crossing });
+    const faint = paths.filter((p) => p.id.startsWith('paran-latitude-'));
+    expect(faint.map((p) => p.latitude)).toEqual([40.7, -12.25, 0]);
+    expect(faint.every((p) => onCircle(p, p.latitude!))).toBe(true);
+    // thin, dotted, the first planet's colour at 35 %, below the selected circle's 2.5 and 2
+    expect(faint.map((p) => [p.stroke, p.dash, p.color])).toEqual([
+      [1, [2, 4], '#E8871E59'],
+      [1, [2, 4], '#C0392B59'],
+      [1, [2, 4], '#F4C43059'],
+    ]);
+    expect(paths.at(-1)!.id).toBe('paran-selected-2');
+    // without the switch only the selected paran's circle is drawn
+    expect(buildGlobePaths({ visible: { ...none, parans } }).map((p) => p.id)).toEqual([]);
+    expect(paranLatitudePaths([paran('Sun', 'MC', 'Moon', 'IC', Number.NaN)])).toEqual([]);
+  });
+
+  it.each([
+    ['a paran marker (one-point path)', { type: 'paran', planet1: 'Sun', angle1: 'MC', planet2: 'Moon', angle2: 'ASC', coords: [[40.7, -74]] as [number, number][] }, { latitude: 40.7, longitude: -74 }],
+    ['a latitude circle (no crossing)', { type: 'paran', planet1: 'Sun', angle1: 'MC', planet2: 'Moon', angle2: 'ASC', latitude: 40.7, coords: latitudeCircle(40.7) }, { latitude: 40.7 }],
+    ['a card opened with its crossing', { type: 'paran', planet1: 'Sun', angle1: 'MC', planet2: 'Moon', angle2: 'ASC', latitude: 40.7, longitude: -74 }, { latitude: 40.7, longitude: -74 }],
+  ])('selection of %s draws that paran', (_n, sel, at) => {
+    expect(selectedParanOf(sel)).toEqual({ planet1: 'Sun', angle1: 'MC', planet2: 'Moon', angle2: 'ASC', isLatitudeCircle: true, ...at });
+  });
+
+  it.each([
+    ['nothing', null],
+    ['a planetary line', { type: 'planetary', planet: 'Sun', lineType: 'MC' }],
+    ['a transit paran (already a circle)', { type: 'paran', isTransit: true, planet1: 'Sun', planet2: 'Moon', latitude: 10 }],
+    ['a paran without a latitude', { type: 'paran', planet1: 'Sun', planet2: 'Moon', coords: latitudeCircle(10) }],
+    ['a latitude off the globe', { type: 'paran', planet1: 'Sun', planet2: 'Moon', latitude: 123 }],
+  ])('selection of %s draws no paran', (_n, sel) => {
+    expect(selectedParanOf(sel)).toBeNull();
+  });
+
+  it('labels the circle beside its crossing, or where the view looks without one', () => {
+    expect(paranCircleLabel(crossing, 100)).toEqual({ lat: 40.7, lng: -74, glyphs: '☉☽', text: 'MC / ASC Paran 40.7°N', color: '#E8871E' });
+    expect(paranCircleLabel(paran('Mars', 'IC', 'Venus', 'DSC', -12.25), 100)).toMatchObject({ lat: -12.25, lng: 100, text: 'IC / DSC Paran 12.3°S' });
   });
 });

@@ -1,6 +1,6 @@
 // Drawn paths of the globe: every path style, built from the visible lines (cut into pieces by lines/segments).
 import type { AspectLine, LatLng, LocalSpaceLine, ParanLine, PlanetaryLine, TransitLines } from '../../engine/records';
-import { localSpaceColor, planetColor, withAlpha } from '../../shared/bodies';
+import { localSpaceColor, planetColor, planetGlyph, withAlpha } from '../../shared/bodies';
 import { destination, distanceKm, EARTH_RADIUS_KM } from '../../shared/sphere';
 import { cleanPoints, lineSegments } from '../../lines/segments';
 import type { VisibleLines } from '../../lines/visibleLines';
@@ -25,6 +25,8 @@ export interface GlobePath {
   angle1?: string;
   angle2?: string;
   latitude?: number;
+  /** a paran's crossing longitude, when known */
+  longitude?: number;
   isLocalSpace?: boolean;
   azimuth?: number;
   direction?: string;
@@ -59,6 +61,8 @@ export const ZONE_DRAWING_STYLE = { width: 2.5, dash: [4, 4] as Dash, color: '#2
 export const ZONE_DRAWN_STYLE = { width: 2.5, dash: null as Dash, color: '#06b6d4' };
 export const TRANSIT_OPACITY = { line: 0.5, aspect: 0.35, paran: 0.5 };
 export const TRANSIT_PARAN_STYLE: Style = { width: 1, dash: [4, 4] };
+/** Every visible paran's latitude at once: thin, dotted and faint, under the lines. */
+export const PARAN_LATITUDE_STYLE = { width: 1, dash: [2, 4] as Dash, opacity: 0.35 };
 
 const angleStyle = (lineType: string): Style => ANGLE_STYLES[lineType] ?? ANGLE_STYLES.MC!;
 
@@ -143,13 +147,80 @@ export function localSpacePaths(lines: readonly LocalSpaceLine[], o: PathOptions
   return out;
 }
 
+const paranFields = (p: ParanLine) => ({
+  type: 'paran' as const,
+  planet1: p.planet1,
+  planet2: p.planet2,
+  angle1: p.angle1,
+  angle2: p.angle2,
+  latitude: p.latitude,
+  ...(p.longitude !== undefined && Number.isFinite(p.longitude) ? { longitude: p.longitude } : {}),
+});
+
 /** A selected paran: its latitude circle twice, in the two planets' colours and dashes. */
 export function selectedParanPaths(p: ParanLine, o: PathOptions = {}): GlobePath[] {
-  const base = { coords: latitudeCircle(p.latitude), type: 'paran' as const, planet1: p.planet1, planet2: p.planet2, angle1: p.angle1, angle2: p.angle2, latitude: p.latitude };
+  if (!Number.isFinite(p.latitude)) return [];
+  const base = { coords: latitudeCircle(p.latitude), ...paranFields(p) };
   return [
     { ...base, id: 'paran-selected-1', color: planetColor(p.planet1), stroke: widthOf(PARAN_FIRST_STYLE.width, o), dash: PARAN_FIRST_STYLE.dash },
     { ...base, id: 'paran-selected-2', color: planetColor(p.planet2), stroke: widthOf(PARAN_SECOND_STYLE.width, o), dash: PARAN_SECOND_STYLE.dash },
   ];
+}
+
+/** The latitude circles of all the given parans, faint, in the first planet's colour; a paran
+ *  listed twice (the same planets, angles and latitude) is drawn once. */
+export function paranLatitudePaths(parans: readonly ParanLine[], o: PathOptions = {}): GlobePath[] {
+  const out: GlobePath[] = [];
+  const seen = new Set<string>();
+  for (const p of parans) {
+    if (!Number.isFinite(p.latitude)) continue;
+    const id = `paran-latitude-${p.planet1}-${p.angle1}-${p.planet2}-${p.angle2}-${p.latitude.toFixed(2)}`;
+    if (seen.has(id)) continue;
+    seen.add(id);
+    out.push({
+      id,
+      coords: latitudeCircle(p.latitude),
+      color: withAlpha(planetColor(p.planet1), PARAN_LATITUDE_STYLE.opacity),
+      stroke: widthOf(PARAN_LATITUDE_STYLE.width, o),
+      dash: PARAN_LATITUDE_STYLE.dash,
+      ...paranFields(p),
+    });
+  }
+  return out;
+}
+
+/** What a selected line is as a paran to draw: a chart paran picked from its marker, its circle,
+ *  its card or a list (a transit paran is a circle already); nothing for any other line. */
+export function selectedParanOf(
+  l: { type?: string; isTransit?: boolean; planet1?: string; planet2?: string; angle1?: string; angle2?: string; latitude?: number; longitude?: number; coords?: readonly LatLng[] } | null | undefined,
+): ParanLine | null {
+  if (!l || l.type !== 'paran' || l.isTransit) return null;
+  const latitude = l.latitude ?? (l.coords?.length === 1 ? l.coords[0]![0] : undefined);
+  if (latitude === undefined || !Number.isFinite(latitude) || Math.abs(latitude) > 90) return null;
+  const longitude = l.longitude ?? (l.coords?.length === 1 ? l.coords[0]![1] : undefined);
+  return {
+    planet1: l.planet1 ?? '',
+    angle1: l.angle1 ?? '',
+    planet2: l.planet2 ?? '',
+    angle2: l.angle2 ?? '',
+    latitude,
+    ...(longitude !== undefined && Number.isFinite(longitude) ? { longitude } : {}),
+    isLatitudeCircle: true,
+  };
+}
+
+/** The label of a selected paran's circle: beside its crossing, or where the view looks when
+ *  the paran has no crossing longitude. */
+export function paranCircleLabel(p: ParanLine, viewLng = 0): { lat: number; lng: number; glyphs: string; text: string; color: string } {
+  const lat = p.latitude;
+  const ns = lat >= 0 ? 'N' : 'S';
+  return {
+    lat,
+    lng: p.longitude !== undefined && Number.isFinite(p.longitude) ? p.longitude : Number.isFinite(viewLng) ? viewLng : 0,
+    glyphs: `${planetGlyph(p.planet1)}${planetGlyph(p.planet2)}`,
+    text: `${p.angle1} / ${p.angle2} Paran ${Math.abs(lat).toFixed(1)}°${ns}`,
+    color: planetColor(p.planet1),
+  };
 }
 
 export function originCirclePath(origin: { lat: number; lng: number }, o: PathOptions = {}): GlobePath {
@@ -200,6 +271,8 @@ export function transitPaths(t: Pick<TransitLines, 'planetaryLines' | 'aspectLin
 export interface ChartPathInputs extends PathOptions {
   visible: VisibleLines;
   selectedParan?: ParanLine | null;
+  /** every visible paran's latitude circle, faintly */
+  paranLatitudes?: boolean;
   localSpaceOrigin?: { lat: number; lng: number } | null;
   zoneDrawing?: readonly LatLng[] | null;
   zone?: readonly LatLng[] | null;
@@ -215,6 +288,7 @@ export function buildGlobePaths(i: ChartPathInputs): GlobePath[] {
     ...planetaryPaths(i.visible.partner, o, 'partner'),
     ...aspectPaths(i.visible.aspects, o),
   ];
+  if (i.paranLatitudes) out.push(...paranLatitudePaths(i.visible.parans, o));
   if (i.selectedParan) out.push(...selectedParanPaths(i.selectedParan, o));
   if (i.localSpaceOrigin) out.push(originCirclePath(i.localSpaceOrigin, o));
   if (i.transit) out.push(...transitPaths(i.transit, o));

@@ -35,6 +35,7 @@ describe('marker colour and address filter', () => {
       markerHtml({ key: 'k', type: 'city', lat: 0, lng: 0, label: hostile }),
       markerHtml({ key: 'k', type: 'line-label', lat: 0, lng: 0, planet: 'Sun', lineType: '<b>MC</b>', color: 'url(javascript:alert(1))' }),
       markerHtml({ key: 'k', type: 'scout-cluster-mixed', lat: 0, lng: 0, label: hostile }),
+      markerHtml({ key: 'k', type: 'paran-label', lat: 0, lng: 0, planet1: 'Nibiru', label: hostile, color: 'expression(alert(1))' }),
     ].join('\n');
     expect(html).not.toContain('<img src=x');
     expect(html).not.toContain('<b>');

@@ -11,6 +11,7 @@ export type MarkerType =
   | 'partner'
   | 'paran'
   | 'line-label'
+  | 'paran-label'
   | 'scout-beneficial'
   | 'scout-challenging'
   | 'scout-cluster-beneficial'
@@ -67,6 +68,7 @@ export const markerKeys = {
     `${prefix}-${at4(lat, lng)}`,
   paran: (lat: number, lng: number, planet1: string, planet2: string) => `paran-${lat.toFixed(2)}-${lng.toFixed(2)}-${planet1}-${planet2}`,
   lineLabel: (planet: string, lineType: string) => `line-label-${planet}-${lineType}`,
+  paranLabel: (lat: number, lng: number, planet1: string, planet2: string) => `paran-label-${lat.toFixed(2)}-${lng.toFixed(2)}-${planet1}-${planet2}`,
   scout: (nature: string, lat: number, lng: number) => `scout-${nature}-${at4(lat, lng)}`,
 };
 
@@ -118,6 +120,12 @@ export function markerHtml(m: GlobeMarker): string {
       const c1 = safeColor(m.planet1 ? planetColor(m.planet1) : m.color);
       const c2 = safeColor(m.planet2 ? planetColor(m.planet2) : m.color);
       return `<div class="gm-paran" style="width:12px;height:12px;border-radius:50%;border:2px solid #fff;background:linear-gradient(135deg, ${c1} 50%, ${c2} 50%)"></div>`;
+    }
+    case 'paran-label': {
+      // beside the crossing's dot, not over it: the pill starts 10 px right of the point
+      const c1 = safeColor(m.planet1 ? planetColor(m.planet1) : m.color);
+      const c2 = safeColor(m.planet2 ? planetColor(m.planet2) : m.color);
+      return `<div class="gm-label gm-paran-label" style="transform:translateX(calc(50% + 10px));border:1px solid ${c1};background:rgba(15,23,42,0.75);border-radius:999px;padding:1px 7px;white-space:nowrap;font-size:11px"><span style="font-family:${GLYPH_FONT}"><span style="color:${c1}">${escapeHtml(planetGlyph(m.planet1 ?? ''))}</span><span style="color:${c2}">${escapeHtml(planetGlyph(m.planet2 ?? ''))}</span></span> <span style="color:#fff">${escapeHtml(m.label ?? '')}</span></div>`;
     }
     case 'line-label': {
       const c = safeColor(m.color);

@@ -4,7 +4,7 @@
 // right click or a still touch hold opens the context menu, and while a zone is drawn every
 // click adds a corner. The globe code loads on its own, after the workspace frame.
 import { lazy, Suspense, useEffect, useMemo, useRef } from 'react';
-import type { AstroLinesResult, TransitLines, UncertaintyBands } from '../../engine/records';
+import type { AstroLinesResult, ParanLine, TransitLines, UncertaintyBands } from '../../engine/records';
 import type { MapFocus } from '../../map/MapView';
 import type { ScoutPoint } from '../../map/markers/scout';
 import type { GlobeHandle } from '../../map/globe/GlobeView';
@@ -74,6 +74,12 @@ export interface WorkspaceGlobeProps {
   transit?: TransitLines | null;
   /** the birth-time uncertainty bands of the chart's angular lines */
   uncertaintyBands?: UncertaintyBands | null;
+  /** the selected paran, drawn as its latitude circle */
+  selectedParan?: ParanLine | null;
+  /** where "Reset view" returns to */
+  home?: { lat: number; lng: number } | null;
+  /** the chart settings' ayanamsa (the lunar-mansion overlay) */
+  ayanamsa?: string;
   /** duo mode: the partner's birth place */
   partnerLocation?: { lat: number; lng: number; name?: string } | null;
 }

@@ -19,6 +19,9 @@ import { useWorkspaceRelocation } from './useWorkspaceRelocation';
 import { useWorkspaceZone } from './useWorkspaceZone';
 import { PersonCard } from './PersonCard';
 import { useGlobeFocus } from './useGlobeFocus';
+import { selectedParanOf } from '../../map/layers/paths';
+import { homePlace } from '../../map/homeView';
+import { chartStore } from '../../chart/settings';
 import { ToolbarEntry, WorkspaceToolbar } from './WorkspaceToolbar';
 import { Compass, Eraser, LocateFixed, Pencil, Settings, Share2, SlidersHorizontal, Sparkles, X } from 'lucide-react';
 import { useWorkspaceFavorites } from './useWorkspaceFavorites';
@@ -215,6 +218,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   );
   const top = currentPanel(stack);
   const highlight = top?.type === 'line' ? (top.data as LineEntry).highlight : null;
+  // a paran's card on top draws its latitude circle on the globe
+  const selectedParan = useMemo(() => (top?.type === 'line' ? selectedParanOf((top.data as LineEntry).line) : null), [top]);
+  // "Reset view" returns to where the user stands: the relocation or local space place, else the birth
+  const homeLat = loc?.lat;
+  const homeLng = loc?.lng;
+  const home = useMemo(() => homePlace(view, homeLat !== undefined && homeLng !== undefined ? { lat: homeLat, lng: homeLng } : null), [view, homeLat, homeLng]);
+  // the lunar mansions are placed with the chart settings' ayanamsa
+  const ayanamsa = useSyncExternalStore(chartStore.subscribe, () => chartStore.getState().settings.ayanamsaSystem);
   // what the live region reads out: the selected line, city, analysed place or person
   const announced: AnnouncedSelection | null =
     top?.type === 'line'
@@ -394,6 +405,9 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               onPersonClick={() => setPanel('person')}
               onLineClick={openLine}
               highlight={highlight}
+              selectedParan={selectedParan}
+              home={home}
+              ayanamsa={ayanamsa}
               analysisPoint={top?.type === 'analysis' ? { lat: (top.data as AnalysisEntry).analysis.latitude, lng: (top.data as AnalysisEntry).analysis.longitude } : null}
               drawingZone={zoneDrawing.drawing}
               onZonePoint={zoneDrawing.addCorner}
