@@ -1,5 +1,5 @@
 // The visible-line model of the workspace, computed once per change of what it depends on: the
-// line result, the line switches (not the time bands' switch, which changes no line), the view
+// line result, the line switches (not the time bands' switch or the legend's fold, which change no line), the view
 // and the local space lines. Every view and panel reads this one model.
 import { useMemo } from 'react';
 import type { AstroLinesResult, LocalSpaceLine } from '../engine/records';
@@ -7,7 +7,7 @@ import { computeVisibleLines, type VisibleLines } from './visibleLines';
 import type { LineVisibility, ViewMode } from './visibility';
 
 export function useVisibleLines(result: AstroLinesResult | null, visibility: LineVisibility, view: ViewMode, localSpace: LocalSpaceLine[] | null): VisibleLines {
-  const { showUncertaintyBands: _bands, ...lineSwitches } = visibility;
+  const { showUncertaintyBands: _bands, legendCollapsed: _legend, ...lineSwitches } = visibility;
   const switchesKey = JSON.stringify(lineSwitches);
   const lineVisibility = useMemo(() => visibility, [switchesKey]); // eslint-disable-line react-hooks/exhaustive-deps
   return useMemo(

@@ -22,6 +22,8 @@ export interface LineVisibility {
   showNakshatras: boolean;
   /** the birth-time uncertainty bands of the angular lines (when the birth time has one) */
   showUncertaintyBands: boolean;
+  /** the globe's legend folded to its heading */
+  legendCollapsed: boolean;
 }
 
 const allOn = <K extends string>(keys: readonly K[]): Record<K, boolean> =>
@@ -43,6 +45,7 @@ export function defaultVisibility(): LineVisibility {
     showLineLabels: false,
     showNakshatras: false,
     showUncertaintyBands: true,
+    legendCollapsed: false,
   };
 }
 

@@ -8,6 +8,8 @@ import { GlobeStage } from './globe/GlobeStage';
 import type { GlobeHandle } from './globe/GlobeView';
 import { camera, INITIAL_ALTITUDE, isSmallScreen, type PointOfView } from './globe/camera';
 import { LayerPanel } from './LayerPanel';
+import { Legend } from './Legend';
+import { buildLegend } from './layers/legend';
 import { paranMarkerPoints, zenithRings } from './layers/overlays';
 import { useLineLabels } from './useLineLabels';
 import { nakshatraOverlay } from './layers/nakshatras';
@@ -170,6 +172,8 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
     return paths;
   }, [visible, small, props.selectedParan, visibility.showParanLatitudes, view, props.zoneDrawing, props.zone, props.transit, nakshatras]);
   const paths = useMemo(() => applyHighlight(basePaths, props.highlight ?? null), [basePaths, props.highlight]);
+  // the legend of what is drawn now, in the colours before a highlight fades them
+  const legend = useMemo(() => buildLegend({ paths: basePaths, paranMarkers: paranMarkerPoints(visible.parans), bandCount: timeBands.length }), [basePaths, visible.parans, timeBands.length]);
 
   const rings = useMemo(() => zenithRings(visible.zenith, (p) => (isPlanet(p) ? PLANET_COLORS[p] : undefined)), [visible.zenith]);
 
@@ -360,6 +364,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
             globe.current?.flyTo(m.pov.lat!, m.pov.lng!, m.pov.altitude, m.durationMs);
           }}><Icon icon={RotateCcw} /></button>
       </div>
+      <Legend legend={legend} collapsed={visibility.legendCollapsed} onCollapsedChange={(legendCollapsed) => props.onVisibilityChange({ ...visibility, legendCollapsed })} />
       {props.layerPanelOpen !== false && (
       <LayerPanel
         visibility={visibility}

@@ -389,6 +389,7 @@ describe('settings stores ({state, version: 0})', () => {
     showLineLabels: true,
     showNakshatras: true,
     showUncertaintyBands: false,
+    legendCollapsed: true,
   };
   const SCOUT = {
     essentialDignity: true,
