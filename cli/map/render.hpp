@@ -1,0 +1,50 @@
+// A chart's planetary lines on a flat world map: ocean, graticule, land and country borders from
+// the base map, the lines in the studio's styles (cut at the antimeridian, at polar jumps and at
+// the map's latitude limit) and their labels. Written as SVG (vector, text as text), PNG and a
+// one-page PDF sheet with a title block and a legend (both through cairo).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/map/base_map.hpp"
+#include "cli/map/projection.hpp"
+
+namespace lineatlas::map {
+
+struct MapLine {
+  std::string planet, line_type, color;  // as the line record has them
+  std::vector<GeoPoint> points;
+};
+
+struct MapContent {
+  ProjectionKind projection = ProjectionKind::Equirectangular;
+  std::vector<MapLine> lines;
+  const BaseMap* base = nullptr;  // none: ocean and graticule only
+  bool labels = true;
+};
+
+// The title block of a sheet: the chart's name, then lines of birth data, layers, projection.
+struct SheetText {
+  std::string name;
+  std::vector<std::string> details;
+};
+
+enum class Paper { A4, A3 };
+// Landscape size in PostScript points.
+struct PageSize {
+  double width, height;
+};
+PageSize paper_size(Paper p);
+
+// The map alone, width × height pixels.
+std::string map_svg(const MapContent& content, double width, double height);
+// The same as a PNG file; a file that cannot be written throws std::runtime_error.
+void write_map_png(const MapContent& content, int width, int height, const std::string& path);
+// One landscape page: title block, map, legend.
+void write_map_pdf(const MapContent& content, const SheetText& text, Paper paper, const std::string& path);
+
+// The pieces of a line as the map draws them, in page coordinates.
+std::vector<std::vector<Xy>> line_pieces(const MapLine& line, const MapProjection& projection);
+
+}  // namespace lineatlas::map
