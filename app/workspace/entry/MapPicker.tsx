@@ -1,6 +1,8 @@
 // A small offline map for picking a point: the shipped base map drawn on a globe projection.
+// A click on the map is the choice (like a suggestion of the search list); the surrounding
+// dialog keeps its one row of actions, and "Back to search" returns to the text field.
 import { geoGraticule10, geoOrthographic, geoPath } from 'd3-geo';
-import { useMemo, useState } from 'react';
+import { useMemo } from 'react';
 import { feature } from 'topojson-client';
 import type { WorldCollection, WorldTopology } from '../../map/globe/topology';
 import { useEscape } from '../../shared/escape';
@@ -23,10 +25,23 @@ export interface MapPoint {
   lng: number;
 }
 
+/**
+ * A pointer position in the drawing's own units (the viewBox), whatever size the drawing is shown
+ * at: through the element's screen transform, which also accounts for any letterboxing.
+ */
+export function drawingPoint(svg: SVGSVGElement, clientX: number, clientY: number): [number, number] {
+  const ctm = svg.getScreenCTM?.();
+  if (ctm) {
+    const inv = ctm.inverse();
+    return [inv.a * clientX + inv.c * clientY + inv.e, inv.b * clientX + inv.d * clientY + inv.f];
+  }
+  const box = svg.getBoundingClientRect();
+  return [((clientX - box.left) / box.width) * W, ((clientY - box.top) / box.height) * H];
+}
+
 export function MapPicker({ start, onConfirm, onCancel }: { start?: MapPoint | null | undefined; onConfirm: (p: MapPoint) => void; onCancel: () => void }) {
   // the land once loaded (at once when an earlier picker loaded it); without it, sea and graticule
   const land = useAsyncResult(() => baseMap.load(), []).value ?? baseMap.get() ?? null;
-  const [point, setPoint] = useState<MapPoint | null>(null);
   // Escape returns to the text field before it closes the dialog around it.
   useEscape(onCancel);
   const centre = start && (start.lat || start.lng) ? start : null;
@@ -40,35 +55,32 @@ export function MapPicker({ start, onConfirm, onCancel }: { start?: MapPoint | n
     [centre?.lat, centre?.lng],
   );
   const path = geoPath(projection);
-  const marker = point ? projection([point.lng, point.lat]) : null;
+  // the place chosen so far is marked, so that a second visit refines it
+  const marker = centre ? projection([centre.lng, centre.lat]) : null;
 
   function pick(e: React.MouseEvent<SVGSVGElement>) {
-    const box = e.currentTarget.getBoundingClientRect();
-    const x = ((e.clientX - box.left) / box.width) * W;
-    const y = ((e.clientY - box.top) / box.height) * H;
+    const [x, y] = drawingPoint(e.currentTarget, e.clientX, e.clientY);
     const ll = projection.invert?.([x, y]);
     if (!ll || !Number.isFinite(ll[0]) || !Number.isFinite(ll[1])) return;
     const [lng, lat] = ll;
+    // a click beside the globe's disc picks nothing
     if (!projection([lng, lat])) return;
-    setPoint({ lat, lng });
+    onConfirm({ lat, lng });
   }
 
   return (
     <div className="map-picker" data-view="map-picker">
-      <svg viewBox={`0 0 ${W} ${H}`} height={H} role="img" aria-label="Map" onClick={pick}>
+      <svg viewBox={`0 0 ${W} ${H}`} role="img" aria-label="Map" onClick={pick}>
         <rect width={W} height={H} fill="#0b1a2b" />
         <path d={path({ type: 'Sphere' }) ?? ''} fill="#12324f" />
         <path d={path(geoGraticule10()) ?? ''} fill="none" stroke="#1f4466" strokeWidth={0.5} />
         {land && <path d={path(land) ?? ''} fill="#2f5d3a" stroke="#0b1a2b" strokeWidth={0.4} />}
         {marker && <circle cx={marker[0]} cy={marker[1]} r={5} fill="#e53935" stroke="#fff" strokeWidth={1.5} data-marker="" />}
       </svg>
-      <p className="hint">{point ? `Selected: ${point.lat.toFixed(4)}, ${point.lng.toFixed(4)}` : 'Click on the map to select a location'}</p>
       <div className="row">
-        <button type="button" className="ghost-button" onClick={onCancel}>
-          Cancel
-        </button>
-        <button type="button" className="solid-button" disabled={!point} onClick={() => point && onConfirm(point)}>
-          Confirm
+        <p className="hint">Click on the map to select a location</p>
+        <button type="button" className="link-button" onClick={onCancel}>
+          Back to search
         </button>
       </div>
     </div>

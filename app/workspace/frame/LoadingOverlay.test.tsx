@@ -79,6 +79,17 @@ describe('loading overlay: the scout phase', () => {
     expect(shown()).toBe(false);
   });
 
+  it('a completed run shows a full bar at once, not the eased value on its way there', () => {
+    const { rerender } = render(<LoadingOverlay loading={false} percent={100} scout={scout('computing', 10, 5)} />);
+    act(() => void vi.advanceTimersByTime(3000));
+    expect(barValue()).toBe(64);
+    rerender(<LoadingOverlay loading={false} percent={100} scout={scout('complete', 100, 5)} />);
+    expect(caption()).toBe('Scout analysis complete!');
+    expect(barValue()).toBe(100);
+    const fill = screen.getByRole('progressbar').firstElementChild as HTMLElement;
+    expect(fill.style.width).toBe('100%');
+  });
+
   it('"View Results" opens the results and puts the card away', () => {
     const { rerender } = render(<LoadingOverlay loading={false} percent={100} scout={scout('computing', 50, 2)} />);
     rerender(<LoadingOverlay loading={false} percent={100} scout={scout('complete', 100, 2)} />);

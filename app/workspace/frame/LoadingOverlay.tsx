@@ -81,6 +81,8 @@ export function LoadingOverlay({ loading, percent, scout }: { loading: boolean; 
 
   if (!visible || minimised) return null;
   const complete = phase === 'complete';
+  // finished work shows a full bar at once: the easing is for progress, not for the end
+  const bar = complete ? total : shown;
   return (
     <section className="loading-card" data-view="loading-overlay" data-phase={phase} aria-label="Progress">
       <div className="loading-card-head">
@@ -89,8 +91,8 @@ export function LoadingOverlay({ loading, percent, scout }: { loading: boolean; 
           –
         </button>
       </div>
-      <div className="bar" role="progressbar" aria-label={caption} aria-valuenow={Math.round(shown)} aria-valuemin={0} aria-valuemax={100}>
-        <div style={{ width: `${shown}%` }} />
+      <div className="bar" role="progressbar" aria-label={caption} aria-valuenow={Math.round(bar)} aria-valuemin={0} aria-valuemax={100}>
+        <div style={{ width: `${bar}%` }} />
       </div>
       {complete && scout && (
         <button
