@@ -284,6 +284,8 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   // the screen (a line has no element of its own to find).
   const pathsRef = useRef(paths);
   pathsRef.current = paths;
+  const labelsRef = useRef(lineLabels.labels);
+  labelsRef.current = lineLabels.labels;
   useEffect(() => {
     if (!diagnosticsEnabled()) return;
     const probe = {
@@ -291,6 +293,8 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       screen: (lat: number, lng: number) => globe.current?.getScreenCoords(lat, lng) ?? null,
       globe: (x: number, y: number) => globe.current?.getGlobeCoords?.(x, y) ?? null,
       pointOfView: () => globe.current?.getPointOfView() ?? null,
+      /** the placed line labels: key and globe point */
+      labels: () => labelsRef.current.map((l) => ({ key: l.key, lat: l.lat, lng: l.lng })),
     };
     (window as unknown as { lineatlasGlobeProbe?: typeof probe }).lineatlasGlobeProbe = probe;
     return () => {

@@ -5,7 +5,7 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import type { LatLng, PlanetaryLine } from '../engine/records';
 import { INITIAL_ALTITUDE, type PointOfView } from './globe/camera';
-import { placeLineLabels, type AnchoredBox, type PlacedLabel, type Rect } from './layers/labelPlacement';
+import { labelKey, labelSize, placeLineLabels, type AnchoredBox, type PlacedLabel, type Rect } from './layers/labelPlacement';
 import type { GlobeMarker } from './markers/markers';
 
 const NONE: PlacedLabel[] = [];
@@ -97,6 +97,7 @@ export function useLineLabels(
   const [layout, setLayout] = useState(0);
   const [labels, setLabels] = useState<PlacedLabel[]>(NONE);
   const previous = useRef(new Map<string, LatLng>());
+  const sizes = useRef(new Map<string, { width: number; height: number }>());
   const onCameraChange = useCallback((p: PointOfView) => setPov(p), []);
   const avoidMarkers = useMemo(() => markers.filter((m) => m.type !== 'line-label').map(markerFootprint), [markers]);
 
@@ -141,7 +142,13 @@ export function useLineLabels(
       return;
     }
     const { width, height } = el.getBoundingClientRect();
-    const next = placeLineLabels(lines, { ...pov, width, height }, { avoid: obstacleRects(el), avoidMarkers, previous: previous.current });
+    // the drawn labels' own sizes (fonts and themes differ), the estimate until one has shown
+    for (const m of el.querySelectorAll<HTMLElement>('.globe-marker-line-label')) {
+      const r = m.firstElementChild?.getBoundingClientRect();
+      if (r && r.width > 0 && m.dataset.markerKey) sizes.current.set(m.dataset.markerKey.replace(/^line-label-/, ''), { width: Math.ceil(r.width), height: Math.ceil(r.height) });
+    }
+    const size = (l: { planet: string; lineType: string }) => sizes.current.get(labelKey(l.planet, l.lineType)) ?? labelSize(l);
+    const next = placeLineLabels(lines, { ...pov, width, height }, { avoid: obstacleRects(el), avoidMarkers, previous: previous.current, size });
     previous.current = new Map(next.map((l) => [l.key, [l.lat, l.lng] as LatLng]));
     setLabels((cur) => (sameSpots(cur, next) ? cur : next));
   }, [enabled, lines, pov, layout, avoidMarkers, view]);

@@ -76,8 +76,9 @@ export const CANDIDATE_STEP_DEG = 1;
 export const LIMB_SHARE = 0.85;
 const LINE_TYPE_PRIORITY = ['MC', 'ASC', 'DSC', 'IC'];
 
-/** The drawn pill (11 px text, 7 px padding, 1 px border): the glyph, a space and the angle name, rounded up. */
-export const labelSize = (l: { lineType: string }) => ({ width: 30 + 9 * l.lineType.length, height: 20 });
+/** The drawn pill (11 px text, 7 px padding, 1 px border; the symbol font's tall line): the glyph, a
+ *  space and the angle name, rounded up. The view measures the drawn labels once they show. */
+export const labelSize = (l: { lineType: string }) => ({ width: 32 + 9 * l.lineType.length, height: 28 });
 
 export const labelKey = (planet: string, lineType: string) => `${planet}-${lineType}`;
 
