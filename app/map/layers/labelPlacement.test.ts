@@ -99,7 +99,7 @@ describe('line label choices', () => {
 
   it('a label with no free spot is left out, and the personal body wins it', () => {
     // one row of room: both meridians pass the centre, only one label fits
-    const view = { lat: 0, lng: 0, altitude: 2.5, width: 300, height: 34 };
+    const view = { lat: 0, lng: 0, altitude: 2.5, width: 300, height: 46 };
     const lines = [line('Pluto', 'MC', meridian(0)), line('Sun', 'MC', meridian(0.5))];
     expect(placeLineLabels(lines, view).map((l) => l.key)).toEqual(['Sun-MC']);
   });

@@ -3,7 +3,6 @@
 // the view's centre as it can be without covering another label. Lines are taken by priority (the
 // personal bodies first, the outer bodies last); a label with no free spot is left out, never
 // stacked on another.
-import { geoDistance, geoInterpolate } from 'd3-geo';
 import type { LatLng, PlanetaryLine } from '../../engine/records';
 import { LINE_TYPES, PLANETS } from '../../shared/bodies';
 import { lineSegments } from '../../lines/segments';
@@ -126,25 +125,35 @@ export function labelCandidates(line: Pick<PlanetaryLine, 'lineType' | 'points'>
   const cached = candidateCache.get(line.points);
   if (cached) return cached;
   const out: LatLng[] = [];
+  const step = CANDIDATE_STEP_DEG * RAD;
+  const nearCos = Math.cos(step / 2);
   for (const piece of lineSegments(line.lineType, line.points)) {
-    let last: [number, number] | null = null;
-    const push = (lng: number, lat: number) => {
-      if (last && geoDistance(last, [lng, lat]) < CANDIDATE_STEP_DEG * RAD * 0.5) return;
-      last = [lng, lat];
-      out.push([lat, lng]);
+    let last: number[] | null = null;
+    const push = (v: number[]) => {
+      if (last && dot(last, v) > nearCos) return;
+      last = v;
+      out.push([Math.asin(Math.max(-1, Math.min(1, v[2]!))) / RAD, Math.atan2(v[1]!, v[0]!) / RAD]);
     };
-    for (let i = 0; i + 1 < piece.length; i++) {
-      const a: [number, number] = [piece[i]![1], piece[i]![0]];
-      const b: [number, number] = [piece[i + 1]![1], piece[i + 1]![0]];
-      const n = Math.max(1, Math.ceil(geoDistance(a, b) / (CANDIDATE_STEP_DEG * RAD) - 1e-9));
-      const along = n > 1 ? geoInterpolate(a, b) : null;
-      for (let k = 0; k < n; k++) {
-        const [lng, lat] = along && k > 0 ? along(k / n) : a;
-        push(lng, lat);
+    const vs = piece.map(([lat, lng]) => unit(lat, lng));
+    for (let i = 0; i + 1 < vs.length; i++) {
+      const a = vs[i]!;
+      const b = vs[i + 1]!;
+      const cross = Math.hypot(a[1]! * b[2]! - a[2]! * b[1]!, a[2]! * b[0]! - a[0]! * b[2]!, a[0]! * b[1]! - a[1]! * b[0]!);
+      const ω = Math.atan2(cross, dot(a, b));
+      const n = Math.max(1, Math.ceil(ω / step - 1e-9));
+      if (last === null || dot(last, a) <= nearCos) {
+        last = a;
+        out.push(piece[i]!);
+      }
+      // the great circle between the two points (slerp)
+      for (let k = 1; k < n; k++) {
+        const wa = Math.sin(((n - k) / n) * ω) / Math.sin(ω);
+        const wb = Math.sin((k / n) * ω) / Math.sin(ω);
+        push([wa * a[0]! + wb * b[0]!, wa * a[1]! + wb * b[1]!, wa * a[2]! + wb * b[2]!]);
       }
     }
-    const end = piece[piece.length - 1]!;
-    push(end[1], end[0]);
+    const end = vs.length - 1;
+    if (last === null || dot(last, vs[end]!) <= nearCos) out.push(piece[end]!);
   }
   candidateCache.set(line.points, out);
   return out;
