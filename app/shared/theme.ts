@@ -85,15 +85,18 @@ export function subscribeTheme(listener: () => void): () => void {
  * Puts the palette on the page and keeps it current: a change of the system's scheme (while the
  * choice is System) and a choice made in another window of the studio. Returns the uninstaller.
  */
+// held for the page's life: a media query list nobody references may be collected, its listener with it
+let watched: MediaQueryList | null = null;
+
 export function installTheme(): () => void {
   refresh();
-  const media = (() => {
+  const media = (watched = (() => {
     try {
       return globalThis.matchMedia?.(LIGHT_QUERY) ?? null;
     } catch {
       return null;
     }
-  })();
+  })());
   const onStorage = (e: StorageEvent) => {
     if (e.key === null || e.key === KEYS.theme) refresh();
   };
@@ -102,6 +105,7 @@ export function installTheme(): () => void {
   return () => {
     media?.removeEventListener?.('change', refresh);
     globalThis.removeEventListener?.('storage', onStorage);
+    if (watched === media) watched = null;
   };
 }
 
