@@ -46,6 +46,7 @@ export function FavoritesPanel({
       </header>
       <input
         type="search"
+        aria-label="Search favorites"
         placeholder="Search favorites..."
         title="Press Escape to clear search"
         value={typed}
