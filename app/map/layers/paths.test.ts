@@ -113,11 +113,11 @@ describe('paran latitude circles', () => {
     const faint = paths.filter((p) => p.id.startsWith('paran-latitude-'));
     expect(faint.map((p) => p.latitude)).toEqual([40.7, -12.25, 0]);
     expect(faint.every((p) => onCircle(p, p.latitude!))).toBe(true);
-    // thin, dotted, the first planet's colour at 35 %, below the selected circle's 2.5 and 2
+    // thin, the first planet's colour at 30 %, below the selected circle's 2.5 and 2
     expect(faint.map((p) => [p.stroke, p.dash, p.color])).toEqual([
-      [1, [2, 4], '#E8871E59'],
-      [1, [2, 4], '#C0392B59'],
-      [1, [2, 4], '#F4C43059'],
+      [1, null, '#E8871E4d'],
+      [1, null, '#C0392B4d'],
+      [1, null, '#F4C4304d'],
     ]);
     expect(paths.at(-1)!.id).toBe('paran-selected-2');
     // without the switch only the selected paran's circle is drawn

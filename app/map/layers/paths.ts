@@ -61,8 +61,8 @@ export const ZONE_DRAWING_STYLE = { width: 2.5, dash: [4, 4] as Dash, color: '#2
 export const ZONE_DRAWN_STYLE = { width: 2.5, dash: null as Dash, color: '#06b6d4' };
 export const TRANSIT_OPACITY = { line: 0.5, aspect: 0.35, paran: 0.5 };
 export const TRANSIT_PARAN_STYLE: Style = { width: 1, dash: [4, 4] };
-/** Every visible paran's latitude at once: thin, dotted and faint, under the lines. */
-export const PARAN_LATITUDE_STYLE = { width: 1, dash: [2, 4] as Dash, opacity: 0.35 };
+/** Every visible paran's latitude at once: thin, solid and faint, under the lines. */
+export const PARAN_LATITUDE_STYLE = { width: 1, dash: null as Dash, opacity: 0.3 };
 
 const angleStyle = (lineType: string): Style => ANGLE_STYLES[lineType] ?? ANGLE_STYLES.MC!;
 
