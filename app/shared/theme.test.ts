@@ -1,6 +1,6 @@
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { PLANETS, bodyInkColor } from './bodies';
+import { PLANETS, PLANET_COLORS, bodyInkColor } from './bodies';
 import { CONTRAST_PAIRS, readableOn, WHEEL_THEME, contrastRatio, parseColor, parseThemePreference, relativeLuminance, resolveTheme, setThemePreference, themeState, installTheme, type Theme } from './theme';
 
 /** The custom properties of each palette block of theme.css. */
@@ -69,6 +69,18 @@ describe('palettes', () => {
     expect(Object.keys(p.dark).length).toBeGreaterThan(20);
   });
 
+  it('every colour variable a stylesheet uses is in both palettes', () => {
+    const root = `${import.meta.dirname}/..`;
+    const sheets = (readdirSync(root, { recursive: true }) as string[]).filter((f) => f.endsWith('.css') && !f.startsWith('node_modules') && !f.includes('/node_modules/') && !f.startsWith('dist'));
+    const texts = sheets.map((f) => readFileSync(`${root}/${f}`, 'utf8'));
+    // layout variables (sizes) are declared in the sheets themselves
+    const local = new Set(texts.flatMap((t) => [...t.matchAll(/(--[\w-]+)\s*:/g)].map((m) => m[1]!)));
+    const used = new Set(texts.flatMap((t) => [...t.matchAll(/var\((--[\w-]+)/g)].map((m) => m[1]!)));
+    const missing = [...used].filter((v) => !(v in p.light && v in p.dark) && !(local.has(v) && !(v in p.light) && !(v in p.dark)));
+    expect(sheets.length).toBeGreaterThan(10);
+    expect(missing).toEqual([]);
+  });
+
   it.each(['light', 'dark'] as const)('%s: every text pair of the palette reaches 4.5:1', (theme) => {
     const v = p[theme];
     const short = CONTRAST_PAIRS.flatMap(({ what, fg, bg, base }) => {
@@ -77,6 +89,14 @@ describe('palettes', () => {
       return ratio >= 4.5 ? [] : [`${what}: ${v[fg]} on ${v[bg]} is ${ratio.toFixed(2)}:1`];
     });
     expect(short).toEqual([]);
+  });
+
+  it.each(['light', 'dark'] as const)('%s: a chip’s label reads on its body-tinted background (on and off)', (theme) => {
+    const v = p[theme];
+    for (const planet of PLANETS) {
+      // the layer panel's planet chip: its colour at 20 % over the panel when on
+      expect(contrastRatio(v['--fg']!, `${PLANET_COLORS[planet]}33`, v['--card']!), planet).toBeGreaterThanOrEqual(4.5);
+    }
   });
 
   it.each(['light', 'dark'] as const)('%s chart wheel: text and muted text on its backgrounds reach 4.5:1', (theme) => {

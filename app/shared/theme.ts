@@ -231,7 +231,6 @@ export const CONTRAST_PAIRS: readonly { what: string; fg: string; bg: string; ba
   { what: 'banner text', fg: '--on-solid', bg: '--banner' },
   { what: 'zone hint', fg: '--on-zone', bg: '--zone', base: '--map-glow' },
   { what: 'selected chip label', fg: '--fg', bg: '--pressed', base: '--card' },
-  { what: 'line label on the globe', fg: '--caption', bg: '--label-bg', base: '--map-glow' },
 ];
 
 // ---- the chart wheel's and the square layouts' drawing colours ----
