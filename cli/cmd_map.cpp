@@ -158,6 +158,8 @@ int run_map(const std::vector<std::string>& args) {
                    {"projection", "format", "out", "width", "paper", "title", "base-map"}},
                   {kMomentFlags, kEngineFlags, {"force", "no-labels"}});
   const std::string out = o.require("out");
+  std::error_code ec;
+  if (std::filesystem::is_directory(out, ec)) throw UsageError("--out '" + out + "' is a folder; give a file name");
   const ProjectionKind kind = projection_option(o);
   const MapFormat format = format_option(o, out);
   const int width = width_option(o, format);
