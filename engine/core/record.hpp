@@ -40,6 +40,9 @@ template <class R, class T>
 struct Field {
   std::string_view key;
   T R::*member;
+  // A field added after records were first stored: the engine always writes it, and a record
+  // read without it takes the member's default (its TypeScript key is optional).
+  bool defaulted = false;
   using type = T;
 };
 
@@ -53,6 +56,11 @@ struct Record {
 template <class R, class T>
 constexpr Field<R, T> field(std::string_view key, T R::*member) {
   return {key, member};
+}
+
+template <class R, class T>
+constexpr Field<R, T> defaulted_field(std::string_view key, T R::*member) {
+  return {key, member, true};
 }
 
 template <class R, class... T>

@@ -53,12 +53,16 @@ struct PlanetaryLineResult {
   std::vector<GlobePoint> points;
   std::string color;
   std::optional<double> longitude;  // the meridian for MC and IC; absent for ASC and DSC
+  // Which map the line belongs to: "natal" (the moment's own lines), "progressed",
+  // "directed", "transits-on-natal", "solar-return", "lunar-return" (lines/techniques.hpp).
+  std::string technique = "natal";
   bool operator==(const PlanetaryLineResult&) const = default;
 };
 constexpr auto describe(RecordTag<PlanetaryLineResult>) {
   using R = PlanetaryLineResult;
   return record("PlanetaryLineResult", field("planet", &R::planet), field("line_type", &R::line_type),
-                field("points", &R::points), field("color", &R::color), field("longitude", &R::longitude));
+                field("points", &R::points), field("color", &R::color), field("longitude", &R::longitude),
+                defaulted_field("technique", &R::technique));
 }
 
 struct AspectLineResult {

@@ -98,8 +98,9 @@ describe(`engine ${engineDir}`, () => {
     assert.equal(r.backend, threaded ? 'engine-parallel' : 'engine');
     assert.equal(r.planetary_lines.length, 52);
     const [mc, , asc] = r.planetary_lines;
-    assert.deepEqual(Object.keys(asc), ['planet', 'line_type', 'points', 'color', 'longitude']);
+    assert.deepEqual(Object.keys(asc), ['planet', 'line_type', 'points', 'color', 'longitude', 'technique']);
     assert.equal(asc.line_type, 'ASC');
+    assert.equal(asc.technique, 'natal');
     assert.ok('longitude' in asc);
     assert.equal(asc.longitude, undefined);
     assert.equal(typeof mc.longitude, 'number');

@@ -87,7 +87,9 @@ void declare_camel(Output& out) {
   for_each_field<R>([&](const auto& f) {
     using T = field_type<decltype(f)>;
     s += "  " + camel_key(f.key);
-    if constexpr (kOptionalKind<T>) {
+    if (f.defaulted) {
+      s += "?: " + camel_value_type<T>() + ";\n";
+    } else if constexpr (kOptionalKind<T>) {
       if (kRecord<R>.form == RecordForm::Object) s += ": " + camel_value_type<T>() + " | undefined;\n";
       else s += "?: " + camel_value_type<T>() + ";\n";
     } else {
@@ -174,7 +176,9 @@ void declare(Output& out) {
       using T = field_type<decltype(f)>;
       s += "  ";
       s += f.key;
-      if constexpr (kOptionalKind<T>) {
+      if (f.defaulted) {
+        s += "?: " + value_type<T>() + ";\n";
+      } else if constexpr (kOptionalKind<T>) {
         if (kRecord<R>.form == RecordForm::Object) s += ": " + value_type<T>() + " | undefined;\n";
         else s += "?: " + value_type<T>() + ";\n";
       } else {
