@@ -11,7 +11,9 @@
 #include "lines/all_lines.hpp"
 #include "lines/geojson.hpp"
 #include "lines/json.hpp"
+#include "lines/techniques.hpp"
 #include "lines/uncertainty_bands.hpp"
+#include "cli/time_options.hpp"
 
 namespace lineatlas::cli {
 
@@ -70,11 +72,56 @@ double parse_uncertainty(const std::string& text) {
   return minutes;
 }
 
+// lines --technique: the birth's lines at a later moment (lines/techniques.hpp).
+int run_technique_lines(const Options& o, Format f, double step) {
+  const std::string name = *o.get("technique");
+  const std::optional<Technique> t = technique_from_string(name);
+  if (!t || *t == Technique::Natal)
+    throw UsageError("--technique must be progressed, directed, transits-on-natal, solar-return or lunar-return, got '" +
+                     name + "'");
+  if (o.has("uncertainty")) throw UsageError("--uncertainty goes with a birth's own lines, not with --technique");
+  if (o.has("angles") && *t != Technique::Progressed) throw UsageError("--angles goes with --technique progressed");
+  const std::string angles = o.get("angles").value_or("solar-arc");
+  if (angles != "solar-arc" && angles != "naibod")
+    throw UsageError("--angles must be solar-arc or naibod, got '" + angles + "'");
+  if (o.has("at") == o.has("at-jd")) throw UsageError("--technique " + name + " needs the moment: give --at or --at-jd");
+  const Moment m = moment_of(o, true);
+  const bool is_return = *t == Technique::SolarReturn || *t == Technique::LunarReturn;
+  AstroResultLocal r;
+  if (is_return) {
+    if (o.has("at-jd"))
+      throw UsageError(std::string("--technique ") + name + " takes --at " +
+                       (*t == Technique::SolarReturn ? "YEAR" : "YEAR-MM"));
+    if (*t == Technique::SolarReturn) {
+      r = calculate_solar_return_lines(m.lat, m.lng, m.jd_utc, parse_year(*o.get("at"), "--at"), step);
+    } else {
+      int year = 0, month = 0;
+      parse_year_month(*o.get("at"), "--at", year, month);
+      r = calculate_lunar_return_lines(m.lat, m.lng, m.jd_utc, year, month, step);
+    }
+    return print(r, f);
+  }
+  const double at = o.has("at-jd") ? o.number("at-jd", 0.0, 1e7) : moment_on_birth_clock(m, *o.get("at"), "--at");
+  if (*t == Technique::Progressed)
+    r = calculate_progressed_lines(m.lat, m.lng, m.jd_utc, at, step,
+                                   angles == "naibod" ? ProgressedAngles::Naibod : ProgressedAngles::SolarArc);
+  else if (*t == Technique::Directed)
+    r = calculate_directed_lines(m.lat, m.lng, m.jd_utc, at, step);
+  else
+    r = calculate_transits_on_natal_lines(m.lat, m.lng, m.jd_utc, at, step);
+  return print(r, f);
+}
+
 int run_lines(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kChartValued, kEngineValued, {"step", "format", "uncertainty"}},
+  const Options o(args,
+                  {kMomentValued, kChartValued, kEngineValued, {"step", "format", "uncertainty"},
+                   {"technique", "at", "at-jd", "angles"}},
                   {kMomentFlags, kEngineFlags});
   const Format f = format_option(o);
   const double step = step_option(o);
+  if (o.has("technique")) return run_technique_lines(o, f, step);
+  for (const char* opt : {"at", "at-jd", "angles"})
+    if (o.has(opt)) throw UsageError(std::string("--") + opt + " goes with --technique");
   const std::optional<double> minutes =
       o.has("uncertainty") ? std::optional(parse_uncertainty(*o.get("uncertainty"))) : std::nullopt;
   const Moment m = moment_of(o, true);
@@ -139,7 +186,8 @@ void register_cmd_lines(CommandTable& t) {
          "                       [--zone NAME | --utc] [--step DEG] [--uncertainty DURATION]\n"
          "                       [--format json|geojson]\n"
          "                       [--kernel FILE]... [--verbose]\n"
-         "       lineatlas lines --chart FILE [--name NAME] [options]\n\n" +
+         "       lineatlas lines --chart FILE [--name NAME] [options]\n"
+         "       lineatlas lines BIRTH --technique NAME (--at WHEN | --at-jd JD) [options]\n\n" +
              moment_help("birth", true) + kChartHelp +
              "  --step DEG             longitude step of the horizon curves, 0.01-30 (default 1)\n"
              "  --uncertainty DURATION the birth time is known to ± this much (90s, 15m, 1h, 1.5h; a plain\n"
@@ -148,7 +196,22 @@ void register_cmd_lines(CommandTable& t) {
              "                         Polygon/MultiPolygon feature of kind band per line in geojson)\n"
              "  --format FORMAT        json (the engine's record, default) or geojson (a FeatureCollection\n"
              "                         for GIS tools: lines split at the antimeridian and where ASC/DSC\n"
-             "                         curves jump, zenith points as points)\n" +
+             "                         curves jump, zenith points as points)\n"
+             "  --technique NAME       the birth's lines at a later moment instead of its own:\n"
+             "                           progressed         bodies at birth + one day per year of age,\n"
+             "                                              angles advanced by the solar arc (--angles)\n"
+             "                           directed           natal bodies moved by the solar arc\n"
+             "                           transits-on-natal  the bodies at --at on the birth's map\n"
+             "                           solar-return       the lines of the Sun's return in --at YEAR\n"
+             "                           lunar-return       the Moon's first return from --at YEAR-MM\n"
+             "                         every line record says its technique; julian_date is the\n"
+             "                         technique's instant (progressed instant, moment, return)\n"
+             "  --at DATE[THH:MM[:SS]] the moment: a date alone is that date at the birth's clock time\n"
+             "                         in the birth's zone; a time is read on that clock (a final Z:\n"
+             "                         UTC); for returns --at YEAR or --at YEAR-MM\n"
+             "  --at-jd JD             the moment as a UTC Julian date\n"
+             "  --angles RATE          progressed angles: solar-arc (default, the progressed Sun's arc\n"
+             "                         in right ascension) or naibod (0\u00b059'08\" a year)\n" +
              kEngineHelp,
          run_lines});
   t.add({"transit", "the sky's lines at any moment",
