@@ -14,12 +14,13 @@ const NOT_OBSTACLES = '.globe-host, .globe-state, .line-tooltip, [role="tooltip"
 const DRAWN_TAGS = new Set(['BUTTON', 'INPUT', 'SELECT', 'TEXTAREA', 'IMG', 'SVG', 'CANVAS', 'VIDEO']);
 const MAX_ELEMENTS = 3000;
 
-const transparent = (c: string) => c === 'transparent' || /^rgba\(.*,\s*0\)$/.test(c);
+const transparent = (c: string) => c === '' || c === 'transparent' || /^rgba\(.*,\s*0\)$/.test(c);
+const none = (v: string) => v === '' || v === 'none';
 
 /** Whether an element draws a box of its own (a background, border or shadow, or a control). */
 function painted(el: Element, cs: CSSStyleDeclaration): boolean {
   if (DRAWN_TAGS.has(el.tagName.toUpperCase())) return true;
-  if (!transparent(cs.backgroundColor) || cs.backgroundImage !== 'none' || cs.boxShadow !== 'none') return true;
+  if (!transparent(cs.backgroundColor) || !none(cs.backgroundImage) || !none(cs.boxShadow)) return true;
   return ['Top', 'Right', 'Bottom', 'Left'].some((s) => parseFloat(cs.getPropertyValue(`border-${s.toLowerCase()}-width`)) > 0 && cs.getPropertyValue(`border-${s.toLowerCase()}-style`) !== 'none');
 }
 

@@ -220,6 +220,8 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     // the camera still moving (damping after a drag or a zoom, a flight) keeps the frames going
     controls.addEventListener('change', onInput);
     wake();
+    // the starting point of view, for those placing things by the camera
+    cameraReports.change(globe.pointOfView() as PointOfView);
 
     const resize = new ResizeObserver(() => {
       if (host.clientWidth && host.clientHeight) globe.width(host.clientWidth).height(host.clientHeight);
