@@ -69,9 +69,18 @@ int run_timeline(const std::vector<std::string>& args) {
   if (o.has("at-place")) {
     if (o.has("at-lat") || o.has("at-lng"))
       throw UsageError("give the place either with --at-place NAME or with --at-lat and --at-lng, not both");
-    const PlaceCity& c = resolve_place(read_place_file(shipped_city_file()), *o.get("at-place"));
-    q.lat = c.lat;
-    q.lng = c.lng;
+    const std::vector<PlaceCity> cities = read_place_file(shipped_city_file());
+    try {
+      const PlaceCity& c = resolve_place(cities, *o.get("at-place"));
+      q.lat = c.lat;
+      q.lng = c.lng;
+    } catch (const UsageError& e) {
+      // The search speaks of --place; here the option is --at-place.
+      std::string why = e.what();
+      for (auto at = why.find("--place"); at != std::string::npos; at = why.find("--place", at + 10))
+        why.replace(at, 7, "--at-place");
+      throw UsageError(why);
+    }
   } else if (o.has("at-lat") || o.has("at-lng")) {
     if (o.has("at-lat") != o.has("at-lng")) throw UsageError("give --at-lat and --at-lng together");
     q.lat = o.number("at-lat", -90, 90);
