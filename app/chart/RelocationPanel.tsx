@@ -10,7 +10,7 @@ import { relocationModel, type AngleShift } from './chartData';
 import { SIGNS } from './format';
 import './chart.css';
 import { Icon } from '../shared/icons';
-import { X } from 'lucide-react';
+import { ChevronDown, ChevronRight, RotateCcw, X } from 'lucide-react';
 
 export interface RelocationPanelProps {
   result: RelocationChart | null;
@@ -86,7 +86,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
         </p>
         {isRelocated && onResetRelocation ? (
           <button type="button" className="solid-button wide" onClick={onResetRelocation}>
-            ↺ Reset
+            <Icon icon={RotateCcw} /> Reset
           </button>
         ) : onRelocate && relocateLat !== undefined && relocateLng !== undefined ? (
           <button type="button" className="solid-button wide" title="Shows the chart's angles and houses for this place on the globe; the planetary lines stay where they are" onClick={() => onRelocate(relocateLat, relocateLng)}>
@@ -120,7 +120,7 @@ export function RelocationPanel({ result, loading, error, originName = 'Birth Lo
           </ul>
         )}
         <button type="button" className="collapse" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
-          {open ? '▾' : '▸'} All Planet Positions
+          <Icon icon={open ? ChevronDown : ChevronRight} /> All Planet Positions
         </button>
         {open && (
           <ul className="all-positions" aria-label="All planet positions">

@@ -2,6 +2,8 @@
 // local space origin, keep it as a favourite, look for flights; without birth data, enter the
 // birth date and time for this place.
 import { useEscape } from '../../shared/escape';
+import { Icon } from '../../shared/icons';
+import { Star } from 'lucide-react';
 
 export interface SelectedPlace {
   lat: number;
@@ -28,7 +30,7 @@ export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOri
       <div className="row">
         <h2>{place.name}</h2>
         <button type="button" className="ghost-button" aria-pressed={favorite} aria-label={favorite ? 'Remove from Favorites' : 'Add to Favorites'} onClick={onFavorite}>
-          {favorite ? '★' : '☆'}
+          <Icon icon={Star} filled={favorite} />
         </button>
         <button type="button" className="ghost-button" onClick={onClose}>Close</button>
       </div>

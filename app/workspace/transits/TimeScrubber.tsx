@@ -21,6 +21,8 @@ import {
   yearAt,
   type ScrubberState,
 } from './scrubber';
+import { Icon } from '../../shared/icons';
+import { ChevronLeft, ChevronRight, Pause, Play } from 'lucide-react';
 
 
 export interface TimeScrubberProps extends ScrubberState {
@@ -62,10 +64,10 @@ export function TimeScrubber({ moment, step, window: win, playing, onChange, loa
     <section className="time-scrubber" aria-label="Time scrubber" data-view="time-scrubber" data-loading={loading ? 'true' : 'false'} data-moment={dateTimeValue(moment)}>
       <div className="scrubber-row">
         <button type="button" className="scrubber-button" aria-label={playing ? 'Pause' : 'Play'} title={playing ? 'Pause' : 'Play'} onClick={() => onChange({ playing: !playing })}>
-          {playing ? '❚❚' : '▶'}
+          <Icon icon={playing ? Pause : Play} />
         </button>
         <button type="button" className="scrubber-button" aria-label="Step back" title="Step back" onClick={() => onChange({ moment: stepMoment(moment, step, -1) })}>
-          ‹
+          <Icon icon={ChevronLeft} />
         </button>
         <div className="scrubber-group" role="group" aria-label="Step">
           {TRANSIT_STEPS.map((s) => (
@@ -75,7 +77,7 @@ export function TimeScrubber({ moment, step, window: win, playing, onChange, loa
           ))}
         </div>
         <button type="button" className="scrubber-button" aria-label="Step forward" title="Step forward" onClick={() => onChange({ moment: stepMoment(moment, step, 1) })}>
-          ›
+          <Icon icon={ChevronRight} />
         </button>
         <button type="button" className="scrubber-chip" title="Jump to today" onClick={() => onChange({ playing: false, moment: today(step) })}>
           Reset to today
