@@ -28,16 +28,18 @@ const paranDot = (p: Page) =>
       const y = r.top + r.height / 2;
       if (x < box.left + 150 || x > box.right - 150 || y < box.top + 150 || y > box.bottom - 150) continue;
       if (!el.contains(document.elementFromPoint(x, y))) continue;
-      return { x, y };
+      return { x, y, key: el.dataset.markerKey ?? '' };
     }
     return null;
   });
 
-/** The selected circle's two paths, and how far (px) the dot is from the nearest projected point of the circle. */
-const selectedCircle = (p: Page, dot: { x: number; y: number }) =>
-  p.evaluate((d) => {
+/** The selected circle's two paths, and how far (px) the clicked dot (where it is now) is from the nearest projected point of the circle. */
+const selectedCircle = (p: Page, dot: { key: string }) =>
+  p.evaluate((key) => {
     const probe = (window as unknown as { lineatlasGlobeProbe: Probe }).lineatlasGlobeProbe;
     const box = document.querySelector('[data-slot="map-view"] .globe-host canvas')!.getBoundingClientRect();
+    const r = [...document.querySelectorAll<HTMLElement>('[data-slot="map-view"] .globe-marker-paran')].find((el) => el.dataset.markerKey === key)!.getBoundingClientRect();
+    const d = { x: r.left + r.width / 2, y: r.top + r.height / 2 };
     const sel = probe.paths().filter((x) => x.id.startsWith('paran-selected-'));
     let gap = Infinity;
     const first = sel[0];
@@ -49,7 +51,7 @@ const selectedCircle = (p: Page, dot: { x: number; y: number }) =>
       }
     }
     return { paths: sel.map((x) => ({ latitude: x.latitude, lats: [...new Set(x.coords.map((c) => c[0]))], points: x.coords.length })), gap };
-  }, dot);
+  }, dot.key);
 
 describe('parans as latitudes', () => {
   it('a clicked paran draws its latitude circle through its dot with its label; the switch draws them all; Reset view returns over the birth place', async () => {
@@ -64,6 +66,7 @@ describe('parans as latitudes', () => {
     // a paran's dot: its card, and its circle through the dot
     await expect.poll(() => paranDot(p), { timeout: 60_000 }).not.toBeNull();
     const dot = (await paranDot(p))!;
+    expect(dot.key).toMatch(/^paran-/);
     await p.mouse.click(dot.x, dot.y);
     const card = p.getByRole('dialog', { name: /Paran$/ });
     await card.waitFor();
