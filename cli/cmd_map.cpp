@@ -170,6 +170,9 @@ int run_map(const std::vector<std::string>& args) {
   apply_kernel_options(o);
   report_verbose(o, m);
   const std::string tmp = claim_output(out, o.has("force"));
+  struct FontCaches {
+    ~FontCaches() { map::release_font_caches(); }
+  } font_caches;
   map::MapContent content;
   try {
     content.projection = kind;

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -115,9 +116,21 @@ void select_font(cairo_t* cr, const Font& f, std::string_view text) {
 
 // Text advance in page units, measured with the fonts cairo draws with (SVG viewers use the
 // same families).
+struct Measure {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+};
+Measure& measure() {
+  static Measure m;
+  if (!m.cr) {
+    m.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    m.cr = cairo_create(m.surface);
+  }
+  return m;
+}
+
 double text_width(std::string_view text, const Font& f) {
-  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  static cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = measure().cr;
   select_font(cr, f, text);
   cairo_text_extents_t e;
   const std::string s(text);
@@ -582,6 +595,15 @@ void draw_legend(Surface& s, const MapContent& c, double left, double top, doubl
 }
 
 }  // namespace
+
+void release_font_caches() {
+  Measure& m = measure();
+  cairo_destroy(m.cr);
+  cairo_surface_destroy(m.surface);
+  m = {};
+  cairo_debug_reset_static_data();
+  FcFini();
+}
 
 PageSize paper_size(Paper p) { return p == Paper::A3 ? PageSize{1190.55, 841.89} : PageSize{841.89, 595.28}; }
 

@@ -44,6 +44,10 @@ void write_map_png(const MapContent& content, int width, int height, const std::
 // One landscape page: title block, map, legend.
 void write_map_pdf(const MapContent& content, const SheetText& text, Paper paper, const std::string& path);
 
+// Frees cairo's and fontconfig's caches (the fonts found for text); call once no drawing is under
+// way, before the program ends, so that leak checkers see only real leaks.
+void release_font_caches();
+
 // The pieces of a line as the map draws them, in page coordinates.
 std::vector<std::vector<Xy>> line_pieces(const MapLine& line, const MapProjection& projection);
 
