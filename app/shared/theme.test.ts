@@ -1,7 +1,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { PLANETS, PLANET_COLORS, bodyInkColor } from './bodies';
-import { CONTRAST_PAIRS, readableOn, WHEEL_THEME, contrastRatio, parseColor, parseThemePreference, relativeLuminance, resolveTheme, setThemePreference, themeState, installTheme, type Theme } from './theme';
+import { CONTRAST_PAIRS, labelOn, readableOn, WHEEL_THEME, contrastRatio, parseColor, parseThemePreference, relativeLuminance, resolveTheme, setThemePreference, themeState, installTheme, type Theme } from './theme';
 
 /** The custom properties of each palette block of theme.css. */
 function palettes(): Record<Theme, Record<string, string>> {
@@ -58,6 +58,14 @@ describe('a drawing colour as text', () => {
     expect(readableOn('#C0392B', '#ffffff')).toBe('#C0392B');
     expect(readableOn('#F0EDE6', '#0a0c12')).toBe('#F0EDE6');
     expect(readableOn('var(--fg)', '#ffffff')).toBe('var(--fg)');
+  });
+});
+
+describe('a label on a body-coloured fill', () => {
+  it('is dark on light fills and white on dark ones, and always reaches 4.5:1 on the bodies’ colours', () => {
+    expect(labelOn('#F0EDE6')).toBe('#140a00');
+    expect(labelOn('#2C1B6E')).toBe('#ffffff');
+    for (const planet of PLANETS) expect(contrastRatio(labelOn(PLANET_COLORS[planet]), PLANET_COLORS[planet]), planet).toBeGreaterThanOrEqual(4.5);
   });
 });
 

@@ -262,3 +262,11 @@ export function useInk(): (color: string) => string {
   const { theme } = useTheme();
   return (color: string) => readableOn(color, TEXT_SURFACE[theme]);
 }
+
+/** The label colour for a control filled with `fill`: near-black or white, whichever reads better. */
+export function labelOn(fill: string): string {
+  const dark = '#140a00';
+  const light = '#ffffff';
+  if (!parseColor(fill)) return dark;
+  return contrastRatio(dark, fill) >= contrastRatio(light, fill) ? dark : light;
+}

@@ -6,6 +6,7 @@ import { useEffect, useMemo, useState } from 'react';
 import type { PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { LINE_TYPES } from '../../shared/bodies';
 import { useEscape } from '../../shared/escape';
+import { labelOn, readableOn, TEXT_SURFACE, useTheme } from '../../shared/theme';
 import { useDialogFocus } from '../../shared/useDialogFocus';
 import { loadCities } from '../../places/cities';
 import { planetDisplayName } from '../catalogue';
@@ -73,6 +74,9 @@ export function LineReportPanel(props: LineReportPanelProps) {
   const { planetaryLines, zenithPoints, onClose, isMobile = false, exports } = props;
   const download = props.download ?? (async (data: Blob, filename: string) => (await import('./exports')).downloadFile(data, filename));
   const [selection, setSelection] = useState<Set<string>>(() => new Set());
+  const { theme } = useTheme();
+  // a body's colour as a chip's edge or a dot, seen against the panel (3:1, as for any control's edge)
+  const edge = (color: string) => readableOn(color, TEXT_SURFACE[theme], 3);
   const [citiesPerLine, setCitiesPerLine] = useState<number>(3);
   const [busy, setBusy] = useState(false);
   const [message, setMessage] = useState<{ text: string; error: boolean } | null>(null);
@@ -150,7 +154,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
         className={`report-chip${on ? ' on' : ''}`}
         aria-pressed={on}
         aria-label={`${planetDisplayName(planet)} ${lineType}`}
-        style={on ? { background: color, borderColor: color, boxShadow: `0 0 8px ${color}` } : { borderColor: color }}
+        style={on ? { background: color, borderColor: color, color: labelOn(color), boxShadow: `0 0 8px ${color}` } : { borderColor: edge(color) }}
         onClick={() => toggle(planet, lineType)}
       >
         {on && <span aria-hidden>✓ </span>}
@@ -222,7 +226,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
             {selectionControls}
             {rows.map((r) => (
               <div key={r.planet} className="report-row">
-                <span className="report-dot" style={{ background: r.color }} aria-hidden />
+                <span className="report-dot" style={{ background: edge(r.color) }} aria-hidden />
                 <span className="report-planet">{planetDisplayName(r.planet)}</span>
                 {LINE_TYPES.filter((t) => r.byType.has(t)).map((t) => (
                   <span key={t}>{chip(r.planet, t, r.color)}</span>
@@ -274,7 +278,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
             {rows.map((r) => (
               <tr key={r.planet}>
                 <th scope="row">
-                  <span className="report-dot" style={{ background: r.color }} aria-hidden />
+                  <span className="report-dot" style={{ background: edge(r.color) }} aria-hidden />
                   {planetDisplayName(r.planet)}
                 </th>
                 {LINE_TYPES.map((t) => (
