@@ -71,7 +71,7 @@ export function Legend({ legend, collapsed, onCollapsedChange }: LegendProps) {
                 <span className="legend-glyph" style={{ color: bodyInkColor(b.planet, theme, b.color), fontFamily: GLYPH_FONT }} aria-hidden>
                   {b.glyph + '\uFE0E'}
                 </span>
-                <span>{b.name}</span>
+                <span className="legend-name">{b.name}</span>
               </li>
             ))}
           </ul>
