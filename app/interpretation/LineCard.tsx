@@ -4,7 +4,7 @@ import { useMemo, useState } from 'react';
 import './interpretation.css';
 import { loadCities } from '../places/cities';
 import { useEscape } from '../shared/escape';
-import { useInk } from '../shared/theme';
+import { labelOn, useInk } from '../shared/theme';
 import { useAsyncResult } from '../shared/useAsyncResult';
 import { GLYPH_FONT } from '../shared/bodies';
 import { levelInfo } from './catalogue';
@@ -52,7 +52,7 @@ function useCityLookup<T>(key: unknown, run: ((cities: Awaited<ReturnType<typeof
 }
 
 const Disc = ({ d }: { d: GlyphDisc }) => (
-  <span className="glyph-disc" aria-hidden style={{ background: d.color, fontFamily: GLYPH_FONT }}>
+  <span className="glyph-disc" aria-hidden style={{ background: d.color, color: labelOn(d.color), fontFamily: GLYPH_FONT }}>
     {d.glyph}
   </span>
 );
