@@ -1,10 +1,10 @@
-// An automated accessibility check (axe-core) of the real studio: the onboarding, the workspace
-// before and with a chart, and each of its panels and dialogs open in turn. No serious or
+// An automated accessibility check (axe-core) of the real studio in both themes: the onboarding,
+// the workspace before and with a chart, and each of its panels and dialogs open in turn. No serious or
 // critical violation may show; a failure names each rule and the elements it found.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
-import { describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { BRIDGE_PROPERTY } from '../desktop/detect';
 import { cameraAtRest, hoverLine } from './globeProbe';
 import { browserSuite } from './harness';
@@ -53,7 +53,10 @@ const tool = (p: Page, name: string) => {
   return { click: () => entry.click().then(() => p.mouse.move(720, 60)) };
 };
 
-describe('accessibility check', () => {
+// both palettes: the system's setting chooses one
+describe.each(['dark', 'light'] as const)('accessibility check, %s theme', (colorScheme) => {
+  beforeEach(() => t.page.emulateMedia({ colorScheme }));
+
   it('the desktop onboarding and its sign-in notice', async () => {
     const p = t.page;
     await p.addInitScript((name) => {
@@ -90,6 +93,8 @@ describe('accessibility check', () => {
     const card = p.locator('[data-view="line-card"]');
     await card.waitFor();
     await expect.poll(() => p.locator('[data-view="announcer"]').textContent()).toBe(`${at.planet} ${at.lineType} line selected`);
+    // with its cities along the line (they come after the card)
+    await card.locator('.city-row').first().waitFor();
     await expectAccessible(p, 'line card');
     await card.getByRole('button', { name: 'Close line card' }).click();
 

@@ -1,6 +1,7 @@
 // The workspace from the keyboard alone, on the real studio: a toolbar entry and a layer chip
 // are reached with Tab, show the focus ring and work with Enter and Space; an open dialog keeps
 // Tab and Shift+Tab inside and gives the focus back to its entry when Escape closes it.
+import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
@@ -8,6 +9,8 @@ import { enterBirth } from './steps';
 
 const t = browserSuite({ webgl: true, actionTimeoutMs: 120_000 });
 const SLOW = 400_000;
+const SHOTS = process.env.LINEATLAS_KEYBOARD_SHOTS ?? '/tmp/lineatlas-keyboard-shots';
+mkdirSync(SHOTS, { recursive: true });
 
 /** The focused element's name (aria-label, else its text) and whether a focus ring is drawn on it. */
 const focused = (p: Page) =>
@@ -43,12 +46,15 @@ describe('keyboard', () => {
   it('a toolbar entry and a planet chip work from the keyboard; a dialog keeps Tab inside and returns the focus', async () => {
     const p = t.page;
     await enterBirth(p, t.origin, { diagnostics: true });
+    // the pointer away from the toolbar, which widens under it
+    await p.mouse.move(720, 60);
     await expect.poll(() => jupiterLines(p)).toBeGreaterThan(0);
     await p.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
 
     // "Preferences" with Tab, opened with Enter; the ring shows where the keyboard is
     const entry = await tabTo(p, (f) => f.name === 'Preferences');
     expect(entry.ring).toBe(true);
+    await p.screenshot({ path: `${SHOTS}/toolbar-focus.png` });
     await p.keyboard.press('Enter');
     const layers = p.getByRole('region', { name: 'Planetary Lines' });
     await layers.waitFor();
@@ -56,6 +62,7 @@ describe('keyboard', () => {
     // the Jupiter chip with Tab, switched with Space: its lines leave the globe
     const chip = await tabTo(p, (f) => f.testId === 'planet-Jupiter');
     expect(chip.ring).toBe(true);
+    await p.screenshot({ path: `${SHOTS}/chip-focus.png` });
     await p.keyboard.press('Space');
     expect(await layers.getByTestId('planet-Jupiter').getAttribute('aria-pressed')).toBe('false');
     await expect.poll(() => jupiterLines(p)).toBe(0);
@@ -86,6 +93,7 @@ describe('keyboard', () => {
       }
     }
     expect(seen.size).toBeGreaterThan(1);
+    await p.screenshot({ path: `${SHOTS}/dialog-focus.png` });
     await p.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
     expect((await focused(p)).name).toBe('My Charts');
