@@ -104,6 +104,17 @@ describe('line label choices', () => {
     expect(placeLineLabels(lines, view).map((l) => l.key)).toEqual(['Sun-MC']);
   });
 
+  it('a label moves along its line off a crossing, so it names one line', () => {
+    const view = { lat: 0, lng: 0, altitude: 2.5, width: 800, height: 800 };
+    const equator: LatLng[] = Array.from({ length: 121 }, (_, i) => [0, i - 60]);
+    const [mc, asc] = placeLineLabels([line('Sun', 'MC', meridian(0)), line('Moon', 'ASC', equator)], view);
+    // each sits beside the crossing at the centre, clear of the other line (its box spans neither)
+    expect(Math.abs(mc!.y - 400)).toBeGreaterThan((mc!.box.bottom - mc!.box.top) / 2);
+    expect(Math.abs(asc!.x - 400)).toBeGreaterThan((asc!.box.right - asc!.box.left) / 2);
+    // and no farther than that
+    expect(Math.abs(mc!.lat)).toBeLessThan(6);
+  });
+
   it('nothing for an empty or unusable view, short lines or other line kinds', () => {
     const view = { lat: 0, lng: 0, altitude: 2, width: 800, height: 600 };
     const lines = [line('Sun', 'MC', meridian(0)), line('Moon', 'ASC', [[5, 5]]), line('Mars', 'XX', meridian(10))];

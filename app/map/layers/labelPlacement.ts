@@ -74,6 +74,9 @@ export const CANDIDATE_STEP_DEG = 1;
 /** share of the angle from the view's centre to the limb within which labels may sit */
 export const LIMB_SHARE = 0.85;
 const LINE_TYPE_PRIORITY = ['MC', 'ASC', 'DSC', 'IC'];
+/** a spot where another line runs through the label counts as this much farther from the centre, per line */
+export const CROSSING_PENALTY_PX = 50;
+const CELL_PX = 24;
 
 /** The drawn pill (11 px text, 7 px padding, 1 px border; the symbol font's tall line): the glyph, a
  *  space and the angle name, rounded up. The view measures the drawn labels once they show. */
@@ -196,20 +199,51 @@ export function placeLineLabels(lines: readonly PlanetaryLine[], view: LabelView
     })
     .sort((a, b) => priority(a) - priority(b));
 
+  // Every line's candidates on the screen first, in cells: a label goes where its own line runs
+  // clear of the others if it can, since a label on a bundle of lines does not say which it names.
+  const onScreen = ordered.map((l) => {
+    const pts: { lat: number; lng: number; x: number; y: number }[] = [];
+    for (const [lat, lng] of labelCandidates(l)) {
+      const s = project(lat, lng);
+      if (s) pts.push({ lat, lng, x: s.x, y: s.y });
+    }
+    return pts;
+  });
+  const cells = new Map<number, { x: number; y: number; line: number }[]>();
+  const cellOf = (x: number, y: number) => Math.floor(x / CELL_PX) * 65536 + Math.floor(y / CELL_PX);
+  onScreen.forEach((pts, line) => {
+    for (const p of pts) {
+      const k = cellOf(p.x, p.y);
+      let c = cells.get(k);
+      if (!c) cells.set(k, (c = []));
+      c.push({ x: p.x, y: p.y, line });
+    }
+  });
+  /** how many other lines pass through a box */
+  const crossing = (box: Rect, line: number) => {
+    const others = new Set<number>();
+    for (let i = Math.floor(box.left / CELL_PX); i <= Math.floor(box.right / CELL_PX); i++) {
+      for (let j = Math.floor(box.top / CELL_PX); j <= Math.floor(box.bottom / CELL_PX); j++) {
+        for (const p of cells.get(i * 65536 + j) ?? []) {
+          if (p.line !== line && p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom) others.add(p.line);
+        }
+      }
+    }
+    return others.size;
+  };
+
   const placed: PlacedLabel[] = [];
   const taken: Rect[] = [];
-  for (const l of ordered) {
+  ordered.forEach((l, line) => {
     const { width, height } = size(l);
     const key = labelKey(l.planet, l.lineType);
     const prev = o.previous?.get(key);
     const free: { lat: number; lng: number; x: number; y: number; box: Rect; d: number }[] = [];
-    for (const [lat, lng] of labelCandidates(l)) {
-      const s = project(lat, lng);
-      if (!s) continue;
+    for (const s of onScreen[line]!) {
       const box = boxAt(s.x, s.y, width, height);
       if (box.left < bounds.left || box.top < bounds.top || box.right > bounds.right || box.bottom > bounds.bottom) continue;
       if (avoid.some((r) => overlaps(box, r))) continue;
-      free.push({ lat, lng, x: s.x, y: s.y, box, d: Math.hypot(s.x - cx, s.y - cy) });
+      free.push({ lat: s.lat, lng: s.lng, x: s.x, y: s.y, box, d: Math.hypot(s.x - cx, s.y - cy) + CROSSING_PENALTY_PX * crossing(box, line) });
     }
     free.sort((a, b) => a.d - b.d);
     const clear = (c: { box: Rect }) => {
@@ -221,9 +255,9 @@ export function placeLineLabels(lines: readonly PlanetaryLine[], view: LabelView
       const kept = free.find((c) => c.lat === prev[0] && c.lng === prev[1]);
       if (kept && kept !== pick && kept.d <= pick.d + stick && clear(kept)) pick = kept;
     }
-    if (!pick) continue;
+    if (!pick) return;
     taken.push(pick.box);
     placed.push({ key, planet: l.planet, lineType: l.lineType, color: l.color, lat: pick.lat, lng: pick.lng, x: pick.x, y: pick.y, box: pick.box });
-  }
+  });
   return placed;
 }
