@@ -175,8 +175,8 @@ double solar_return_instant(double birth_jd_utc, int year) {
   }
   // A bracket of ±0.01 day around the estimate, then the root to 1e-8 day.
   double a = t - 0.01, b = t + 0.01;
-  while (f(a) >= 0) a -= 0.01;
-  while (f(b) < 0) b += 0.01;
+  for (int i = 0; i < 100 && f(a) >= 0; ++i) a -= 0.01;
+  for (int i = 0; i < 100 && f(b) < 0; ++i) b += 0.01;
   return refine_increasing_root(f, a, b);
 }
 
