@@ -314,8 +314,10 @@ TEST(Timeline, RetrogradeLoopCrossesAPlaceThreeTimes) {
   }
 }
 
-// Slow progressed and directed lines: a line already within the orb when the period starts
-// gives an interval from the start, and the intervals of one line never overlap.
+// The default series: three techniques, the slow bodies of transits; every interval's
+// closest distance is the line's distance then, a line already within the orb when the period
+// starts (slow progressed and directed lines) gives an interval from the start, and the
+// intervals of one line never overlap.
 TEST(Timeline, DefaultSeriesCoverThreeTechniquesAndTheirBodies) {
   TimelineRequest q;
   q.birth_jd_utc = kRefBirthJd;
@@ -341,6 +343,15 @@ TEST(Timeline, DefaultSeriesCoverThreeTechniquesAndTheirBodies) {
       }
   }
   EXPECT_EQ(techniques, (std::set<std::string>{"directed", "progressed", "transits-on-natal"}));
+  int from_start = 0;
+  for (const TimelineInterval& i : r.intervals) {
+    if (i.start_jd != q.from_jd) continue;
+    ++from_start;
+    EXPECT_LT(timeline_line_distance_km(kRefBirthJd, *technique_from_string(i.technique), planet_from_string(i.planet),
+                                        *line_type_from_string(i.line_type), q.lat, q.lng, q.from_jd),
+              q.orb_km);
+  }
+  EXPECT_GT(from_start, 0);
   for (const std::string& b : transit_bodies)
     EXPECT_TRUE(b == "Jupiter" || b == "Saturn" || b == "Uranus" || b == "Neptune" || b == "Pluto" || b == "Chiron") << b;
   for (std::size_t k = 1; k < r.intervals.size(); ++k) EXPECT_LE(r.intervals[k - 1].start_jd, r.intervals[k].start_jd);
