@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import cases from './fixtures/cut-cases.json';
-import { cutLine, cutOptionsFor } from './cut';
+import { cutLine, cutOptionsFor, projectedPieces } from './cut';
+import { makeProjection, PROJECTIONS } from './projection';
+import { sampleChart } from '../fixtures/sampleChart';
 
 interface CutCase {
   name: string;
@@ -37,5 +39,19 @@ describe('cutting lines for a flat map (the cases the native map is tested on to
   it('horizon lines split at polar jumps, meridians never; both stop at a latitude limit', () => {
     expect(cutOptionsFor('DSC', 80)).toEqual({ maxLatitudeJump: 60, maxLatitude: 80 });
     expect(cutOptionsFor('MC')).toEqual({ maxLatitudeJump: 0, maxLatitude: 90 });
+  });
+});
+
+describe('projected pieces', () => {
+  const chart = sampleChart();
+  it.each(PROJECTIONS)('%s: no drawn step of a whole chart spans the map (no streaks)', (name) => {
+    const p = makeProjection(name, { width: 2000, height: 1000 });
+    let drawn = 0;
+    for (const l of chart.planetaryLines) {
+      const pieces = projectedPieces(l.lineType, l.points, p);
+      if (pieces.length) drawn++;
+      for (const piece of pieces) for (let i = 1; i < piece.length; i++) expect(Math.abs(piece[i]![0] - piece[i - 1]![0])).toBeLessThan(200);
+    }
+    expect(drawn).toBe(chart.planetaryLines.length);
   });
 });

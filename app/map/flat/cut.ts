@@ -4,7 +4,7 @@
 // both are tested on fixtures/cut-cases.json.
 import type { LatLng } from '../../engine/records';
 import { MAX_LATITUDE_JUMP } from '../../lines/segments';
-import { wrapLongitude } from './projection';
+import { wrapLongitude, type FlatProjection, type Xy } from './projection';
 
 export interface CutOptions {
   /** neighbouring points further apart in latitude are not joined (ASC and DSC curves); 0 joins all */
@@ -109,4 +109,15 @@ export function cutLine(points: readonly unknown[], options: CutOptions = {}): L
   const clipped: LatLng[][] = [];
   for (const p of pieces) clipLatitude(p, limit, clipped);
   return clipped;
+}
+
+/** A line's drawn pieces in pixels: cut for its angle and the map's latitude limit, then projected
+ *  (as `lineatlas map` draws it). */
+export function projectedPieces(lineType: string, points: readonly unknown[], projection: FlatProjection): Xy[][] {
+  const out: Xy[][] = [];
+  for (const piece of cutLine(points, cutOptionsFor(lineType, projection.maxLatitude))) {
+    const xy = piece.map(([lat, lng]) => projection.project(lng, lat)).filter((p): p is Xy => p !== null);
+    if (xy.length >= 2) out.push(xy);
+  }
+  return out;
 }
