@@ -188,6 +188,7 @@ TEST(MapCli, PdfIsOneLandscapePageOfTheAskedPaperWithItsTitleBlock) {
 }
 
 TEST(MapCli, ChartFileGivesTheBirthAndTheTitle) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs poppler's pdftotext";
   TempDir d;
   const std::string chart = std::string(LINEATLAS_APP_DIR) + "/../tests/cli/fixtures/family.csv";
   const auto r = run_cli("map --chart " + chart + " --out " + (d / "family.pdf"));
