@@ -1,3 +1,4 @@
+import { geoPath } from 'd3-geo';
 import { describe, expect, it } from 'vitest';
 import { makeProjection, MERCATOR_MAX_LATITUDE, PROJECTIONS, type FlatProjection } from './projection';
 
@@ -109,6 +110,14 @@ describe('screen to coordinates and back', () => {
     expect(makeProjection('robinson', { width: W, height: H }).invert(3, 3)).toBeNull();
     expect(makeProjection('mollweide', { width: W, height: H }).invert(1995, 990)).toBeNull();
     expect(makeProjection('mercator', { width: W, height: H }).invert(50, 500)).toBeNull(); // left of the square-ish map
+  });
+
+  it("the d3 projection keeps Mercator's drawing inside its ±80° frame", () => {
+    const p = makeProjection('mercator', { width: W, height: H });
+    expect(geoPath(p.geo)({ type: 'LineString', coordinates: [[0, 85], [10, 86]] })).toBeNull();
+    const [minX, minY] = geoPath(p.geo).bounds({ type: 'Sphere' })[0];
+    expect(minY).toBeCloseTo(0, 6);
+    expect(minX).toBeCloseTo(px(p, -180, 0)[0], 6);
   });
 
   it('the d3 projection places points as project() does', () => {
