@@ -98,6 +98,18 @@ describe.each(['dark', 'light'] as const)('accessibility check, %s theme', (colo
     await expectAccessible(p, 'line card');
     await card.getByRole('button', { name: 'Close line card' }).click();
 
+    // a searched city: its card and its analysis, read out by name
+    const search = p.getByRole('search', { name: 'Search cities on the globe' });
+    const field = search.getByLabel('Search city');
+    await expect.poll(() => field.isEnabled(), { timeout: 60_000 }).toBe(true);
+    await field.fill('Lisbon');
+    await search.getByRole('option', { name: /^Lisbon/ }).first().click();
+    await p.locator('.city-card').waitFor();
+    await p.locator('[data-view="location-analysis"]').waitFor();
+    await expect.poll(() => p.locator('[data-view="announcer"]').textContent()).toMatch(/^Lisbon, .+ selected$/);
+    await expectAccessible(p, 'city card and location analysis');
+    await p.locator('.city-card').getByRole('button', { name: 'Close' }).click();
+
     // the layer panel with every chip shown
     await tool(p, 'Preferences').click();
     const layers = p.getByRole('region', { name: 'Planetary Lines' });

@@ -104,7 +104,7 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
             <button type="button" onClick={() => onChange(setAllPlanets(v, true))}>Show All</button>
             <button type="button" onClick={() => onChange(setAllPlanets(v, false))}>Hide All</button>
           </div>
-          <div className="layer-chips">
+          <div className="layer-chips" role="group" aria-label="Planets">
             {PLANETS.map((p) => (
               <Chip key={p} on={v.planets[p]} color={PLANET_COLORS[p]} onClick={() => onChange(togglePlanet(v, p))} testId={`planet-${p}`}>
                 <span style={{ fontFamily: GLYPH_FONT, color: bodyInkColor(p, theme) }}>{PLANET_GLYPHS[p]}</span> {planetDisplayName(p)}
@@ -127,7 +127,7 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
             ))}
           </div>
           {v.showAspects && (
-            <div className="layer-chips" aria-label="Aspect types">
+            <div className="layer-chips" role="group" aria-label="Aspect types">
               {ASPECT_TYPES.map((a) => (
                 <Chip key={a} on={v.aspectTypes[a]} color={ASPECT_CHIPS[a].color} onClick={() => onChange(toggleAspectType(v, a))}>
                   {ASPECT_CHIPS[a].label}
@@ -143,7 +143,7 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
               {([['Angular Crosses', ANGULAR_CROSSES], ['Same-Axis', SAME_AXIS]] as const).map(([title, pairs]) => (
                 <div key={title}>
                   <h4>{title}</h4>
-                  <div className="layer-chips">
+                  <div className="layer-chips" role="group" aria-label={title}>
                     {pairs.map((pair) => (
                       <Chip key={pair} on={v.paranAnglePairs[pair]} color="#94a3b8" onClick={() => onChange(toggleParanPair(v, pair))}>
                         {pair}
