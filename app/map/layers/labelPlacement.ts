@@ -181,8 +181,9 @@ export function placeLineLabels(lines: readonly PlanetaryLine[], view: LabelView
   const project = projector(view);
   const bounds = { left: edge, top: edge, right: view.width - edge, bottom: view.height - edge };
   const avoid = (o.avoid ?? []).map((r) => grow(r, gap));
+  const projectAll = projector(view, 1);
   for (const m of o.avoidMarkers ?? []) {
-    const at = projector(view, 1)(m.lat, m.lng);
+    const at = projectAll(m.lat, m.lng);
     if (at) avoid.push(grow(boxAt(at.x, at.y, m.width, m.height), gap));
   }
   const cx = view.width / 2;
