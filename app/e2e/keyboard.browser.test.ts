@@ -1,6 +1,7 @@
 // The workspace from the keyboard alone, on the real studio: a toolbar entry and a layer chip
 // are reached with Tab, show the focus ring and work with Enter and Space; an open dialog keeps
-// Tab and Shift+Tab inside and gives the focus back to its entry when Escape closes it.
+// Tab and Shift+Tab inside and gives the focus back to its entry when Escape closes it; the
+// scout's list tabs follow the arrow keys.
 import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -97,5 +98,22 @@ describe('keyboard', () => {
     await p.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
     expect((await focused(p)).name).toBe('My Charts');
+
+    // the scout's lists: Tab reaches the chosen list's tab, the arrow keys choose the next ones
+    const scout = p.locator('[data-view="scout-panel"]');
+    if (!(await scout.count())) {
+      await tabTo(p, (f) => f.name === 'Scout Locations');
+      await p.keyboard.press('Enter');
+    }
+    await scout.waitFor();
+    await p.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    await tabTo(p, (f) => f.name === 'Overall');
+    await p.keyboard.press('ArrowRight');
+    const next = await focused(p);
+    expect(next.name).not.toBe('Overall');
+    expect(await scout.getByRole('tab', { name: next.name }).getAttribute('aria-selected')).toBe('true');
+    await scout.getByRole('tabpanel', { name: next.name }).waitFor();
+    await p.keyboard.press('ArrowLeft');
+    await scout.getByRole('tabpanel', { name: 'Overall' }).waitFor();
   }, SLOW);
 });
