@@ -17,9 +17,9 @@ import { CompatibilityPanel } from './CompatibilityPanel';
 import { PartnerDialog } from './PartnerDialog';
 import { birthOfPartner, loadPartner, partnerFromChart, removePartner, savePartner, type PartnerChart } from './partnerStore';
 import { runAnalysis } from './runAnalysis';
-import './duo.css';
 import { ToolbarEntry } from '../frame/WorkspaceToolbar';
 import { HeartHandshake } from 'lucide-react';
+import './duo.css';
 
 /** Whether a saved chart holds the birth on the map (the guest's chart mirrors the person under its own id). */
 export function isOwnBirth(c: BirthChart, own: Birth | null): boolean {

@@ -19,9 +19,9 @@ import {
 import { TimeScrubber } from './TimeScrubber';
 import { TransitFilterPanel } from './TransitFilterPanel';
 import { useTransitLines } from './useTransitLines';
-import './transits.css';
 import { ToolbarEntry } from '../frame/WorkspaceToolbar';
 import { Clock } from 'lucide-react';
+import './transits.css';
 
 export interface WorkspaceTransits {
   toolbarButton: ReactNode;
