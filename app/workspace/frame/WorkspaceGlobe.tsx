@@ -16,8 +16,11 @@ import type { FavoriteCity, Person } from '../store/types';
 import { prewarmAfterNextFrames } from '../../scout/prewarm';
 import { useGestures } from '../../map/interaction/gestureDriver';
 import type { Gesture } from '../../map/interaction/gestures';
+import { SurfaceSwitch, type Surface } from '../../map/flat/SurfaceSwitch';
+import type { ProjectionName } from '../../map/flat/projection';
 
 const MapView = lazy(() => import('../../map/MapView').then((m) => ({ default: m.MapView })));
+const FlatMapView = lazy(() => import('../../map/flat/FlatMapView').then((m) => ({ default: m.FlatMapView })));
 
 /** A globe point and where on the screen it was picked (for the context menu). */
 export interface GlobePick {
@@ -82,6 +85,12 @@ export interface WorkspaceGlobeProps {
   ayanamsa?: string;
   /** duo mode: the partner's birth place */
   partnerLocation?: { lat: number; lng: number; name?: string } | null;
+  /** the globe or the flat map (its projection and the title block of a saved map); the switch shows with onSurfaceChange */
+  surface?: Surface;
+  onSurfaceChange?: (s: Surface) => void;
+  projection?: ProjectionName;
+  onProjectionChange?: (p: ProjectionName) => void;
+  sheet?: { name: string; birth: string };
 }
 
 export function WorkspaceGlobe({
@@ -99,6 +108,11 @@ export function WorkspaceGlobe({
   onLineClick,
   drawingZone = false,
   onZonePoint,
+  surface = 'globe',
+  onSurfaceChange,
+  projection = 'equirectangular',
+  onProjectionChange,
+  sheet,
   ...view
 }: WorkspaceGlobeProps) {
   // The scout's engine, city list and workers start when the page is idle once the globe has
@@ -138,6 +152,27 @@ export function WorkspaceGlobe({
     return c ? { lat: c.lat, lng: c.lng, x: t.clientX, y: t.clientY } : null;
   };
 
+  // what both views take: the globe and the flat map answer the same gestures
+  const mapProps = {
+    result,
+    personMarkers,
+    ...(onPersonClick ? { onPersonClick: () => onPersonClick() } : {}),
+    favorites: places,
+    pendingBirth: pendingPoint,
+    onSingleClick: (lat: number, lng: number, x: number, y: number) => gestures.input({ type: 'click', at: { lat, lng, x, y } }),
+    onContextMenu: (lat: number, lng: number, x: number, y: number) => gestures.input({ type: 'contextMenu', at: { lat, lng, x, y } }),
+    onLineClick: (path: GlobePath, at?: { lat: number; lng: number }) => {
+      // While drawing, a click on a line still adds a corner where it landed; the local
+      // space origin's circle is no line: its click is the globe's.
+      if (drawingZone || path.type === 'origin') {
+        if (at) gestures.input({ type: 'click', at: { ...at, x: 0, y: 0 } });
+        return;
+      }
+      onLineClick?.(path, at);
+    },
+    ...view,
+  };
+
   return (
     <div
       ref={host}
@@ -160,27 +195,13 @@ export function WorkspaceGlobe({
         for (const t of Array.from(e.changedTouches)) gestures.input({ type: 'touchEnd', id: t.identifier });
       }}
     >
+      {onSurfaceChange && <SurfaceSwitch value={surface} onChange={onSurfaceChange} />}
       <Suspense fallback={null}>
-        <MapView
-          ref={globe}
-          result={result}
-          personMarkers={personMarkers}
-          {...(onPersonClick ? { onPersonClick: () => onPersonClick() } : {})}
-          favorites={places}
-          pendingBirth={pendingPoint}
-          onSingleClick={(lat, lng, x, y) => gestures.input({ type: 'click', at: { lat, lng, x, y } })}
-          onContextMenu={(lat, lng, x, y) => gestures.input({ type: 'contextMenu', at: { lat, lng, x, y } })}
-          onLineClick={(path, at) => {
-            // While drawing, a click on a line still adds a corner where it landed; the local
-            // space origin's circle is no line: its click is the globe's.
-            if (drawingZone || path.type === 'origin') {
-              if (at) gestures.input({ type: 'click', at: { ...at, x: 0, y: 0 } });
-              return;
-            }
-            onLineClick?.(path, at);
-          }}
-          {...view}
-        />
+        {surface === 'map' ? (
+          <FlatMapView ref={globe} {...mapProps} projection={projection} onProjectionChange={(p) => onProjectionChange?.(p)} {...(sheet ? { sheet } : {})} />
+        ) : (
+          <MapView ref={globe} {...mapProps} />
+        )}
       </Suspense>
     </div>
   );

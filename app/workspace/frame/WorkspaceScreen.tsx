@@ -39,6 +39,7 @@ import { isFavorite } from '../store/favorites';
 import { useLines } from '../../lines/useLines';
 import { usePersonAvatar } from './usePersonAvatar';
 import { WorkspaceGlobe } from './WorkspaceGlobe';
+import { useMapView } from '../store/mapView';
 import type { AstroLinesResult } from '../../engine/records';
 import { chartLinesOnly, withPartnerLines } from '../../lines/visibleLines';
 import { useVisibleLines } from '../../lines/useVisibleLines';
@@ -113,6 +114,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const [stack, setStack] = useState<PanelStack>(EMPTY_STACK);
   const viewState = useViewState();
   const { view, setView, visibility, setVisibility } = viewState;
+  // the globe or the flat map, and the map's projection, as this project last showed them
+  const [mapView, setMapView] = useMapView(projectId);
   // the layer panel, opened from the toolbar's "Preferences"
   const [layersOpen, setLayersOpen] = useState(false);
   // A favourite chosen in the panel or on the globe: fly there and select it (its city card).
@@ -417,6 +420,11 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               transit={transits.transit}
               uncertaintyBands={uncertaintyBands}
               {...duo.globe}
+              surface={mapView.surface}
+              onSurfaceChange={(surface) => setMapView({ surface })}
+              projection={mapView.projection}
+              onProjectionChange={(projection) => setMapView({ projection })}
+              sheet={{ name: person?.name || projectName || '', birth: hasData ? [person?.birthDate, person?.birthTime, loc?.place].filter(Boolean).join(', ') : '' }}
             />
           </div>
           {zoneDrawing.hint}

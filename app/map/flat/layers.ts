@@ -1,0 +1,105 @@
+// What the map view draws, from the props the globe view takes: the globe's own builders (path
+// list, highlight, zenith rings, time and lunar-mansion bands, legend, scout grouping) put
+// together the way the globe puts them, so both views draw the same layers from one model.
+import type { MapViewProps, Place } from '../MapView';
+import { buildLegend, type Legend } from '../layers/legend';
+import { nakshatraOverlay, type NakshatraBand } from '../layers/nakshatras';
+import { paranMarkerPoints, zenithRings, type ZenithRing } from '../layers/overlays';
+import { applyHighlight, buildGlobePaths, paranCircleLabel, type GlobePath } from '../layers/paths';
+import { bandPolygons } from '../layers/uncertaintyBands';
+import { markerKeys, type GlobeMarker } from '../markers/markers';
+import { groupScoutMarkers } from '../markers/scout';
+import { withoutChartLines, type VisibleLines } from '../../lines/visibleLines';
+import { STANDARD_VIEW } from '../../lines/visibility';
+import { isPlanet, PLANET_COLORS } from '../../shared/bodies';
+
+export type LayerProps = Omit<MapViewProps, `on${string}`>;
+
+export interface MapLayers {
+  visible: VisibleLines;
+  /** the globe's paths, before and after the highlight */
+  basePaths: GlobePath[];
+  paths: GlobePath[];
+  rings: ZenithRing[];
+  bands: NakshatraBand[];
+  timeBandCount: number;
+  legend: Legend;
+}
+
+export function mapLayers(p: LayerProps, smallScreen: boolean): MapLayers {
+  const view = p.view ?? STANDARD_VIEW;
+  const visible = p.showAstroLines ? p.visible : withoutChartLines(p.visible);
+  const nakshatras = p.visibility.showNakshatras && p.result ? nakshatraOverlay(p.result.julianDate, p.result.gmst, p.ayanamsa) : null;
+  const shown = new Set(visible.planetary.map((l) => `${l.planet}|${l.lineType}`));
+  const timeBands = bandPolygons(view.mode === 'standard' ? p.uncertaintyBands : null, p.visibility.showUncertaintyBands, {
+    shows: (planet, lineType) => shown.has(`${planet}|${lineType}`),
+  });
+  const basePaths = buildGlobePaths({
+    visible,
+    smallScreen,
+    selectedParan: p.selectedParan ?? null,
+    paranLatitudes: p.visibility.showParanLatitudes,
+    localSpaceOrigin: view.mode === 'localSpace' ? view.localSpaceOrigin : null,
+    zoneDrawing: p.zoneDrawing ?? null,
+    zone: p.zone ?? null,
+    transit: p.transit ?? null,
+  });
+  nakshatras?.lines.forEach((l, i) =>
+    basePaths.push({
+      id: `nakshatra-${i}`,
+      coords: l.coords,
+      color: `${l.color.slice(0, 7)}${Math.round(l.opacity * 255).toString(16).padStart(2, '0')}`,
+      stroke: smallScreen ? l.width * 3 : l.width,
+      dash: l.dash,
+      type: 'nakshatra',
+      mansion: l.mansion,
+      quarter: l.quarter,
+    }),
+  );
+  return {
+    visible,
+    basePaths,
+    paths: applyHighlight(basePaths, p.highlight ?? null),
+    rings: zenithRings(visible.zenith, (b) => (isPlanet(b) ? PLANET_COLORS[b] : undefined)),
+    bands: [...timeBands, ...(nakshatras?.bands ?? [])],
+    timeBandCount: timeBands.length,
+    legend: buildLegend({ paths: basePaths, paranMarkers: paranMarkerPoints(visible.parans), bandCount: timeBands.length }),
+  };
+}
+
+const placeMarker = (type: 'analysis' | 'city' | 'pending-birth' | 'partner' | 'relocation' | 'favorite', p: Place): GlobeMarker => ({
+  key: markerKeys.place(type === 'analysis' ? 'analysis-v2' : type, p.lat, p.lng),
+  type,
+  lat: p.lat,
+  lng: p.lng,
+  ...(p.name ? { label: p.name } : {}),
+});
+
+/** The point markers of the map: the person, the places, paran crossings and the scout's cities
+ *  (grouped as the globe groups them at `scoutAltitude`). */
+export function mapMarkers(p: LayerProps, visible: VisibleLines, scoutAltitude: number, viewLng = 0): GlobeMarker[] {
+  const view = p.view ?? STANDARD_VIEW;
+  const out: GlobeMarker[] = [];
+  for (const m of p.personMarkers ?? []) {
+    out.push({ key: markerKeys.person(m.id, 1, m.gender, m.avatarUrl), type: 'person', lat: m.lat, lng: m.lng, label: m.label, id: m.id, avatarUrl: m.avatarUrl });
+  }
+  if (p.pendingBirth) out.push(placeMarker('pending-birth', p.pendingBirth));
+  if (p.partnerLocation) out.push(placeMarker('partner', p.partnerLocation));
+  if (p.analysisPoint) out.push(placeMarker('analysis', p.analysisPoint));
+  const f = p.focus;
+  const city = p.selectedCity ?? (f && !f.noMarker ? { lat: f.lat, lng: f.lng, ...(f.label ? { name: f.label } : {}) } : null);
+  if (city) out.push(placeMarker('city', city));
+  if (view.mode === 'relocated' && view.relocationTarget) out.push(placeMarker('relocation', view.relocationTarget));
+  for (const fav of p.favorites ?? []) out.push(placeMarker('favorite', fav));
+  for (const x of paranMarkerPoints(visible.parans)) {
+    out.push({ key: markerKeys.paran(x.latitude, x.longitude!, x.planet1, x.planet2), type: 'paran', lat: x.latitude, lng: x.longitude!, planet1: x.planet1, planet2: x.planet2, angle1: x.angle1, angle2: x.angle2 });
+  }
+  if (p.selectedParan) {
+    const l = paranCircleLabel(p.selectedParan, viewLng);
+    out.push({ key: markerKeys.paranLabel(l.lat, l.lng, p.selectedParan.planet1, p.selectedParan.planet2), type: 'paran-label', lat: l.lat, lng: l.lng, label: `${l.glyphs} ${l.text}`, color: l.color });
+  }
+  out.push(...groupScoutMarkers(p.scoutPoints ?? [], scoutAltitude));
+  const h = p.highlightedScoutCity;
+  if (h) out.push({ key: `scout-highlight-${h.lat.toFixed(4)}-${h.lng.toFixed(4)}`, type: 'scout-highlight', lat: h.lat, lng: h.lng, ...(h.name ? { label: h.name } : {}) });
+  return out;
+}

@@ -1,0 +1,140 @@
+// "Save map": the flat map as SVG, as PNG at a chosen width, or as a one-page PDF (A4 or A3,
+// landscape) with a title block and the legend. The whole world in the chosen projection,
+// whatever part the view is zoomed to.
+import type { jsPDF as JsPdf } from 'jspdf';
+import type { Legend } from '../layers/legend';
+import { loadReportFonts, toBase64 } from '../../interpretation/report/reportPdf';
+import { PROJECTION_TITLES } from './projection';
+import { colorParts, type FlatMap } from './mapPaths';
+import { writeMapSvg } from './mapSvg';
+
+export type MapFormat = 'svg' | 'png' | 'pdf';
+export type Paper = 'a4' | 'a3';
+
+export const MIN_PNG_WIDTH = 400;
+export const MAX_PNG_WIDTH = 8000;
+export const DEFAULT_PNG_WIDTH = 3000;
+/** The frame an exported map is drawn in (its pixels are scaled to the output). */
+export const EXPORT_FRAME = { width: 1600, height: 900 } as const;
+
+export interface MapSheetInfo {
+  /** the person's name (the title) */
+  name: string;
+  /** "12 March 1985, 14:30, Paris" */
+  birth: string;
+  legend: Legend;
+}
+
+/** The PNG width asked for, or the error to show. */
+export function pngWidthOf(text: string): { width: number } | { error: string } {
+  const v = Number(text.trim());
+  if (!/^\d+$/.test(text.trim()) || !Number.isFinite(v)) return { error: 'Enter the width in pixels as a whole number.' };
+  if (v < MIN_PNG_WIDTH || v > MAX_PNG_WIDTH) return { error: `The width must be between ${MIN_PNG_WIDTH} and ${MAX_PNG_WIDTH.toLocaleString('en-US')} pixels.` };
+  return { width: v };
+}
+
+/** What the title block lists as shown: the angle lines, then the other layers. */
+export function shownLayers(legend: Legend): string {
+  const parts: string[] = [];
+  if (legend.lines.length) parts.push(`${legend.lines.map((l) => l.label).join(', ')} lines`);
+  for (const l of legend.layers) parts.push(l.label);
+  return parts.length ? parts.join(' · ') : 'No lines';
+}
+
+export function mapFileName(name: string, format: MapFormat): string {
+  const base = name.normalize('NFKD').replace(/[^\w-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 60) || 'map';
+  return `${base}-map.${format}`;
+}
+
+export const subtitleOf = (map: FlatMap, info: MapSheetInfo) => [info.birth, `Projection: ${PROJECTION_TITLES[map.projection.name]}`].filter(Boolean);
+
+/** The map drawn into a PNG of `width` pixels (height in proportion). */
+export async function renderMapPng(map: FlatMap, width: number, info?: MapSheetInfo): Promise<Blob> {
+  const svg = writeMapSvg(map, { width, ...(info ? { title: info.name, subtitle: subtitleOf(map, info), legend: info.legend } : {}) });
+  const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+  try {
+    const img = new Image();
+    img.decoding = 'async';
+    img.src = url;
+    await img.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.round(width);
+    canvas.height = Math.round((img.naturalHeight / img.naturalWidth) * width);
+    const ctx = canvas.getContext('2d');
+    if (!ctx) throw new Error('This system could not make a picture of that size.');
+    ctx.drawImage(img, 0, 0, canvas.width, canvas.height);
+    const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
+    if (!blob) throw new Error('This system could not make a picture of that size.');
+    return blob;
+  } finally {
+    URL.revokeObjectURL(url);
+  }
+}
+
+const PAPER_MM: Record<Paper, [number, number]> = { a4: [297, 210], a3: [420, 297] };
+
+const rgb = (color: string): [number, number, number] => {
+  const { hex } = colorParts(color);
+  return [parseInt(hex.slice(1, 3), 16), parseInt(hex.slice(3, 5), 16), parseInt(hex.slice(5, 7), 16)];
+};
+
+/** The one-page sheet: the title block (name, birth, shown layers, projection), the map and its legend. */
+export async function buildMapPdf(map: FlatMap, info: MapSheetInfo, paper: Paper): Promise<Uint8Array> {
+  const [{ jsPDF }, fonts] = await Promise.all([import('jspdf'), loadReportFonts()]);
+  const [pw, ph] = PAPER_MM[paper];
+  const doc: JsPdf = new jsPDF({ orientation: 'landscape', unit: 'mm', format: paper });
+  doc.addFileToVFS('NotoSans-Regular.ttf', toBase64(fonts.normal));
+  doc.addFont('NotoSans-Regular.ttf', 'NotoSans', 'normal', undefined, 'Identity-H');
+  doc.addFileToVFS('NotoSans-Bold.ttf', toBase64(fonts.bold));
+  doc.addFont('NotoSans-Bold.ttf', 'NotoSans', 'bold', undefined, 'Identity-H');
+  const margin = 12;
+  const k = pw / 297; // type sizes grow with the sheet
+  doc.setFont('NotoSans', 'bold');
+  doc.setFontSize(18 * k);
+  doc.text(info.name || 'Birth map', margin, margin + 6 * k);
+  doc.setFont('NotoSans', 'normal');
+  doc.setFontSize(10 * k);
+  doc.setTextColor(60, 60, 60);
+  const lines = [info.birth, `Layers: ${shownLayers(info.legend)}`, `Projection: ${PROJECTION_TITLES[map.projection.name]}`].filter(Boolean);
+  lines.forEach((l, i) => doc.text(l, margin, margin + (13 + 5 * i) * k));
+  const top = margin + (16 + 5 * lines.length) * k;
+
+  // the map on the left, the legend in a column on the right
+  const legendW = 48 * k;
+  const boxW = pw - 2 * margin - legendW - 6;
+  const boxH = ph - top - margin;
+  const aspect = map.height / map.width;
+  const mw = Math.min(boxW, boxH / aspect);
+  const mh = mw * aspect;
+  const png = await renderMapPng(map, Math.round(Math.min(MAX_PNG_WIDTH, (mw / 25.4) * 200)));
+  doc.addImage(new Uint8Array(await png.arrayBuffer()), 'PNG', margin, top, mw, mh);
+
+  let y = top + 4 * k;
+  const lx = margin + mw + 6;
+  doc.setFont('NotoSans', 'bold');
+  doc.setFontSize(11 * k);
+  doc.setTextColor(20, 20, 20);
+  doc.text('Legend', lx, y);
+  doc.setFont('NotoSans', 'normal');
+  doc.setFontSize(8.5 * k);
+  const row = 4.6 * k;
+  for (const b of info.legend.bodies) {
+    y += row;
+    doc.setDrawColor(...rgb(b.color));
+    doc.setLineWidth(0.9);
+    doc.line(lx, y - 1.2, lx + 8, y - 1.2);
+    doc.text(b.name, lx + 10, y);
+  }
+  doc.setDrawColor(40, 40, 40);
+  for (const s of [...info.legend.lines, ...info.legend.layers]) {
+    y += row;
+    const sample = s.sample;
+    doc.setLineWidth(sample.kind === 'band' ? 0.3 : Math.max(0.2, sample.width * 0.3));
+    if (sample.kind !== 'band' && sample.dash) doc.setLineDashPattern(sample.dash.map((d) => d * 0.4), 0);
+    if (sample.kind === 'band') doc.rect(lx, y - 2.6, 8, 2.8);
+    else doc.line(lx, y - 1.2, lx + 8, y - 1.2);
+    doc.setLineDashPattern([], 0);
+    doc.text(s.label, lx + 10, y);
+  }
+  return new Uint8Array(doc.output('arraybuffer'));
+}
