@@ -124,6 +124,9 @@ describe.each(['dark', 'light'] as const)('accessibility check, %s theme', (colo
       { name: 'scout panel', open: async () => {
         if (!(await p.locator('[data-view="scout-panel"]').count())) await tool(p, 'Scout Locations').click();
         await expect.poll(() => p.locator('[data-view="scout-city"]').count(), { timeout: 240_000 }).toBeGreaterThan(0);
+        // and its cities marked on the globe, the camera at rest (the same markers every run)
+        await expect.poll(() => p.locator('[data-slot="map-view"] [class*="globe-marker-scout"]').count(), { timeout: 60_000 }).toBeGreaterThan(0);
+        await cameraAtRest(p);
       }, close: () => tool(p, 'Scout Locations').click() },
       { name: 'favourites panel', open: () => tool(p, 'Favorites').click().then(() => p.locator('[data-view="favorites-panel"]').waitFor()), close: () => tool(p, 'Favorites').click() },
       { name: 'transit scrubber', open: () => transits.click().then(() => p.mouse.move(720, 60)).then(() => p.locator('[data-view="time-scrubber"]').waitFor()), close: () => transits.click() },
