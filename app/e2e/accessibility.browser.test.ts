@@ -1,6 +1,7 @@
 // An automated accessibility check (axe-core) of the real studio in both themes: the onboarding,
-// the workspace before and with a chart, and each of its panels and dialogs open in turn. No serious or
-// critical violation may show; a failure names each rule and the elements it found.
+// the workspace before and with a chart, and each of its panels and dialogs open in turn (a
+// dialog takes the focus and gives it back to its toolbar entry). No serious or critical
+// violation may show; a failure names each rule and the elements it found.
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
@@ -120,7 +121,7 @@ describe.each(['dark', 'light'] as const)('accessibility check, %s theme', (colo
     await tool(p, 'Preferences').click();
 
     const transits = toolbar(p).getByRole('switch', { name: 'Transits' });
-    const panels: { name: string; open: () => Promise<unknown>; close?: () => Promise<unknown> }[] = [
+    const panels: { name: string; open: () => Promise<unknown>; close: () => Promise<unknown> }[] = [
       { name: 'scout panel', open: async () => {
         if (!(await p.locator('[data-view="scout-panel"]').count())) await tool(p, 'Scout Locations').click();
         await expect.poll(() => p.locator('[data-view="scout-city"]').count(), { timeout: 240_000 }).toBeGreaterThan(0);
@@ -136,21 +137,31 @@ describe.each(['dark', 'light'] as const)('accessibility check, %s theme', (colo
         await widget.getByRole('button', { name: 'Widen' }).click();
         await widget.getByRole('button', { name: 'Chart settings' }).click();
       }, close: () => p.keyboard.press('Escape').then(() => p.keyboard.press('Escape')) },
-      { name: 'birth dialog', open: () => tool(p, 'Edit Birth Data').click().then(() => p.getByRole('dialog', { name: 'Edit Birth Data' }).waitFor()) },
-      { name: 'chart dialog', open: () => tool(p, 'My Charts').click().then(() => p.getByRole('dialog', { name: 'My Birth Charts' }).waitFor()) },
-      { name: 'quick entry', open: () => tool(p, 'New Chart').click().then(() => p.locator('[data-view="quick-entry"]').waitFor()) },
-      { name: 'partner dialog', open: () => tool(p, 'Duo Mode').click().then(() => p.locator('[data-view="partner-dialog"]').waitFor()) },
-      { name: 'report dialog', open: () => tool(p, 'Export Report').click().then(() => p.locator('[data-view="report-panel"]').waitFor()) },
-      { name: 'clear data question', open: () => tool(p, 'Clear Data').click().then(() => p.getByRole('alertdialog', { name: 'Clear birth data?' }).waitFor()) },
     ];
     for (const panel of panels) {
       await panel.open();
       await expectAccessible(p, panel.name);
-      if (panel.close) await panel.close();
-      else {
-        await p.keyboard.press('Escape');
-        await expect.poll(() => p.locator('[aria-modal="true"]').count()).toBe(0);
-      }
+      await panel.close();
+    }
+
+    // each dialog from its toolbar entry: the focus moves into it, and back to the entry on Escape
+    const focusedIn = () => p.evaluate(() => ({ modal: !!document.activeElement?.closest('[aria-modal="true"]'), name: document.activeElement?.getAttribute('aria-label') ?? '' }));
+    const dialogs: [string, string, string][] = [
+      ['birth dialog', 'Edit Birth Data', '[data-view="birth-data-dialog"]'],
+      ['chart dialog', 'My Charts', '[data-view="chart-dialog"]'],
+      ['quick entry', 'New Chart', '[data-view="quick-entry"]'],
+      ['partner dialog', 'Duo Mode', '[data-view="partner-dialog"]'],
+      ['report dialog', 'Export Report', '[data-view="report-panel"]'],
+      ['clear data question', 'Clear Data', '[role="alertdialog"]'],
+    ];
+    for (const [name, entry, dialog] of dialogs) {
+      await tool(p, entry).click();
+      await p.locator(dialog).waitFor();
+      await expect.poll(async () => (await focusedIn()).modal).toBe(true);
+      await expectAccessible(p, name);
+      await p.keyboard.press('Escape');
+      await p.locator(dialog).waitFor({ state: 'detached' });
+      expect.soft((await focusedIn()).name, `the focus after closing the ${name}`).toBe(entry);
     }
   }, SLOW);
 });
