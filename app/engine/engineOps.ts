@@ -4,7 +4,7 @@
 import { isReadableBirth, wallClockFields, type Birth } from '../birth/birth';
 import { resolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { toLocalSpaceResult, toNatalChart, toRelocationChart, toUncertaintyBands, withPackedPoints } from './convert';
-import type { AstroResult, Engine } from './engineTypes';
+import type { AstroResult, AstroResultLocal, Engine } from './engineTypes';
 import type { LocalSpaceResult, NatalChart, RelocationChart, UncertaintyBands } from './records';
 
 /** Longitude step (degrees) of the transit overlay's horizon curves at rest. */
@@ -12,6 +12,27 @@ export const TRANSIT_STEP_DEG = 1;
 
 const hasInstant = (r: ResolvedBirth | null | undefined): r is ResolvedBirth =>
   !!r && Number.isFinite(r.instant?.julianDate) && Number.isFinite(r.birth?.place?.latitude) && Number.isFinite(r.birth?.place?.longitude);
+
+/** The combined view's bodies: transits of the slow ones, progressions of the inner ones. */
+export const COMBINED_SLOW_BODIES: readonly string[] = ['Jupiter', 'Saturn', 'Uranus', 'Neptune', 'Pluto', 'Chiron'];
+export const COMBINED_INNER_BODIES: readonly string[] = ['Sun', 'Moon', 'Mercury', 'Venus', 'Mars'];
+const COMBINED_SLOW = new Set(COMBINED_SLOW_BODIES);
+const COMBINED_INNER = new Set(COMBINED_INNER_BODIES);
+
+// The combined view: the slow bodies' transit lines with the inner bodies' progressed lines
+// (aspects and parans of each kept to its own bodies); the moment is the transits'.
+function combinedLines(transits: AstroResultLocal, progressed: AstroResultLocal): AstroResultLocal {
+  const parans = (r: AstroResultLocal, bodies: Set<string>) => r.paran_lines.filter((p) => bodies.has(p.planet1) && bodies.has(p.planet2));
+  return {
+    ...transits,
+    planetary_positions: [...transits.planetary_positions.filter((p) => COMBINED_SLOW.has(p.planet)), ...progressed.planetary_positions.filter((p) => COMBINED_INNER.has(p.planet))],
+    planetary_lines: [...transits.planetary_lines.filter((l) => COMBINED_SLOW.has(l.planet)), ...progressed.planetary_lines.filter((l) => COMBINED_INNER.has(l.planet))],
+    aspect_lines: [...transits.aspect_lines.filter((l) => COMBINED_SLOW.has(l.planet)), ...progressed.aspect_lines.filter((l) => COMBINED_INNER.has(l.planet))],
+    paran_lines: [...parans(transits, COMBINED_SLOW), ...parans(progressed, COMBINED_INNER)],
+    zenith_points: [...transits.zenith_points.filter((z) => COMBINED_SLOW.has(z.planet)), ...progressed.zenith_points.filter((z) => COMBINED_INNER.has(z.planet))],
+    calculation_time: transits.calculation_time + progressed.calculation_time,
+  };
+}
 
 export const engineOps = {
   /** Whether the engine started (the worker starts it before any operation). */
@@ -55,6 +76,46 @@ export const engineOps = {
    *  `stepDeg`: longitude step of the horizon curves (coarser while the scrubber is dragged). */
   transitLines: (e: Engine, julianDate: number, stepDeg: number = TRANSIT_STEP_DEG): AstroResult =>
     withPackedPoints(e, () => e.calculate_transit_lines(julianDate, stepDeg)),
+
+  /**
+   * The birth map's lines at a moment by a technique, points packed (the page converts them,
+   * `toTransitLines`): "transits-on-natal", "progressed", "directed", "solar-return" (of `year`),
+   * "lunar-return" (of `year`-`month`), or "combined" (transits on the birth map of the slow
+   * bodies with the progressions of the inner ones). Nothing without a birth instant.
+   */
+  techniqueLines(e: Engine, technique: string, r: ResolvedBirth, julianDate: number, year: number, month: number, stepDeg: number = TRANSIT_STEP_DEG): AstroResultLocal | undefined {
+    if (!hasInstant(r)) return undefined;
+    const { latitude: lat, longitude: lng } = r.birth.place;
+    const birthJd = r.instant.julianDate;
+    return withPackedPoints(e, () => {
+      switch (technique) {
+        case 'transits-on-natal':
+          return e.calculate_transits_on_natal_lines(lat, lng, birthJd, julianDate, stepDeg);
+        case 'progressed':
+          return e.calculate_progressed_lines(lat, lng, birthJd, julianDate, stepDeg, '');
+        case 'directed':
+          return e.calculate_directed_lines(lat, lng, birthJd, julianDate, stepDeg);
+        case 'solar-return':
+          return e.calculate_solar_return_lines(lat, lng, birthJd, year, stepDeg);
+        case 'lunar-return':
+          return e.calculate_lunar_return_lines(lat, lng, birthJd, year, month, stepDeg);
+        case 'combined':
+          return combinedLines(
+            e.calculate_transits_on_natal_lines(lat, lng, birthJd, julianDate, stepDeg),
+            e.calculate_progressed_lines(lat, lng, birthJd, julianDate, stepDeg, ''),
+          );
+        default:
+          throw new Error(`Unknown technique: ${technique}`);
+      }
+    });
+  },
+
+  /** A place's timeline: every interval in which a moving line of the birth map lies within `orbKm`
+   *  of the place between two UTC Julian dates (the engine's default techniques and bodies). */
+  placeTimeline(e: Engine, r: ResolvedBirth, lat: number, lng: number, fromJd: number, toJd: number, orbKm: number) {
+    if (!hasInstant(r)) return undefined;
+    return e.calculate_place_timeline(r.instant.julianDate, lat, lng, fromJd, toJd, orbKm, [], '');
+  },
 
   /** The birth-time uncertainty bands of every angular line (0 < minutes ≤ 720). */
   uncertaintyBands: (e: Engine, julianDate: number, minutes: number): UncertaintyBands =>

@@ -7,6 +7,8 @@ export {
   calculateLocalSpace,
   calculateNatalChart,
   calculateRelocationChart,
+  calculatePlaceTimeline,
+  calculateTechniqueLines,
   calculateTransitLines,
   calculateUncertaintyBands,
   createPrewarm,
@@ -19,7 +21,7 @@ export {
   loadEngine,
   resolveBirth,
 } from './operations';
-export type { PrewarmOutcome } from './operations';
+export type { PlaceTimeline, PlaceTimelineInterval, PrewarmOutcome } from './operations';
 export * from '../birth/birth';
 export * from '../birth/instant';
 export type * from './records';

@@ -84,6 +84,74 @@ export async function calculateTransitLines(julianDate: number, stepDeg?: number
   return raw ? toTransitLines(raw) : undefined;
 }
 
+/** The birth map's lines at a moment by a technique (see `engineOps.techniqueLines`). */
+export async function calculateTechniqueLines(
+  technique: string,
+  resolved: ResolvedBirth,
+  julianDate: number,
+  year: number,
+  month: number,
+  stepDeg?: number,
+): Promise<TransitLines | undefined> {
+  const raw = await (stepDeg === undefined
+    ? remote('techniqueLines', technique, resolved, julianDate, year, month)
+    : remote('techniqueLines', technique, resolved, julianDate, year, month, stepDeg));
+  return raw ? toTransitLines(raw) : undefined;
+}
+
+/** One moving line's stay within the orb of a place (UTC Julian dates; the exact crossing's ISO text). */
+export interface PlaceTimelineInterval {
+  technique: string;
+  planet: string;
+  lineType: string;
+  startJd: number;
+  endJd: number;
+  exactJd: number;
+  exactUtc: string;
+  closestKm: number;
+}
+
+export interface PlaceTimeline {
+  latitude: number;
+  longitude: number;
+  fromJd: number;
+  toJd: number;
+  orbKm: number;
+  intervals: PlaceTimelineInterval[];
+  calculationTime: number;
+}
+
+/** A place's timeline over a period, computed in the engine worker; nothing when it fails. */
+export async function calculatePlaceTimeline(
+  resolved: ResolvedBirth,
+  lat: number,
+  lng: number,
+  fromJd: number,
+  toJd: number,
+  orbKm: number,
+): Promise<PlaceTimeline | undefined> {
+  const r = await remote('placeTimeline', resolved, lat, lng, fromJd, toJd, orbKm);
+  if (!r) return undefined;
+  return {
+    latitude: r.latitude,
+    longitude: r.longitude,
+    fromJd: r.from_jd,
+    toJd: r.to_jd,
+    orbKm: r.orb_km,
+    intervals: (r.intervals ?? []).map((i) => ({
+      technique: i.technique,
+      planet: i.planet,
+      lineType: i.line_type,
+      startJd: i.start_jd,
+      endJd: i.end_jd,
+      exactJd: i.exact_jd,
+      exactUtc: i.exact_utc,
+      closestKm: i.closest_km,
+    })),
+    calculationTime: r.calculation_time,
+  };
+}
+
 /** Every angular line's band for the moment ± `minutes`; nothing when the engine cannot give it. */
 export const calculateUncertaintyBands = (julianDate: number, minutes: number): Promise<UncertaintyBands | undefined> =>
   remote('uncertaintyBands', julianDate, minutes);
