@@ -52,6 +52,7 @@ export function loadBaseMap(): Promise<BaseMapLayers | null> {
 const ZOOM_STEP = 1.5;
 const DRAG_SLOP_PX = 4;
 const LABEL_GAP_PX = 48;
+const MAP_INSET = 12;
 
 /** A camera altitude for a zoom factor (the scout's grouping and the owner read altitudes). */
 const altitudeOf = (k: number) => INITIAL_ALTITUDE / k;
@@ -86,8 +87,14 @@ export const FlatMapView = forwardRef<GlobeHandle, FlatMapViewProps>(function Fl
     return () => ro.disconnect();
   }, []);
 
-  const projection = useMemo(() => makeProjection(props.projection, { width: Math.max(1, size.width), height: Math.max(1, size.height) }), [props.projection, size]);
-  const layers = useMemo(() => mapLayers(props, small), [props.visible, props.showAstroLines, props.visibility, props.result, props.ayanamsa, props.uncertaintyBands, props.view, props.selectedParan, props.zoneDrawing, props.zone, props.transit, props.highlight, small]); // eslint-disable-line react-hooks/exhaustive-deps
+  // the world inset a little from the view's edges
+  const projection = useMemo(
+    () => makeProjection(props.projection, { left: MAP_INSET, top: MAP_INSET, width: Math.max(1, size.width - 2 * MAP_INSET), height: Math.max(1, size.height - 2 * MAP_INSET) }),
+    [props.projection, size],
+  );
+  // the map's lines keep their widths on a phone (the globe widens them for the finger; here the
+  // invisible hit strokes do)
+  const layers = useMemo(() => mapLayers(props, false), [props.visible, props.showAstroLines, props.visibility, props.result, props.ayanamsa, props.uncertaintyBands, props.view, props.selectedParan, props.zoneDrawing, props.zone, props.transit, props.highlight]); // eslint-disable-line react-hooks/exhaustive-deps
   const scoutAltitude = altitudeOf(t.k) > 1.2 ? INITIAL_ALTITUDE : altitudeOf(t.k);
   const markers = useMemo(() => mapMarkers(props, layers.visible, scoutAltitude), [props.personMarkers, props.pendingBirth, props.partnerLocation, props.analysisPoint, props.selectedCity, props.focus, props.view, props.favorites, props.selectedParan, props.scoutPoints, props.highlightedScoutCity, layers.visible, scoutAltitude]); // eslint-disable-line react-hooks/exhaustive-deps
   const flatBaseMap = useMemo(() => flatBase(projection, base), [projection, base]);
