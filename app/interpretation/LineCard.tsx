@@ -288,7 +288,7 @@ export function LineCard({ line, zenith = null, layout = 'compact', onClose, onC
           <h2>{layout === 'sheet' ? card.header.panelTitle : card.header.title}</h2>
           <p className="hint">{layout === 'sheet' ? card.header.subtitle : card.header.panelTitle}</p>
         </div>
-        {card.header.isTransit && <span className="badge transit">Transit</span>}
+        {card.header.isTransit && <span className="badge transit">{card.header.badge}</span>}
         <button type="button" className="ghost-button" aria-label="Close line card" onClick={onClose}>
           <Icon icon={X} />
         </button>

@@ -1,5 +1,6 @@
 // What a line card says about a clicked line, and the cities along a line or near a paran.
 // Pure: the card component renders these records; the city list comes in as a parameter.
+import { lineTechniqueName } from '../shared/lineTechniques';
 import type { LatLng } from '../engine/records';
 import { lineSegments } from '../lines/segments';
 import { shownAspect } from '../lines/visibleLines';
@@ -41,6 +42,8 @@ export interface SelectedLine {
   longitude?: number;
   coords?: readonly LatLng[];
   isTransit?: boolean;
+  /** a line through time's technique ("progressed", …) */
+  technique?: string;
   mansion?: string;
   quarter?: number;
 }
@@ -77,6 +80,8 @@ export interface CardHeader {
   discs: GlyphDisc[];
   /** the "Transit" badge */
   isTransit: boolean;
+  /** the badge's text: "Transit", or the line's technique ("Progressed", "Solar arc", …) */
+  badge: string;
 }
 
 export interface PlanetBlock {
@@ -353,6 +358,7 @@ export function lineCard(l: SelectedLine, layout: CardLayout = 'compact'): LineC
     subtitle: subtitleOf(l, kind),
     discs: kind === 'paran' ? [disc(l.planet1), disc(l.planet2)] : kind === 'mansion' ? [disc(l.mansion ? mansionByName(l.mansion)?.ruler : undefined)] : [disc(l.planet)],
     isTransit: l.isTransit === true,
+    badge: lineTechniqueName(l.technique)?.badge ?? 'Transit',
   };
   if (kind === 'paran') return paranCard(l, layout, header);
   if (kind === 'localSpace') return localSpaceCard(l, layout, header);

@@ -1,5 +1,6 @@
 // What the hover tooltip says about a drawn path: a glyph part in the line's colour, a text
 // part, and for a node line a second pill naming the other node's coinciding line.
+import { lineTechniqueName } from '../../shared/lineTechniques';
 import { planetGlyph } from '../../shared/bodies';
 import type { GlobePath } from '../layers/paths';
 import { shownAspect } from '../../lines/visibleLines';
@@ -25,7 +26,8 @@ export function pairedNodeLine(planet: string | undefined, lineType: string | un
 /** Tooltip content for a path, or nothing for paths that are not lines (zones, origin circle).
  *  A lunar mansion's boundary names the mansion and its quarter (given, or carried by the path). */
 export function tooltipFor(path: GlobePath, mansion?: { name: string; quarter: number }): Tooltip | null {
-  const transit = path.isTransit ? 'T ' : '';
+  // a line through time names its technique ("P MC" a progressed MC), the sky's own lines "T"
+  const transit = path.isTransit ? `${lineTechniqueName(path.technique)?.short ?? 'T'} ` : '';
   const planet = path.planet ?? '';
   switch (path.type) {
     case 'planetary': {

@@ -31,6 +31,8 @@ export interface GlobePath {
   azimuth?: number;
   direction?: string;
   isTransit?: boolean;
+  /** the technique of a line through time ("progressed", "directed", …); absent for the birth's own */
+  technique?: string;
   /** a lunar mansion's boundary: the mansion and the quarter (pada, 1–4) that begins there */
   mansion?: string;
   quarter?: number;
@@ -96,6 +98,7 @@ export function planetaryPaths(lines: readonly PlanetaryLine[], o: PathOptions =
         type: 'planetary',
         planet: l.planet,
         lineType: l.lineType,
+        ...(l.technique && l.technique !== 'natal' ? { technique: l.technique } : {}),
       }),
     );
   }
@@ -245,7 +248,7 @@ export function zonePath(points: readonly LatLng[], finished: boolean, o: PathOp
 
 /** The transit overlay: the chart's styles at reduced opacity; parans as latitude circles. */
 export function transitPaths(t: Pick<TransitLines, 'planetaryLines' | 'aspectLines' | 'paranLines'>, o: PathOptions = {}): GlobePath[] {
-  const mark = (p: GlobePath, opacity: number): GlobePath => ({ ...p, id: `transit-${p.id}`, color: withAlpha(p.color, opacity), isTransit: true });
+  const mark = (p: GlobePath, opacity: number): GlobePath => ({ ...p, id: `transit-${p.technique ? `${p.technique}-` : ''}${p.id}`, color: withAlpha(p.color, opacity), isTransit: true });
   return [
     ...planetaryPaths(t.planetaryLines, o).map((p) => mark(p, TRANSIT_OPACITY.line)),
     ...aspectPaths(t.aspectLines, o).map((p) => mark(p, TRANSIT_OPACITY.aspect)),

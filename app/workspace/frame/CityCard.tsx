@@ -19,11 +19,13 @@ export interface CityCardProps {
   onLocalOrigin: () => void;
   onFavorite: () => void;
   onFlights: () => void;
+  /** the place's timeline of moving lines (with birth data) */
+  onTimeline?: () => void;
   onEnterBirthData: () => void;
   onClose: () => void;
 }
 
-export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOrigin, onFavorite, onFlights, onEnterBirthData, onClose }: CityCardProps) {
+export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOrigin, onFavorite, onFlights, onTimeline, onEnterBirthData, onClose }: CityCardProps) {
   useEscape(onClose);
   return (
     <section className="panel city-card" role="dialog" aria-label={place.name}>
@@ -41,6 +43,7 @@ export function CityCard({ place, favorite, hasBirthData, onRelocate, onLocalOri
         <div className="stack">
           <button type="button" className="ghost-button" onClick={onRelocate}>Relocate Here</button>
           <button type="button" className="ghost-button" onClick={onLocalOrigin}>Set as Local Origin</button>
+          {onTimeline && <button type="button" className="ghost-button" onClick={onTimeline}>Timeline</button>}
         </div>
       ) : (
         <button type="button" className="ghost-button" onClick={onEnterBirthData}>Enter Birth Data Here</button>

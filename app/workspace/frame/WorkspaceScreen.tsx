@@ -53,6 +53,8 @@ import { closePanel, closePanelsOfType, currentPanel, EMPTY_STACK, pushPanel, ty
 import { ChartWidgetHost } from '../../chart/ChartWidgetHost';
 import { useWorkspaceScout } from '../scout/useWorkspaceScout';
 import { useWorkspaceTransits } from '../transits/useWorkspaceTransits';
+import { scrubberTechniqueOf } from '../transits/techniques';
+import { TimelinePanel } from '../timeline/TimelinePanel';
 import { useUncertaintyBands } from '../uncertainty/useUncertaintyBands';
 import { bandWidthText } from '../../map/layers/uncertaintyBands';
 import { useReportPanel } from '../../interpretation/report/useReportPanel';
@@ -108,7 +110,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const [params, setParams] = useSearchParams();
   const navigate = useNavigate();
   const [dialog, setDialog] = useState<Dialog>(null);
-  const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | 'person' | null>(null);
+  const [panel, setPanel] = useState<'favorites' | 'city' | 'flights' | 'person' | 'timeline' | null>(null);
   const { selected, select, focusAnalysis, focus } = useGlobeFocus();
   // The line cards and analyses on the panel stack.
   const [stack, setStack] = useState<PanelStack>(EMPTY_STACK);
@@ -272,7 +274,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // The scout: its toolbar entry, panel and globe markers; a chosen scout city opens like a searched one.
   const scout = useWorkspaceScout(lines.result as AstroLinesResult | null, hasData, chooseCity);
   // The transit overlay: its toolbar switch, the time scrubber under the globe and its lines.
-  const transits = useWorkspaceTransits();
+  const transits = useWorkspaceTransits(resolvedBirth);
   // The bands of the angular lines over the birth time's uncertainty.
   const uncertaintyBands = useUncertaintyBands(resolvedBirth, person?.timeUncertaintyMinutes);
   // The report and export panel: its toolbar entry and the panel.
@@ -489,6 +491,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               setPanel(null);
             }}
             onFlights={() => setPanel('flights')}
+            onTimeline={() => setPanel('timeline')}
             onEnterBirthData={() => {
               quick.openOnPlace(selected.lat, selected.lng, selected.name);
               setPanel(null);
@@ -503,6 +506,14 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               setPanel(null);
               setDialog({ kind: 'birth', prefill: null });
             }}
+          />
+        )}
+        {panel === 'timeline' && selected && (
+          <TimelinePanel
+            place={selected}
+            birth={resolvedBirth}
+            onClose={() => setPanel('city')}
+            onGoTo={(moment, technique) => transits.goTo(moment, scrubberTechniqueOf(technique))}
           />
         )}
         {panel === 'flights' && selected && (

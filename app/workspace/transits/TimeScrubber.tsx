@@ -21,6 +21,7 @@ import {
   yearAt,
   type ScrubberState,
 } from './scrubber';
+import { TIME_TECHNIQUES, techniqueLabel, type TimeTechnique } from './techniques';
 import { Icon } from '../../shared/icons';
 import { ChevronLeft, ChevronRight, Pause, Play } from 'lucide-react';
 
@@ -33,9 +34,31 @@ export interface TimeScrubberProps extends ScrubberState {
   onToggleFilter: () => void;
   /** the slider grabbed (true) and let go (false) */
   onDragChange?: (dragging: boolean) => void;
+  /** which lines the moment draws; the choice is offered when `onTechniqueChange` is given */
+  technique?: TimeTechnique;
+  onTechniqueChange?: (technique: TimeTechnique) => void;
+  /** the techniques that can be chosen (those needing the birth only with one) */
+  techniques?: readonly TimeTechnique[];
+  /** what the caption adds for the shown lines ("Solar return: …") */
+  note?: string | null;
 }
 
-export function TimeScrubber({ moment, step, window: win, playing, onChange, loading, filterActive, filterOpen, onToggleFilter, onDragChange }: TimeScrubberProps) {
+export function TimeScrubber({
+  moment,
+  step,
+  window: win,
+  playing,
+  onChange,
+  loading,
+  filterActive,
+  filterOpen,
+  onToggleFilter,
+  onDragChange,
+  technique = 'sky',
+  onTechniqueChange,
+  techniques,
+  note,
+}: TimeScrubberProps) {
   // The drag ends wherever the pointer is let go (it may leave the slider).
   const grab = () => {
     if (!onDragChange) return;
@@ -61,8 +84,29 @@ export function TimeScrubber({ moment, step, window: win, playing, onChange, loa
   };
 
   return (
-    <section className="time-scrubber" aria-label="Time scrubber" data-view="time-scrubber" data-loading={loading ? 'true' : 'false'} data-moment={dateTimeValue(moment)}>
+    <section
+      className="time-scrubber"
+      aria-label="Time scrubber"
+      data-view="time-scrubber"
+      data-loading={loading ? 'true' : 'false'}
+      data-moment={dateTimeValue(moment)}
+      data-technique={technique}
+    >
       <div className="scrubber-row">
+        {onTechniqueChange && (
+          <select
+            className="scrubber-technique"
+            aria-label="Technique"
+            value={technique}
+            onChange={(e) => onTechniqueChange(e.target.value as TimeTechnique)}
+          >
+            {TIME_TECHNIQUES.filter((t) => !techniques || techniques.includes(t.technique)).map((t) => (
+              <option key={t.technique} value={t.technique}>
+                {t.label}
+              </option>
+            ))}
+          </select>
+        )}
         <button type="button" className="scrubber-button" aria-label={playing ? 'Pause' : 'Play'} title={playing ? 'Pause' : 'Play'} onClick={() => onChange({ playing: !playing })}>
           <Icon icon={playing ? Pause : Play} />
         </button>
@@ -137,6 +181,12 @@ export function TimeScrubber({ moment, step, window: win, playing, onChange, loa
           ? moment.toLocaleString('en-US', { year: 'numeric', month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' })
           : moment.toLocaleDateString('en-US', { year: 'numeric', month: 'short', day: 'numeric' })}
       </p>
+      {onTechniqueChange && technique !== 'sky' && (
+        <p className="scrubber-note" data-view="technique-note">
+          {techniqueLabel(technique)}
+          {note ? ` · ${note}` : ''}
+        </p>
+      )}
     </section>
   );
 }

@@ -22,17 +22,6 @@ export const techniqueLabel = (t: TimeTechnique): string => TIME_TECHNIQUES.find
 /** Whether the technique needs the birth (all but the sky's own lines). */
 export const needsBirth = (t: TimeTechnique): boolean => t !== 'sky';
 
-/** A line's technique as its card and tooltip name it (the engine's name of the technique). */
-const LINE_TECHNIQUE_NAMES: Record<string, { badge: string; short: string }> = {
-  progressed: { badge: 'Progressed', short: 'P' },
-  directed: { badge: 'Solar arc', short: 'SA' },
-  'transits-on-natal': { badge: 'Transit on natal', short: 'TN' },
-  'solar-return': { badge: 'Solar return', short: 'SR' },
-  'lunar-return': { badge: 'Lunar return', short: 'LR' },
-};
-export const lineTechniqueName = (technique: string | undefined): { badge: string; short: string } | null =>
-  (technique && LINE_TECHNIQUE_NAMES[technique]) || null;
-
 /** What the engine is asked for a moment: the technique's target instant, or the return's year and month. */
 export interface TechniqueQuery {
   technique: TimeTechnique;
@@ -71,5 +60,22 @@ export function scrubberTechniqueOf(lineTechnique: string): TimeTechnique {
       return 'directed';
     default:
       return 'transits-on-natal';
+  }
+}
+
+const instantText = (jd: number): string =>
+  new Date((jd - 2_440_587.5) * 86_400_000).toLocaleString('en-US', { year: 'numeric', month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
+
+/** What the caption says of a technique's own instant (the return found, the progressed day). */
+export function techniqueNote(technique: TimeTechnique, julianDate: number): string | null {
+  if (!Number.isFinite(julianDate)) return null;
+  switch (technique) {
+    case 'solar-return':
+    case 'lunar-return':
+      return `return at ${instantText(julianDate)}`;
+    case 'progressed':
+      return `progressed to ${instantText(julianDate)}`;
+    default:
+      return null;
   }
 }

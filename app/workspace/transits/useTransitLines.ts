@@ -1,39 +1,51 @@
-// The transit overlay's lines for a moment, from the engine worker: the last moment of a burst
-// is computed, newest wins, and a failure keeps the previous result. While the slider is being
-// dragged the horizon curves are sampled coarser (a recompute takes a fraction of the time);
-// when the drag ends the last moment is computed again at the full step.
+// The time overlay's lines for a moment, from the engine worker: the sky's own lines, or the
+// birth map's by a technique. The last moment of a burst is computed, newest wins, and a
+// failure keeps the previous result. While the slider is being dragged the horizon curves are
+// sampled coarser (a recompute takes a fraction of the time); when the drag ends the last
+// moment is computed again at the full step.
 import { useEffect, useRef, useState } from 'react';
 import { TRANSIT_STEP_DEG } from '../../engine/engineOps';
 import type { TransitLines } from '../../engine/records';
+import type { ResolvedBirth } from '../../birth/instant';
 import { engineClient } from '../../engine/engineBridge';
-import { BURST_MS, julianDateOf } from './scrubber';
+import { BURST_MS } from './scrubber';
 import { Burst, LatestOnly } from './requests';
+import { DEFAULT_TECHNIQUE, needsBirth, sameQuery, techniqueQuery, type TechniqueQuery, type TimeTechnique } from './techniques';
 
 export type TransitResult = TransitLines;
 
 /** Longitude step (degrees) of the horizon curves while the slider is dragged. */
 export const DRAG_STEP_DEG = 4;
 
-interface TransitQuery {
-  jd: number;
-  step: number;
+interface LinesQuery extends TechniqueQuery {
+  birth: ResolvedBirth | null;
 }
 
-async function requestTransitLines(q: TransitQuery): Promise<TransitLines | undefined> {
+async function requestLines(q: LinesQuery): Promise<TransitLines | undefined> {
   const c = await engineClient();
-  return c ? await c.calculateTransitLines(q.jd, q.step) : undefined;
+  if (!c) return undefined;
+  if (q.technique === 'sky') return await c.calculateTransitLines(q.jd, q.step);
+  return q.birth ? await c.calculateTechniqueLines(q.technique, q.birth, q.jd, q.year, q.month, q.step) : undefined;
 }
 
-/** {transitResult, loading} for `moment`; with no moment, no result and no requests. */
-export function useTransitLines(moment: Date | null, dragging = false): { transitResult: TransitResult | null; loading: boolean } {
+/**
+ * {transitResult, loading} for `moment` by `technique` (the birth's techniques need `birth`);
+ * with no moment, or no birth where one is needed, no result and no requests.
+ */
+export function useTransitLines(
+  moment: Date | null,
+  dragging = false,
+  technique: TimeTechnique = DEFAULT_TECHNIQUE,
+  birth: ResolvedBirth | null = null,
+): { transitResult: TransitResult | null; loading: boolean } {
   const [transitResult, setResult] = useState<TransitResult | null>(null);
   const [loading, setLoading] = useState(false);
-  const runner = useRef<{ burst: Burst<TransitQuery>; latest: LatestOnly<TransitQuery, TransitLines> } | null>(null);
-  const asked = useRef<TransitQuery | null>(null);
+  const runner = useRef<{ burst: Burst<LinesQuery>; latest: LatestOnly<LinesQuery, TransitLines> } | null>(null);
+  const asked = useRef<LinesQuery | null>(null);
 
   useEffect(() => {
-    const latest = new LatestOnly<TransitQuery, TransitLines>(requestTransitLines, { onResult: setResult, onBusy: setLoading });
-    const burst = new Burst<TransitQuery>(BURST_MS, (q) => latest.submit(q));
+    const latest = new LatestOnly<LinesQuery, TransitLines>(requestLines, { onResult: setResult, onBusy: setLoading });
+    const burst = new Burst<LinesQuery>(BURST_MS, (q) => latest.submit(q));
     runner.current = { burst, latest };
     return () => {
       burst.cancel();
@@ -43,24 +55,31 @@ export function useTransitLines(moment: Date | null, dragging = false): { transi
   }, []);
 
   const time = moment ? moment.getTime() : null;
+  const usable = time !== null && (!needsBirth(technique) || birth !== null);
   useEffect(() => {
     const r = runner.current;
     if (!r) return;
-    if (time === null) {
+    if (!usable) {
       r.burst.cancel();
       r.latest.cancel();
       asked.current = null;
       setResult(null);
       return;
     }
-    const q = { jd: julianDateOf(new Date(time)), step: dragging ? DRAG_STEP_DEG : TRANSIT_STEP_DEG };
+    const q: LinesQuery = { ...techniqueQuery(technique, new Date(time!), dragging ? DRAG_STEP_DEG : TRANSIT_STEP_DEG), birth };
     // A drag starting or ending on the moment already asked for changes nothing, unless it
     // leaves a coarse answer to refine.
     const last = asked.current;
-    if (last && last.jd === q.jd && (last.step === q.step || q.step > last.step)) return;
+    const sameOtherwise = last && last.birth === q.birth && sameQuery({ ...last, step: q.step }, q);
+    if (sameOtherwise && (last.step === q.step || q.step > last.step)) return;
+    // another technique or birth: the old lines are not this one's
+    if (last && (last.technique !== q.technique || last.birth !== q.birth)) {
+      r.latest.cancel();
+      setResult(null);
+    }
     asked.current = q;
     r.burst.push(q);
-  }, [time, dragging]);
+  }, [time, dragging, technique, birth, usable]);
 
-  return { transitResult: moment ? transitResult : null, loading: moment ? loading : false };
+  return { transitResult: usable ? transitResult : null, loading: usable ? loading : false };
 }
