@@ -2,7 +2,7 @@
 // A click on the map is the choice (like a suggestion of the search list); the surrounding
 // dialog keeps its one row of actions, and "Back to search" returns to the text field.
 import { geoGraticule10, geoOrthographic, geoPath } from 'd3-geo';
-import { useMemo } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 import { feature } from 'topojson-client';
 import type { WorldCollection, WorldTopology } from '../../map/globe/topology';
 import { useEscape } from '../../shared/escape';
@@ -44,6 +44,11 @@ export function MapPicker({ start, onConfirm, onCancel }: { start?: MapPoint | n
   const land = useAsyncResult(() => baseMap.load(), []).value ?? baseMap.get() ?? null;
   // Escape returns to the text field before it closes the dialog around it.
   useEscape(onCancel);
+  // the map opens where the text field was, perhaps low in a scrolled dialog: bring it into view
+  const root = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    root.current?.scrollIntoView?.({ block: 'nearest' });
+  }, []);
   const centre = start && (start.lat || start.lng) ? start : null;
   const projection = useMemo(
     () =>
@@ -69,7 +74,7 @@ export function MapPicker({ start, onConfirm, onCancel }: { start?: MapPoint | n
   }
 
   return (
-    <div className="map-picker" data-view="map-picker">
+    <div ref={root} className="map-picker" data-view="map-picker">
       <svg viewBox={`0 0 ${W} ${H}`} role="img" aria-label="Map" onClick={pick}>
         <rect width={W} height={H} fill="#0b1a2b" />
         <path d={path({ type: 'Sphere' }) ?? ''} fill="#12324f" />
