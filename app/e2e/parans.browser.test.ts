@@ -60,7 +60,6 @@ describe('parans as latitudes', () => {
     await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Preferences' }).click();
     const panel = p.getByRole('region', { name: 'Planetary Lines' });
     await panel.getByRole('switch', { name: 'Parans' }).check();
-    await p.keyboard.press('Escape');
     await cameraAtRest(p);
 
     // a paran's dot: its card, and its circle through the dot
@@ -70,19 +69,22 @@ describe('parans as latitudes', () => {
     await p.mouse.click(dot.x, dot.y);
     const card = p.getByRole('dialog', { name: /Paran$/ });
     await card.waitFor();
-    const latitudeText = await card.getByText(/Latitude -?\d+\.\d°/).first().textContent();
-    const shownLatitude = Number(/Latitude (-?\d+\.\d)°/.exec(latitudeText ?? '')![1]);
+    // the dot's latitude (its key carries it to 0.01°); the card names the same
+    const dotLatitude = Number(/^paran-(-?\d+\.\d+)-/.exec(dot.key)![1]);
+    const cardLatitude = async () => Number(/Latitude (-?\d+\.\d)°/.exec((await card.textContent()) ?? '')?.[1] ?? Number.NaN);
+    await expect.poll(cardLatitude, { timeout: 30_000 }).toBeCloseTo(dotLatitude, 1);
     await expect.poll(async () => (await selectedCircle(p, dot)).paths.length, { timeout: 30_000 }).toBe(2);
     const circle = await selectedCircle(p, dot);
     for (const path of circle.paths) {
       expect(path.points).toBe(73);
       expect(path.lats).toEqual([path.latitude]);
-      expect(path.latitude!).toBeCloseTo(shownLatitude, 1);
+      expect(Math.abs(path.latitude! - dotLatitude)).toBeLessThanOrEqual(0.005);
     }
     expect(circle.gap).toBeLessThan(3);
     const label = p.locator('[data-slot="map-view"] .globe-marker-paran-label');
     await label.waitFor();
-    expect(await label.textContent()).toContain(`Paran ${Math.abs(shownLatitude).toFixed(1)}°${shownLatitude >= 0 ? 'N' : 'S'}`);
+    const circleLatitude = circle.paths[0]!.latitude!;
+    expect(await label.textContent()).toContain(`Paran ${Math.abs(circleLatitude).toFixed(1)}°${circleLatitude >= 0 ? 'N' : 'S'}`);
     await p.screenshot({ path: '/tmp/lineatlas-paran-selected.png' });
 
     // closing the card takes the circle and its label away
@@ -91,9 +93,7 @@ describe('parans as latitudes', () => {
     await label.waitFor({ state: 'detached' });
 
     // every paran's latitude at once, faintly
-    await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Preferences' }).click();
     await panel.getByRole('switch', { name: 'Paran Latitudes' }).check();
-    await p.keyboard.press('Escape');
     const faint = () =>
       p.evaluate(() =>
         (window as unknown as { lineatlasGlobeProbe: Probe }).lineatlasGlobeProbe
@@ -104,7 +104,7 @@ describe('parans as latitudes', () => {
     await expect.poll(async () => (await faint()).length, { timeout: 30_000 }).toBeGreaterThan(10);
     const circles = await faint();
     expect(circles.every((c) => c.flat && c.points === 73 && c.alpha === '4d')).toBe(true);
-    expect(circles.some((c) => Math.abs(c.lat - shownLatitude) < 0.05)).toBe(true);
+    expect(circles.some((c) => c.lat === circleLatitude)).toBe(true);
     await cameraAtRest(p);
     await p.screenshot({ path: '/tmp/lineatlas-paran-latitudes.png' });
 
