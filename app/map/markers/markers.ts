@@ -114,7 +114,8 @@ export function markerHtml(m: GlobeMarker): string {
       const color =
         m.type === 'scout-cluster-beneficial' ? MARKER_COLORS.scoutBeneficial : m.type === 'scout-cluster-challenging' ? MARKER_COLORS.scoutChallenging : MARKER_COLORS.clusterMixed;
       const size = m.size ?? 28;
-      return `<div class="gm-cluster" style="width:${size}px;height:${size}px;border-radius:50%;background:${color};border:2px solid #fff;display:flex;align-items:center;justify-content:center;color:#fff;font-size:${m.fontSize ?? 9}px;font-weight:700">${escapeHtml(m.label ?? '')}</div>`;
+      // dark figures: white on these fills falls below 4.5:1 (green 2.3:1)
+      return `<div class="gm-cluster" style="width:${size}px;height:${size}px;border-radius:50%;background:${color};border:2px solid #fff;display:flex;align-items:center;justify-content:center;color:#0b0f14;font-size:${m.fontSize ?? 9}px;font-weight:700">${escapeHtml(m.label ?? '')}</div>`;
     }
     case 'paran': {
       const c1 = safeColor(m.planet1 ? planetColor(m.planet1) : m.color);
