@@ -54,9 +54,12 @@ const tool = (p: Page, name: string) => {
   return { click: () => entry.click().then(() => p.mouse.move(720, 60)) };
 };
 
-// both palettes: the system's setting chooses one
+// both palettes: with System chosen, the system's setting chooses one
 describe.each(['dark', 'light'] as const)('accessibility check, %s theme', (colorScheme) => {
-  beforeEach(() => t.page.emulateMedia({ colorScheme }));
+  beforeEach(async () => {
+    await t.page.addInitScript(() => localStorage.setItem('heronbrook-ui-theme', 'system'));
+    await t.page.emulateMedia({ colorScheme });
+  });
 
   it('the desktop onboarding and its sign-in notice', async () => {
     const p = t.page;

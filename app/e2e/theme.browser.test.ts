@@ -1,5 +1,5 @@
-// The theme on the real studio: it follows the system's colour scheme, the choice in the project
-// settings overrides it and survives a reload, and in the light theme the workspace, a line card,
+// The theme on the real studio: dark until the user chooses; System follows the system's colour
+// scheme; the choice in the project settings overrides it and survives a reload, and in the light theme the workspace, a line card,
 // the scout panel and the chart wheel are drawn light. Screenshots of each in the light theme at
 // a desktop and a phone size go to /tmp/lineatlas-shots.
 import { mkdirSync } from 'node:fs';
@@ -45,16 +45,29 @@ async function isLight(el: Locator, what: string) {
 }
 
 describe('theme', () => {
-  it('follows the system’s scheme; the project’s choice overrides it and survives a reload', async () => {
+  it('is dark until chosen; System follows the system’s scheme; a choice overrides it and survives a reload', async () => {
     const p = t.page;
     await p.emulateMedia({ colorScheme: 'light' });
     await p.goto(`${t.origin}/guest`);
     await p.waitForURL(MAP_URL);
     await p.getByRole('heading', { name: 'My Birth Map' }).waitFor();
-    expect(await theme(p)).toBe('light');
+    // nothing chosen: the studio's own dark look, whatever the system says
+    expect(await theme(p)).toBe('dark');
     expect(await stored(p)).toBeNull();
+    expect(await backgroundLuminance(toolbar(p))).toBeLessThan(0.05);
+
+    // System in the project settings follows the light system, and its changes while open
+    const id = MAP_URL.exec(new URL(p.url()).pathname)![1]!;
+    await p.goto(`${t.origin}/project/${id}/settings`);
+    const choice = p.getByRole('group', { name: 'Theme' });
+    expect(await choice.getByRole('radio', { name: 'Dark' }).isChecked()).toBe(true);
+    await choice.getByRole('radio', { name: 'System' }).check();
+    await expect.poll(() => theme(p), SCHEME).toBe('light');
+    expect(await stored(p)).toBe('system');
+    await p.goto(`${t.origin}/project/${id}/map`);
+    await p.getByRole('heading', { name: 'My Birth Map' }).waitFor();
+    expect(await theme(p)).toBe('light');
     await isLight(toolbar(p), 'the toolbar');
-    // the system changes its scheme while the studio is open
     await p.emulateMedia({ colorScheme: 'dark' });
     await expect.poll(() => theme(p), SCHEME).toBe('dark');
     expect(await backgroundLuminance(toolbar(p))).toBeLessThan(0.05);
@@ -62,9 +75,7 @@ describe('theme', () => {
     await expect.poll(() => theme(p), SCHEME).toBe('light');
 
     // Dark in the project settings, against the light system
-    const id = MAP_URL.exec(new URL(p.url()).pathname)![1]!;
     await p.goto(`${t.origin}/project/${id}/settings`);
-    const choice = p.getByRole('group', { name: 'Theme' });
     expect(await choice.getByRole('radio', { name: 'System' }).isChecked()).toBe(true);
     await choice.getByRole('radio', { name: 'Dark' }).check();
     await expect.poll(() => theme(p)).toBe('dark');
@@ -98,6 +109,7 @@ describe('theme', () => {
       const shot = (what: string) => p.screenshot({ path: `${SHOTS}/light-${size}-${what}.png` });
       await p.setViewportSize(viewport);
       await p.emulateMedia({ colorScheme: 'light' });
+      await p.addInitScript(() => localStorage.setItem('heronbrook-ui-theme', 'light'));
       await enterBirth(p, t.origin, { diagnostics: true });
       expect(await theme(p)).toBe('light');
       await cameraAtRest(p);

@@ -123,15 +123,15 @@ describe('palettes', () => {
 
 describe('the stored choice', () => {
   it.each([
-    [null, 'system'],
+    [null, 'dark'],
     ['light', 'light'],
     ['dark', 'dark'],
     ['system', 'system'],
     ['"light"', 'light'],
     [' dark ', 'dark'],
-    ['{"state":{"theme":"light"}}', 'system'],
-    ['Light', 'system'],
-    ['', 'system'],
+    ['{"state":{"theme":"light"}}', 'dark'],
+    ['Light', 'dark'],
+    ['', 'dark'],
   ] as const)('%j reads as %s', (raw, want) => {
     expect(parseThemePreference(raw)).toBe(want);
   });
@@ -161,24 +161,34 @@ describe('the stored choice', () => {
     });
     afterEach(() => uninstall());
 
-    it('follows the system scheme until a choice is stored, and keeps the other keys', () => {
+    it('is dark until a choice is stored, whatever the system; the unreadable value and the other keys stay', () => {
       localStorage.setItem('heronbrook-ui-theme', 'purple');
       localStorage.setItem('astro-store', '{"state":{},"version":0}');
+      light = true;
       uninstall = installTheme();
-      expect(themeState()).toEqual({ preference: 'system', theme: 'dark' });
+      expect(themeState()).toEqual({ preference: 'dark', theme: 'dark' });
+      expect(document.documentElement.dataset.theme).toBe('dark');
+      changeHandlers.forEach((h) => h());
+      expect(document.documentElement.dataset.theme).toBe('dark');
+      // the unreadable value stays until the user chooses; nothing else is touched
+      expect(localStorage.getItem('heronbrook-ui-theme')).toBe('purple');
+      expect(localStorage.getItem('astro-store')).toBe('{"state":{},"version":0}');
+    });
+
+    it('System follows the system scheme as it changes; a choice overrides it', () => {
+      uninstall = installTheme();
+      expect(setThemePreference('system')).toBe(true);
+      expect(localStorage.getItem('heronbrook-ui-theme')).toBe('system');
       expect(document.documentElement.dataset.theme).toBe('dark');
       light = true;
       changeHandlers.forEach((h) => h());
       expect(document.documentElement.dataset.theme).toBe('light');
-      // the unreadable value stays until the user chooses; nothing else is touched
-      expect(localStorage.getItem('heronbrook-ui-theme')).toBe('purple');
       expect(setThemePreference('dark')).toBe(true);
       expect(localStorage.getItem('heronbrook-ui-theme')).toBe('dark');
       expect(document.documentElement.dataset.theme).toBe('dark');
       light = false;
       changeHandlers.forEach((h) => h());
       expect(themeState()).toEqual({ preference: 'dark', theme: 'dark' });
-      expect(localStorage.getItem('astro-store')).toBe('{"state":{},"version":0}');
     });
 
     it('a store that refuses the choice leaves the theme as it was', () => {

@@ -14,12 +14,12 @@ export type Theme = 'light' | 'dark';
 export const THEME_LABELS: Record<ThemePreference, string> = { system: 'System', light: 'Light', dark: 'Dark' };
 
 /** The stored choice: "light", "dark" or "system" (a JSON-quoted value is read too); anything
- *  else, or nothing stored, is System. */
+ *  else, or nothing stored, is Dark, the studio's own look until the user chooses. */
 export function parseThemePreference(raw: string | null | undefined): ThemePreference {
-  if (raw == null) return 'system';
+  if (raw == null) return 'dark';
   let text = raw.trim();
   if (text.startsWith('"') && text.endsWith('"') && text.length >= 2) text = text.slice(1, -1);
-  return (THEME_PREFERENCES as readonly string[]).includes(text) ? (text as ThemePreference) : 'system';
+  return (THEME_PREFERENCES as readonly string[]).includes(text) ? (text as ThemePreference) : 'dark';
 }
 
 export function resolveTheme(preference: ThemePreference, system: Theme): Theme {
