@@ -6,10 +6,12 @@
 //   lineatlas call --kernel FILE ...        the same with a JPL kernel added (repeatable)
 //   lineatlas COMMAND ...                   user-facing commands (see --help)
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "api/operations.hpp"
+#include "cli/about.hpp"
 #include "cli/commands.hpp"
 #include "cli/moment.hpp"
 
@@ -28,19 +30,20 @@ const cli::CommandTable& commands() {
   return t;
 }
 
-void print_help() {
-  std::cout << "lineatlas - astrocartography engine from the command line\n\n"
+void print_help(std::ostream& out = std::cout) {
+  out << "lineatlas - astrocartography engine from the command line\n\n"
                "usage:\n"
+               "  lineatlas --version                    version, engine build, ephemeris source, tzdata\n"
                "  lineatlas call OPERATION 'JSON-ARRAY'  call an engine operation with positional arguments\n"
                "  lineatlas call --list                  list the operations and their arguments\n"
                "  lineatlas call --batch                 read [\"OPERATION\", arg, ...] per line from stdin\n"
                "  lineatlas call --kernel FILE ...       the same with a JPL SPK kernel (repeatable)\n";
   for (const auto& c : commands().all())
-    std::cout << "  lineatlas " << c.name << std::string(c.name.size() < 28 ? 28 - c.name.size() : 1, ' ')
+    out << "  lineatlas " << c.name << std::string(c.name.size() < 28 ? 28 - c.name.size() : 1, ' ')
               << " " << c.summary << "\n";
-  std::cout << "\nEach command takes --help. Results are JSON on standard output; errors are one line on\n"
-               "standard error with exit status 2.\n\noperations:\n";
-  for (const auto& op : lineatlas::api::operations().all()) std::cout << "  " << op.name << "\n";
+  out << "\nEach command takes --help. Results are JSON on standard output; errors are one line on\n"
+         "standard error.\n\n" << cli::kExitStatusHelp << "\noperations:\n";
+  for (const auto& op : lineatlas::api::operations().all()) out << "  " << op.name << "\n";
 }
 
 void print_list() {
@@ -145,6 +148,16 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
       print_help();
       return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+      std::cout << cli::version_text();
+      return 0;
+    }
+    if (args[0] == "--describe") {  // for the manual page and completion generators
+      std::ostringstream help;
+      print_help(help);
+      std::cout << cli::describe_json(commands(), help.str(), kCallHelp);
+      return 0;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "call") return run_call(rest);
