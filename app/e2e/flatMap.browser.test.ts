@@ -139,6 +139,82 @@ describe('the flat map', () => {
     await globeView(p).waitFor();
   }, SLOW);
 
+  it('a double click analyses the place under the pointer, a right click opens the menu, the wheel zooms and a drag pans', async () => {
+    const p = t.page;
+    await enterBirth(p, t.origin, { diagnostics: true });
+    await toMap(p);
+    // a spot of bare map beside a line, and the place the map says lies there
+    const quiet = await p.evaluate(() => {
+      type Probe = { paths(): { id: string; type: string }[]; pieces(id: string): { x: number; y: number }[][]; globe(x: number, y: number): { lat: number; lng: number } | null };
+      const probe = (window as unknown as { lineatlasGlobeProbe: Probe }).lineatlasGlobeProbe;
+      const box = document.querySelector('[data-slot="map-view"] .flat-map-svg')!.getBoundingClientRect();
+      for (const path of probe.paths().filter((x) => x.type === 'planetary')) {
+        for (const s of probe.pieces(path.id).flat()) {
+          // whole pixels: the pointer's events carry whole pixels
+          const x = Math.round(box.left + s.x + 22);
+          const y = Math.round(box.top + s.y);
+          if (x < box.left + 300 || x > box.right - 300 || y < box.top + 220 || y > box.bottom - 220) continue;
+          const hit = document.elementFromPoint(x, y);
+          if (!hit || hit.closest('.flat-hits, .flat-markers') || !hit.closest('.flat-map-svg')) continue;
+          return { x, y, at: probe.globe(x - box.left, y - box.top)! };
+        }
+      }
+      return null;
+    });
+    expect(quiet).not.toBeNull();
+    const analysis = p.locator('[data-view="location-analysis"]');
+    // on a loaded machine a double click can arrive as two single ones: again until it counts
+    await expect
+      .poll(async () => {
+        if (await analysis.count()) return true;
+        await p.mouse.dblclick(quiet!.x, quiet!.y);
+        return analysis.waitFor({ timeout: 5_000 }).then(() => true, () => false);
+      }, { timeout: 60_000 })
+      .toBe(true);
+    const label = await analysis.getAttribute('aria-label');
+    const [lat, lng] = (/(-?\d+\.\d{2})°, (-?\d+\.\d{2})°/.exec(label ?? '') ?? []).slice(1).map(Number);
+    expect(Math.abs(lat! - quiet!.at.lat)).toBeLessThan(0.011);
+    expect(Math.abs(lng! - quiet!.at.lng)).toBeLessThan(0.011);
+    await p.keyboard.press('Escape');
+    await expect.poll(() => analysis.count()).toBe(0);
+
+    await p.mouse.click(quiet!.x, quiet!.y, { button: 'right' });
+    const menu = p.getByRole('menu');
+    await menu.waitFor();
+    expect(await menu.getByRole('menuitem').first().textContent()).toBe('Analyze Location');
+    await p.keyboard.press('Escape');
+    await expect.poll(() => menu.count()).toBe(0);
+
+    // the wheel zooms about the pointer: the place under it stays under it (the analysis has
+    // already moved the view to the analysed place)
+    const under = () =>
+      p.evaluate(([x, y]) => {
+        const box = document.querySelector('[data-slot="map-view"] .flat-map-svg')!.getBoundingClientRect();
+        return (window as unknown as { lineatlasGlobeProbe: { globe(x: number, y: number): { lat: number; lng: number } | null } }).lineatlasGlobeProbe.globe(x! - box.left, y! - box.top);
+      }, [quiet!.x, quiet!.y]);
+    await p.mouse.move(quiet!.x, quiet!.y);
+    const zoom = Number(await flat(p).getAttribute('data-zoom'));
+    const before = await under();
+    await p.mouse.wheel(0, -400);
+    await expect.poll(async () => Number(await flat(p).getAttribute('data-zoom'))).toBeGreaterThan(zoom * 1.5);
+    const after = await under();
+    expect(Math.abs(after!.lat - before!.lat)).toBeLessThan(0.05);
+    expect(Math.abs(after!.lng - before!.lng)).toBeLessThan(0.05);
+    // a drag moves the map with the pointer
+    await p.mouse.down();
+    await p.mouse.move(quiet!.x + 120, quiet!.y + 40, { steps: 6 });
+    await p.mouse.up();
+    const moved = await p.evaluate(([lat, lng]) => {
+      const box = document.querySelector('[data-slot="map-view"] .flat-map-svg')!.getBoundingClientRect();
+      const s = (window as unknown as { lineatlasGlobeProbe: { screen(lat: number, lng: number): { x: number; y: number } | null } }).lineatlasGlobeProbe.screen(lat!, lng!);
+      return s ? { x: box.left + s.x, y: box.top + s.y } : null;
+    }, [after!.lat, after!.lng]);
+    expect(Math.abs(moved!.x - (quiet!.x + 120))).toBeLessThan(2);
+    expect(Math.abs(moved!.y - (quiet!.y + 40))).toBeLessThan(2);
+    // the drag was no click: nothing opened
+    expect(await analysis.count()).toBe(0);
+  }, SLOW);
+
   it('screenshots in three projections', async () => {
     const p = t.page;
     mkdirSync(SHOTS, { recursive: true });
