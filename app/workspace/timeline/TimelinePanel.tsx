@@ -95,8 +95,9 @@ export function TimelinePanel({ place, birth, onClose, onGoTo, now }: TimelinePa
               <ul className="timeline-rows" aria-label="Intervals">
                 {view.rows.map((row) => (
                   <li key={row.key} className="timeline-row">
-                    <span className="timeline-label" style={{ color: row.color }}>
-                      {row.label}
+                    <span className="timeline-label" title={row.label}>
+                      <span className="timeline-swatch" style={{ background: row.color }} aria-hidden />
+                      <span className="timeline-name">{row.label}</span>
                     </span>
                     <span className="timeline-track">
                       {row.bars.map((bar) => {
@@ -138,19 +139,25 @@ export function TimelinePanel({ place, birth, onClose, onGoTo, now }: TimelinePa
               </div>
             </div>
           )}
-          {card && (
-            <div className="timeline-card" role="tooltip" data-view="timeline-card">
-              <strong>{card.title}</strong>
-              <dl>
-                {card.facts.map(([k, v]) => (
-                  <div key={k}>
-                    <dt>{k}</dt>
-                    <dd>{v}</dd>
-                  </div>
-                ))}
-              </dl>
-            </div>
-          )}
+          {view.rows.length > 0 &&
+            // the card's place is kept while no bar is pointed at, so the bars never move under the pointer
+            (card ? (
+              <div className="timeline-card" role="tooltip" data-view="timeline-card">
+                <strong>{card.title}</strong>
+                <dl>
+                  {card.facts.map(([k, v]) => (
+                    <div key={k}>
+                      <dt>{k}</dt>
+                      <dd>{v}</dd>
+                    </div>
+                  ))}
+                </dl>
+              </div>
+            ) : (
+              <div className="timeline-card timeline-card-idle">
+                <span className="hint">Point at a bar for its dates; click it to see the map on its exact date.</span>
+              </div>
+            ))}
         </>
       )}
     </section>

@@ -1,9 +1,11 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TransitLines } from '../../engine/records';
+import type { TimeTechnique } from './techniques';
 
 const calculateTransitLines = vi.fn();
-vi.mock('../../engine/engineBridge', () => ({ engineClient: async () => ({ calculateTransitLines }) }));
+const calculateTechniqueLines = vi.fn();
+vi.mock('../../engine/engineBridge', () => ({ engineClient: async () => ({ calculateTransitLines, calculateTechniqueLines }) }));
 const { useTransitLines } = await import('./useTransitLines');
 
 const answer = (jd: number): TransitLines => ({ julianDate: jd, planetaryLines: [], aspectLines: [], paranLines: [] });
@@ -12,6 +14,7 @@ describe('useTransitLines', () => {
   beforeEach(() => {
     vi.useFakeTimers();
     calculateTransitLines.mockReset().mockImplementation(async (jd: number) => answer(jd));
+    calculateTechniqueLines.mockReset().mockImplementation(async (_t: string, _b: unknown, jd: number, year: number) => answer(jd || year));
   });
   afterEach(() => vi.useRealTimers());
 
@@ -60,5 +63,59 @@ describe('useTransitLines', () => {
     rerender({ m: new Date(start.getTime() + 3 * 3_600_000), drag: false });
     await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
     expect(calculateTransitLines.mock.calls.slice(4)).toEqual([[2451545 + 3 / 24, 1]]);
+  });
+
+  it("a birth technique asks for the birth's lines at the moment; a return asks once per year; no birth asks nothing", async () => {
+    const birth = { birth: {} as never, instant: { julianDate: 2443816.6, source: 'engine' as const } };
+    const start = new Date(2000, 0, 1, 12);
+    type P = { m: Date; t: TimeTechnique; b: typeof birth | null };
+    const { result, rerender } = renderHook(({ m, t, b }: P) => useTransitLines(m, false, t, b), { initialProps: { m: start, t: 'progressed', b: null } as P });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    expect(result.current).toEqual({ transitResult: null, loading: false });
+    expect(calculateTechniqueLines).not.toHaveBeenCalled();
+
+    rerender({ m: start, t: 'progressed', b: birth });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    const jd = start.getTime() / 86_400_000 + 2_440_587.5;
+    expect(calculateTechniqueLines.mock.calls).toEqual([['progressed', birth, jd, 2000, 1, 1]]);
+    expect(result.current.transitResult).toEqual(answer(jd));
+
+    // the solar return of the moment's year: another moment of that year asks nothing more
+    rerender({ m: start, t: 'solar-return', b: birth });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    rerender({ m: new Date(2000, 6, 1, 12), t: 'solar-return', b: birth });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    rerender({ m: new Date(2001, 6, 1, 12), t: 'solar-return', b: birth });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    expect(calculateTechniqueLines.mock.calls.slice(1)).toEqual([
+      ['solar-return', birth, 0, 2000, 1, 1],
+      ['solar-return', birth, 0, 2001, 1, 1],
+    ]);
+    // the lunar return of the moment's month
+    rerender({ m: new Date(2001, 6, 1, 12), t: 'lunar-return', b: birth });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    expect(calculateTechniqueLines.mock.calls.slice(3)).toEqual([['lunar-return', birth, 0, 2001, 7, 1]]);
+    // the sky's own lines need no birth
+    rerender({ m: start, t: 'sky', b: null });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    expect(calculateTransitLines.mock.calls).toEqual([[jd, 1]]);
+    expect(result.current.transitResult).toEqual(answer(jd));
+  });
+
+  it("another technique's lines are never shown for the new one, even when its answer comes late", async () => {
+    const birth = { birth: {} as never, instant: { julianDate: 2443816.6, source: 'engine' as const } };
+    let release: (v: TransitLines) => void = () => undefined;
+    calculateTechniqueLines.mockImplementationOnce(() => new Promise<TransitLines>((r) => (release = r)));
+    const start = new Date(2000, 0, 1, 12);
+    type P = { t: TimeTechnique };
+    const { result, rerender } = renderHook(({ t }: P) => useTransitLines(start, false, t, birth), { initialProps: { t: 'progressed' } as P });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    rerender({ t: 'directed' });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(20)));
+    await act(async () => release(answer(1)));
+    expect(result.current.transitResult).toBeNull();
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    expect(calculateTechniqueLines.mock.calls.map((c) => c[0])).toEqual(['progressed', 'directed']);
+    expect(result.current.transitResult).toEqual(answer(start.getTime() / 86_400_000 + 2_440_587.5));
   });
 });
