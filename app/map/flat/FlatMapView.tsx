@@ -170,6 +170,17 @@ export const FlatMapView = forwardRef<GlobeHandle, FlatMapViewProps>(function Fl
     if (xy) setView(viewAround(xy, INITIAL_ALTITUDE / Math.max(f.altitude ?? 1.5, 0.05), size));
   }, [focusKey, size.width > 0]); // eslint-disable-line react-hooks/exhaustive-deps
 
+  // The frame after new paths or a new base map went in: when they first show (the benchmark reads it).
+  useEffect(() => {
+    const el = host.current;
+    const frame = requestAnimationFrame(() => {
+      if (!el) return;
+      el.dataset.pathsDrawnAt = performance.now().toFixed(1);
+      el.dataset.pathsDrawn = String(map.paths.length);
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [map]);
+
   // Browser tests read the drawn paths and place points as they do on the globe.
   const mapRef = useRef(map);
   mapRef.current = map;

@@ -32,7 +32,7 @@ export interface SaveMapDialogProps {
 export async function savedMap(p: Omit<SaveMapDialogProps, 'onClose' | 'onMessage'>, format: MapFormat, options: { width?: number; paper?: Paper } = {}): Promise<{ blob: Blob; filename: string }> {
   const map = buildFlatMap({ paths: p.paths, rings: p.rings, bands: p.bands, markers: p.markers.filter((m) => m.type !== 'line-label'), base: p.base }, makeProjection(p.projection, EXPORT_FRAME));
   const info: MapSheetInfo = { ...p.sheet, legend: p.legend };
-  const filename = mapFileName(p.sheet.name || 'map', format);
+  const filename = mapFileName(p.sheet.name, format);
   if (format === 'svg') {
     const svg = writeMapSvg(map, { title: info.name || 'Birth map', subtitle: subtitleOf(map, info), legend: info.legend });
     return { blob: new Blob([svg], { type: 'image/svg+xml' }), filename };

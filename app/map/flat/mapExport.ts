@@ -42,7 +42,7 @@ export function shownLayers(legend: Legend): string {
 }
 
 export function mapFileName(name: string, format: MapFormat): string {
-  const base = name.normalize('NFKD').replace(/[^\w-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 60) || 'map';
+  const base = name.normalize('NFKD').replace(/[^\w-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 60) || 'lineatlas';
   return `${base}-map.${format}`;
 }
 
