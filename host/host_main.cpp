@@ -10,7 +10,7 @@
 // the same from run to run whichever port the server got.
 //
 // No command-line options, settings or environment variables of its own; nothing written to
-// disk but the web view's own storage.
+// disk but the web view's own storage (host/profile.hpp: where it lives).
 #include <gtk/gtk.h>
 #include <pthread.h>
 #include <webkit2/webkit2.h>
@@ -28,6 +28,7 @@
 #include "http_server.hpp"
 #include "identity.hpp"
 #include "link_policy.hpp"
+#include "profile.hpp"
 
 using namespace lineatlas::host;
 
@@ -128,12 +129,18 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
 }
 
 WebKitWebView* make_web_view(const AppContext& ctx) {
-  gchar* data_dir = g_build_filename(g_get_user_data_dir(), kDataFolder, nullptr);
-  gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), kDataFolder, nullptr);
+  // The web view's storage (localStorage, IndexedDB with a chosen ephemeris file) and caches in
+  // the XDG folders; a profile an earlier release kept elsewhere is moved there first.
+  for (const auto& move : legacy_profile_moves()) {
+    const MoveReport report = move_profile(move.from, move.to);
+    for (const auto& kept : report.kept)
+      std::fprintf(stderr, "lineatlas-host: %s is already in %s; the earlier copy stays where it was\n", kept.c_str(),
+                   move.to.c_str());
+    for (const auto& error : report.errors) std::fprintf(stderr, "lineatlas-host: cannot move %s\n", error.c_str());
+  }
+  const ProfilePaths paths = profile_paths();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
-  g_free(data_dir);
-  g_free(cache_dir);
+      "base-data-directory", paths.data.c_str(), "base-cache-directory", paths.cache.c_str(), nullptr);
   // Every request of the web view goes to the host's own server; nothing else is reachable.
   const std::string proxy = ctx.server->origin();
   WebKitNetworkProxySettings* proxy_settings = webkit_network_proxy_settings_new(proxy.c_str(), nullptr);
