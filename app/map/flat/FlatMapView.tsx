@@ -12,7 +12,6 @@ import type { WorldTopology } from '../globe/topology';
 import { INITIAL_ALTITUDE, isSmallScreen } from '../globe/camera';
 import { LayerPanel } from '../LayerPanel';
 import { Legend } from '../Legend';
-import { labelCandidates } from '../layers/labelPlacement';
 import type { GlobePath } from '../layers/paths';
 import type { GlobeMarker } from '../markers/markers';
 import { CLUSTER_FLY_ALTITUDE } from '../markers/scout';
@@ -21,7 +20,7 @@ import { GLYPH_FONT, planetColor, planetGlyph } from '../../shared/bodies';
 import { diagnosticsEnabled } from '../../shared/diagnostics';
 import { Icon } from '../../shared/icons';
 import { readableOn, TEXT_SURFACE, useTheme } from '../../shared/theme';
-import { mapLayers, mapMarkers } from './layers';
+import { mapLayers, mapMarkers, placeMapLabels } from './layers';
 import { buildFlatMap, colorParts, flatBase, type FlatMap } from './mapPaths';
 import { makeProjection, PROJECTIONS, PROJECTION_TITLES, type ProjectionName } from './projection';
 import { clampView, IDENTITY_VIEW, viewAround, zoomAt, type MapTransform } from './transform';
@@ -114,24 +113,15 @@ export const FlatMapView = forwardRef<GlobeHandle, FlatMapViewProps>(function Fl
   );
   const setView = useCallback((next: MapTransform) => setT(clampView(next, size)), [size]);
 
-  // Line labels on the map: each planetary line's first candidate spot in view, clear of the others.
+  // Line labels: placed again for every view (a pan or zoom moves them along their lines).
   const labels = useMemo(() => {
     if (!visibility.showLineLabels) return [];
-    const placed: { key: string; x: number; y: number; planet: string; lineType: string; color: string }[] = [];
-    for (const line of layers.visible.planetary) {
-      for (const [lat, lng] of labelCandidates(line)) {
-        const xy = projection.project(lng, lat);
-        if (!xy) continue;
-        const x = xy[0] * t.k + t.x;
-        const y = xy[1] * t.k + t.y;
-        if (x < 30 || y < 20 || x > size.width - 30 || y > size.height - 20) continue;
-        if (placed.some((p) => Math.hypot(p.x - x, p.y - y) < LABEL_GAP_PX)) continue;
-        placed.push({ key: `${line.planet}-${line.lineType}`, x, y, planet: line.planet, lineType: line.lineType, color: colorParts(line.color).hex });
-        break;
-      }
-    }
-    return placed;
-  }, [visibility.showLineLabels, layers.visible.planetary, projection, t, size]);
+    const toView = (lat: number, lng: number) => {
+      const xy = projection.project(lng, lat);
+      return xy ? { x: xy[0] * t.k + t.x, y: xy[1] * t.k + t.y } : null;
+    };
+    return placeMapLabels(layers.visible.planetary, toView, size, map.markers.filter((m) => m.radius > 0).map((m) => ({ x: m.x * t.k + t.x, y: m.y * t.k + t.y })), LABEL_GAP_PX);
+  }, [visibility.showLineLabels, layers.visible.planetary, projection, t, size, map.markers]);
 
   useImperativeHandle(
     ref,

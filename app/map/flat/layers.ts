@@ -12,6 +12,9 @@ import { groupScoutMarkers } from '../markers/scout';
 import { withoutChartLines, type VisibleLines } from '../../lines/visibleLines';
 import { STANDARD_VIEW } from '../../lines/visibility';
 import { isPlanet, PLANET_COLORS } from '../../shared/bodies';
+import type { PlanetaryLine } from '../../engine/records';
+import { labelCandidates } from '../layers/labelPlacement';
+import { colorParts } from './mapPaths';
 
 export type LayerProps = Omit<MapViewProps, `on${string}`>;
 
@@ -102,4 +105,37 @@ export function mapMarkers(p: LayerProps, visible: VisibleLines, scoutAltitude: 
   const h = p.highlightedScoutCity;
   if (h) out.push({ key: `scout-highlight-${h.lat.toFixed(4)}-${h.lng.toFixed(4)}`, type: 'scout-highlight', lat: h.lat, lng: h.lng, ...(h.name ? { label: h.name } : {}) });
   return out;
+}
+
+export interface MapLabel {
+  key: string;
+  planet: string;
+  lineType: string;
+  color: string;
+  x: number;
+  y: number;
+}
+
+/** A label for each planetary line on the map: its spot nearest the view's middle height that
+ *  lies in view, clear of the labels placed before it and of the given points (markers). */
+export function placeMapLabels(
+  lines: readonly PlanetaryLine[],
+  toScreen: (lat: number, lng: number) => { x: number; y: number } | null,
+  view: { width: number; height: number },
+  avoid: readonly { x: number; y: number }[] = [],
+  gap = 48,
+): MapLabel[] {
+  const placed: MapLabel[] = [];
+  const mid = view.height / 2;
+  for (const line of lines) {
+    const spots: { x: number; y: number }[] = [];
+    for (const [lat, lng] of labelCandidates(line)) {
+      const s = toScreen(lat, lng);
+      if (s && s.x >= 40 && s.y >= 24 && s.x <= view.width - 40 && s.y <= view.height - 24) spots.push(s);
+    }
+    spots.sort((a, b) => Math.abs(a.y - mid) - Math.abs(b.y - mid));
+    const free = spots.find((s) => !placed.some((p) => Math.hypot(p.x - s.x, p.y - s.y) < gap) && !avoid.some((p) => Math.hypot(p.x - s.x, p.y - s.y) < gap / 2));
+    if (free) placed.push({ key: `${line.planet}-${line.lineType}`, planet: line.planet, lineType: line.lineType, color: colorParts(line.color).hex, x: free.x, y: free.y });
+  }
+  return placed;
 }
