@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/commands.hpp"
+#include "cli/line_options.hpp"
 #include "cli/moment.hpp"
 #include "lines/all_lines.hpp"
 #include "lines/geojson.hpp"
@@ -115,17 +116,34 @@ int run_technique_lines(const Options& o, Format f, double step) {
 int run_lines(const std::vector<std::string>& args) {
   const Options o(args,
                   {kMomentValued, kChartValued, kEngineValued, {"step", "format", "uncertainty"},
-                   {"technique", "at", "at-jd", "angles"}},
+                   {"technique", "at", "at-jd", "angles"}, kLineOptionValued, {"stars"}},
                   {kMomentFlags, kEngineFlags});
   const Format f = format_option(o);
   const double step = step_option(o);
-  if (o.has("technique")) return run_technique_lines(o, f, step);
+  if (o.has("technique")) {
+    if (has_line_options(o) || o.has("stars"))
+      throw UsageError("--lines-of, --moon-parallax, --refraction and --stars go with a birth's own lines, not with --technique");
+    return run_technique_lines(o, f, step);
+  }
+  const LineOptions options = line_options(o);
+  const bool with_stars = o.has("stars");
+  if (with_stars && f == Format::GeoJson) throw UsageError("--stars writes json only");
+  if (with_stars && o.has("uncertainty")) throw UsageError("--stars and --uncertainty cannot be combined");
+  const std::vector<const CatalogueStar*> stars = with_stars ? stars_option(o) : std::vector<const CatalogueStar*>{};
   for (const char* opt : {"at", "at-jd", "angles"})
     if (o.has(opt)) throw UsageError(std::string("--") + opt + " goes with --technique");
   const std::optional<double> minutes =
       o.has("uncertainty") ? std::optional(parse_uncertainty(*o.get("uncertainty"))) : std::nullopt;
   const Moment m = moment_of(o, true);
-  const AstroResultLocal lines = calculate_all_lines_utc(m.lat, m.lng, m.jd_utc, step);
+  const AstroResultLocal lines = options == LineOptions{} ? calculate_all_lines_utc(m.lat, m.lng, m.jd_utc, step)
+                                                          : calculate_all_lines_utc_with_options(m.lat, m.lng, m.jd_utc, step, options);
+  if (with_stars) {
+    const LineInputs in = compute_line_inputs(m.jd_utc, true);
+    std::cout << with_star_keys(to_json(lines), calculate_star_lines_from_inputs(
+                                                    in, make_instant_context(m.jd_utc).jd_tt, stars, step, options))
+              << "\n";
+    return 0;
+  }
   if (!minutes) return print(lines, f);
   const UncertaintyBandsResult bands = calculate_uncertainty_bands(m.jd_utc, *minutes);
   if (f == Format::GeoJson) {
@@ -141,9 +159,13 @@ int run_lines(const std::vector<std::string>& args) {
 }
 
 int run_transit(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kEngineValued, {"jd", "step", "format"}}, {kMomentFlags, kEngineFlags});
+  const Options o(args, {kMomentValued, kEngineValued, {"jd", "step", "format"}, kLineOptionValued, {"stars"}},
+                  {kMomentFlags, kEngineFlags});
   const Format f = format_option(o);
   const double step = step_option(o);
+  const LineOptions options = line_options(o);
+  if (o.has("stars") && f == Format::GeoJson) throw UsageError("--stars writes json only");
+  const std::vector<const CatalogueStar*> stars = o.has("stars") ? stars_option(o) : std::vector<const CatalogueStar*>{};
   Moment m;
   if (o.has("jd")) {
     for (const char* other : {"date", "time", "lat", "lng", "place", "zone", "tz", "utc"})
@@ -155,7 +177,14 @@ int run_transit(const std::vector<std::string>& args) {
   } else {
     m = moment_of(o, false);
   }
-  return print(calculate_transit_lines(m.jd_utc, step), f);
+  const AstroResult r = options == LineOptions{} ? calculate_transit_lines(m.jd_utc, step)
+                                                 : calculate_transit_lines_with_options(m.jd_utc, step, options);
+  if (stars.empty()) return print(r, f);
+  std::cout << with_star_keys(to_json(r), calculate_star_lines_from_inputs(compute_line_inputs(m.jd_utc, true),
+                                                                           make_instant_context(m.jd_utc).jd_tt,
+                                                                           stars, step, options))
+            << "\n";
+  return 0;
 }
 
 int run_localspace(const std::vector<std::string>& args) {
@@ -184,7 +213,8 @@ void register_cmd_lines(CommandTable& t) {
   t.add({"lines", "a birth chart's planetary, aspect and paran lines and zenith points",
          "usage: lineatlas lines --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
          "                       [--zone NAME | --utc] [--step DEG] [--uncertainty DURATION]\n"
-         "                       [--format json|geojson]\n"
+         "                       [--format json|geojson] [--lines-of KIND] [--moon-parallax on|off]\n"
+         "                       [--refraction on|off] [--stars NAME,NAME]\n"
          "                       [--kernel FILE]... [--verbose]\n"
          "       lineatlas lines --chart FILE [--name NAME] [options]\n"
          "       lineatlas lines BIRTH --technique NAME (--at WHEN | --at-jd JD) [options]\n\n" +
@@ -212,17 +242,19 @@ void register_cmd_lines(CommandTable& t) {
              "  --at-jd JD             the moment as a UTC Julian date\n"
              "  --angles RATE          progressed angles: solar-arc (default, the progressed Sun's arc\n"
              "                         in right ascension) or naibod (0\u00b059'08\" a year)\n" +
-             kEngineHelp,
+             kLineOptionHelp + kStarsHelp + kEngineHelp,
          run_lines});
   t.add({"transit", "the sky's lines at any moment",
          "usage: lineatlas transit --date YYYY-MM-DD --time HH:MM[:SS] (--lat DEG --lng DEG | --zone NAME | --utc)\n"
-         "                         [--step DEG] [--format json|geojson] [--kernel FILE]... [--verbose]\n"
+         "                         [--step DEG] [--format json|geojson] [--lines-of KIND]\n"
+         "                         [--moon-parallax on|off] [--refraction on|off] [--stars NAME,NAME]\n"
+         "                         [--kernel FILE]... [--verbose]\n"
          "       lineatlas transit --jd JD [options]\n\n" +
              moment_help("transit", false) +
              "  --jd JD                the moment as a UTC Julian date\n"
              "  --step DEG             longitude step of the horizon curves, 0.01-30 (default 1)\n"
              "  --format FORMAT        json (default) or geojson\n" +
-             kEngineHelp,
+             kLineOptionHelp + kStarsHelp + kEngineHelp,
          run_transit});
   t.add({"localspace", "local space lines radiating from a place",
          "usage: lineatlas localspace --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"

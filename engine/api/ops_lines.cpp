@@ -9,8 +9,10 @@
 #include "lines/angle_lines.hpp"
 #include "lines/aspect_lines.hpp"
 #include "lines/json.hpp"
+#include "lines/line_options.hpp"
 #include "lines/local_space.hpp"
 #include "lines/parans.hpp"
+#include "lines/star_lines.hpp"
 #include "lines/uncertainty_bands.hpp"
 
 namespace lineatlas::api {
@@ -71,6 +73,19 @@ int side_arg(const Args& a, std::size_t i) {
   return s;
 }
 
+// Line options from their parameters at i (lines_of), i + 1 (moon_parallax), i + 2
+// (refraction); the types are read before the value of lines_of is checked.
+[[maybe_unused]] LineOptions options_args(const Args& a, std::size_t i, bool with_parallax = true) {
+  const std::string lines_of = a.str(i);
+  LineOptions o;
+  o.moon_parallax = with_parallax ? a.boolean(i + 1) : false;
+  o.refraction = a.boolean(with_parallax ? i + 2 : i + 1);
+  const std::optional<LinesOf> l = lines_of_from_string(lines_of);
+  if (!l) throw ArgumentError("argument " + std::to_string(i + 1) + " (lines_of) must be mundo or zodiacal");
+  o.lines_of = *l;
+  return o;
+}
+
 [[maybe_unused]] LinesProgress forward(const Progress& progress) {
   return [&progress](double percent, std::string_view stage) {
     if (progress) progress(Json{{"percent", percent}, {"stage", std::string(stage)}});
@@ -117,6 +132,44 @@ void register_ops_lines(OperationRegistry& r) {
          },
          Host::both,
          {{"percent", K::f64}, {"stage", K::string}}});
+  const std::vector<Param> option_params = {{"lines_of", K::string, "str"}, {"moon_parallax", K::boolean},
+                                            {"refraction", K::boolean}};
+  std::vector<Param> utc_option_params = utc_params;
+  utc_option_params.insert(utc_option_params.end(), option_params.begin(), option_params.end());
+  r.add({"calculate_all_lines_utc_with_options", utc_option_params, "AstroResultLocal",
+         "all lines for a UTC Julian date drawn in mundo or zodiacal, with the Moon's parallax and refraction on or off",
+         [](const Args& a, const Progress&) {
+           const LineOptions o = options_args(a, 4);
+           return to_json(calculate_all_lines_utc_with_options(a.f64(0), a.f64(1), a.f64(2), a.f64(3), o));
+         },
+         Host::native});
+  std::vector<Param> transit_option_params = {{"jd", K::f64}, {"longitude_step", K::f64}};
+  transit_option_params.insert(transit_option_params.end(), option_params.begin(), option_params.end());
+  r.add({"calculate_transit_lines_with_options", transit_option_params, "AstroResult",
+         "the sky's lines at a UTC Julian date with line options",
+         [](const Args& a, const Progress&) {
+           const LineOptions o = options_args(a, 2);
+           return to_json(calculate_transit_lines_with_options(a.f64(0), a.f64(1), o));
+         },
+         Host::native});
+  r.add({"calculate_star_lines",
+         {{"julian_date_utc", K::f64}, {"stars", K::string, "str"}, {"longitude_step", K::f64},
+          {"lines_of", K::string, "str"}, {"refraction", K::boolean}}, "StarLinesResult",
+         "lines of fixed stars (names comma-separated) and their parans with the bodies at a UTC Julian date",
+         [](const Args& a, const Progress&) {
+           const double jd = a.f64(0), step = a.f64(2);
+           const std::string stars = a.str(1);
+           const LineOptions o = options_args(a, 3, false);
+           try {
+             return to_json(calculate_star_lines(jd, stars, step, o));
+           } catch (const std::invalid_argument& e) {
+             throw ArgumentError(std::string("argument 2 (stars): ") + e.what() + " (lineatlas stars --list names them)");
+           }
+         },
+         Host::native});
+  r.add({"list_stars", {{"max_magnitude", K::f64}}, "[StarCatalogueEntry]",
+         "the fixed-star catalogue, brightest first, down to a magnitude",
+         [](const Args& a, const Progress&) { return to_json(list_stars(a.f64(0))); }, Host::native});
   r.add({"calculate_transit_lines", {{"jd", K::f64}, {"longitude_step", K::f64}}, "AstroResult",
          "the sky's lines (AstroResult) at a UTC Julian date",
          [](const Args& a, const Progress&) { return to_json(calculate_transit_lines(a.f64(0), a.f64(1))); }});

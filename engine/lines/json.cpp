@@ -1,4 +1,5 @@
 #include "lines/json.hpp"
+#include "lines/star_lines.hpp"
 
 #include "core/json_writer.hpp"
 #include "core/record_json.hpp"
@@ -234,5 +235,8 @@ void append_json(std::string& out, const LocalSpaceResultData& r) {
 }
 
 void append_json(std::string& out, const UncertaintyBandsResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const StarPositionResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const StarLinesResult& r) { append_record_json<LineJson>(out, r); }
+void append_json(std::string& out, const StarCatalogueEntry& r) { append_record_json<LineJson>(out, r); }
 
 }  // namespace lineatlas

@@ -242,4 +242,34 @@ std::vector<ParanLineResult> calculate_all_parans(std::span<const PlanetaryPosit
   return out;
 }
 
+std::vector<ParanLineResult> calculate_parans_with(const PlanetaryPosition& point, std::string_view name,
+                                                   std::span<const PlanetaryPosition> others, double gmst) {
+  const auto tan_lat = scan_tangents();
+  auto star = std::make_unique<ParanBody>();
+  star->fill(point, gmst, tan_lat);
+  std::vector<ParanBody> bodies(others.size());
+  for (std::size_t b = 0; b < others.size(); ++b) bodies[b].fill(others[b], gmst, tan_lat);
+  std::vector<ParanLineResult> out;
+  const std::string label(name);
+  auto named = [&](std::size_t from, bool first) {
+    for (std::size_t k = from; k < out.size(); ++k) (first ? out[k].planet1 : out[k].planet2) = label;
+  };
+  for (const ParanBody& other : bodies) {
+    for (const auto& [a1, a2] : kAnglePairs) {
+      std::size_t from = out.size();
+      paran(*star, a1, other, a2, gmst, out);
+      named(from, true);
+      from = out.size();
+      paran(other, a1, *star, a2, gmst, out);
+      named(from, false);
+    }
+    for (const LineType a : {LineType::ASC, LineType::DSC}) {
+      const std::size_t from = out.size();
+      paran(*star, a, other, a, gmst, out);
+      named(from, true);
+    }
+  }
+  return out;
+}
+
 }  // namespace lineatlas

@@ -29,4 +29,10 @@ std::vector<ParanLineResult> calculate_paran(const PlanetaryPosition& body1, con
 // scan latitudes are computed once.
 std::vector<ParanLineResult> calculate_all_parans(std::span<const PlanetaryPosition> positions, double gmst);
 
+// Parans of one more point (a fixed star: any position, named `name` in the records) with
+// each of `others`, in their order: every angle pair above with the point first, then with
+// it second, then both rising and both setting (the point first).
+std::vector<ParanLineResult> calculate_parans_with(const PlanetaryPosition& point, std::string_view name,
+                                                   std::span<const PlanetaryPosition> others, double gmst);
+
 }  // namespace lineatlas

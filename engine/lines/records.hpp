@@ -56,13 +56,20 @@ struct PlanetaryLineResult {
   // Which map the line belongs to: "natal" (the moment's own lines), "progressed",
   // "directed", "transits-on-natal", "solar-return", "lunar-return" (lines/techniques.hpp).
   std::string technique = "natal";
+  // How the line was drawn (lines/line_options.hpp): "mundo" (the body's own position) or
+  // "zodiacal" (its ecliptic longitude at ecliptic latitude 0); for ASC and DSC the horizon
+  // "geometric", "topocentric" (the Moon's parallax), "apparent" (refraction, the upper limb of
+  // the Sun and Moon) or "apparent-topocentric"; MC and IC lines say "geometric".
+  std::string lines_of = "mundo";
+  std::string horizon = "geometric";
   bool operator==(const PlanetaryLineResult&) const = default;
 };
 constexpr auto describe(RecordTag<PlanetaryLineResult>) {
   using R = PlanetaryLineResult;
   return record("PlanetaryLineResult", field("planet", &R::planet), field("line_type", &R::line_type),
                 field("points", &R::points), field("color", &R::color), field("longitude", &R::longitude),
-                defaulted_field("technique", &R::technique));
+                defaulted_field("technique", &R::technique), defaulted_field("lines_of", &R::lines_of),
+                defaulted_field("horizon", &R::horizon));
 }
 
 struct AspectLineResult {
