@@ -15,6 +15,10 @@ namespace lineatlas::cli {
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A data or kernel error (a kernel file that cannot be read or used): one line, exit status 3.
+struct DataError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 struct Command {
   std::string name;

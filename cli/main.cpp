@@ -176,8 +176,11 @@ int main(int argc, char** argv) {
   } catch (const cli::UsageError& e) {
     std::cerr << "lineatlas: " << e.what() << "\n";
     return 2;
+  } catch (const cli::DataError& e) {
+    std::cerr << "lineatlas: " << e.what() << "\n";
+    return cli::kExitDataError;
   } catch (const std::exception& e) {
     std::cerr << "lineatlas: " << e.what() << "\n";
-    return 1;
+    return cli::kExitDataError;
   }
 }

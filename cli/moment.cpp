@@ -199,17 +199,17 @@ void load_kernel_files(const std::vector<std::string>& paths) {
   std::vector<KernelFile> files;
   for (const std::string& path : paths) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw UsageError("cannot read kernel file '" + path + "'");
+    if (!std::filesystem::is_regular_file(path, ec)) throw DataError("cannot read kernel file '" + path + "'");
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) throw UsageError("cannot read kernel file '" + path + "'");
+    if (size < 0) throw DataError("cannot read kernel file '" + path + "'");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw UsageError("cannot read kernel file '" + path + "'");
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw DataError("cannot read kernel file '" + path + "'");
     files.push_back({path, std::move(bytes)});
   }
   if (files.empty()) return;
-  if (auto refused = add_spk_kernels(std::move(files))) throw UsageError(*refused);
+  if (auto refused = add_spk_kernels(std::move(files))) throw DataError(*refused);
 }
 
 void apply_kernel_options(const Options& o) { load_kernel_files(o.all("kernel")); }

@@ -20,6 +20,7 @@ def roff_text(text):
     lines = []
     for line in text.rstrip("\n").split("\n"):
         line = line.replace("\\", "\\e").replace("-", "\\-")
+        line = "".join(ch if ord(ch) < 128 else "\\[u%04X]" % ord(ch) for ch in line)
         if line.startswith((".", "'")):
             line = "\\&" + line
         lines.append(line)

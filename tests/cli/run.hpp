@@ -36,12 +36,12 @@ inline Run run_cli(const std::string& args, const std::string& input = "") {
   return r;
 }
 
-// A refused command: status 2, nothing on standard output, and exactly one line on standard
-// error that contains `says`.
-inline void expect_refused(const std::string& args, const std::string& says = "") {
+// A refused command: status 2 (bad input; 3 for a data or kernel error), nothing on standard
+// output, and exactly one line on standard error that contains `says`.
+inline void expect_refused(const std::string& args, const std::string& says = "", int status = 2) {
   SCOPED_TRACE(args);
   const Run r = run_cli(args);
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, status);
   EXPECT_TRUE(r.out.empty());
   ASSERT_FALSE(r.err.empty());
   EXPECT_NE(r.err.find(says), std::string::npos) << r.err;

@@ -130,8 +130,8 @@ TEST(Cli, EveryCommandRefusesAnOptionItDoesNotKnow) {
   expect_refused("call --list --kernel x.bsp", "takes no other argument");
   expect_refused("call --batch to_julian_date", "reads its operations from standard input");
   expect_refused("call --kernel", "needs a value");
-  expect_refused("call --batch --kernel /no/such/file.bsp", "cannot read kernel file '/no/such/file.bsp'");
-  expect_refused("lines --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --kernel /", "cannot read kernel file '/'");
+  expect_refused("call --batch --kernel /no/such/file.bsp", "cannot read kernel file '/no/such/file.bsp'", 3);
+  expect_refused("lines --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --kernel /", "cannot read kernel file '/'", 3);
   expect_refused("tz --lat 1 --lng 1 --kernel x.bsp", "unknown option --kernel");
 }
 
@@ -188,7 +188,7 @@ TEST(Cli, KernelFilesAnswerForEveryPositionCommand) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string cut = ::testing::TempDir() + "lineatlas_cut_" + std::to_string(::getpid()) + ".bsp";
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, 9000);
-  for (const std::string& c : commands) expect_refused(c + " --kernel " + cut, cut + ": not a usable SPK kernel");
-  expect_refused("call --kernel " + cut + " ephemeris_sources '[2457086.0]'", "truncated");
+  for (const std::string& c : commands) expect_refused(c + " --kernel " + cut, cut + ": not a usable SPK kernel", 3);
+  expect_refused("call --kernel " + cut + " ephemeris_sources '[2457086.0]'", "truncated", 3);
   std::remove(cut.c_str());
 }

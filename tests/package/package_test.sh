@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The Debian package as built (build/package/lineatlas_<version>_amd64.deb), without installing it:
+#  - its file list (dpkg -c): the executables, the desktop entry, every icon size, the metainfo,
+#    the manual pages and the completions;
+#  - the desktop entry (desktop-file-validate) and the metainfo (appstreamcli validate);
+#  - every dependency resolvable with apt-cache, and lintian with no errors;
+#  - lineatlas(1) renders without a warning and holds every line of every command's --help;
+#  - bash completion (its function run with COMP_WORDS set) completes commands, options, house
+#    systems, ayanamsas, zone names and each command's --format names;
+#  - --version and the exit statuses 0, 2 and 3.
+# The install into a fresh Debian root is scripts/check-package.sh.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=${LINEATLAS_BUILD_DIR:-$here/build}
+bin=$build/bin
+passed=0 failed=0
+check() {  # check NAME COMMAND...
+  local name=$1; shift
+  if "$@" >/dev/null 2>&1; then passed=$((passed + 1)); echo "  ok   $name"
+  else failed=$((failed + 1)); echo "  FAIL $name"; fi
+}
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+
+(cd "$build" && cmake --build . --target lineatlas_package_files >/dev/null && cpack -G DEB >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; echo "0 passed, 1 failed (the package was not built)"; exit 1; }
+version=$("$bin/lineatlas" --describe | python3 -c 'import json,sys; print(json.load(sys.stdin)["version"])')
+deb=$build/package/lineatlas_${version}_amd64.deb
+check "package file lineatlas_${version}_amd64.deb" test -f "$deb"
+echo "     size $(du -h "$deb" | cut -f1), installed $(dpkg-deb -f "$deb" Installed-Size) KiB"
+
+dpkg -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' >"$work/files"
+id=llc.bluefern.lineatlas
+want=(/usr/bin/lineatlas /usr/bin/lineatlas-host /usr/bin/lineatlas-serve /usr/bin/lineatlas-studio
+  /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml
+  /usr/share/icons/hicolor/scalable/apps/$id.svg
+  /usr/share/man/man1/lineatlas.1.gz /usr/share/man/man1/lineatlas-studio.1.gz /usr/share/man/man1/lineatlas-host.1.gz
+  /usr/share/man/man1/lineatlas-serve.1.gz /usr/share/bash-completion/completions/lineatlas
+  /usr/share/zsh/vendor-completions/_lineatlas /usr/share/fish/vendor_completions.d/lineatlas.fish
+  /usr/share/doc/lineatlas/copyright)
+for s in 16 22 24 32 48 64 128 256 512; do want+=(/usr/share/icons/hicolor/${s}x${s}/apps/$id.png); done
+missing=$(printf '%s\n' "${want[@]}" | grep -vxFf "$work/files")
+check "the package holds every expected file${missing:+ (missing: $missing)}" test -z "$missing"
+outside=$(grep -v '^/usr/\?$' "$work/files" | grep -v '^/usr/\(bin\|share\)/' || true)
+check "nothing outside /usr/bin and /usr/share${outside:+ ($outside)}" test -z "$outside"
+check "lineatlas-studio starts lineatlas-host" bash -c "dpkg -c '$deb' | grep -q 'usr/bin/lineatlas-studio -> lineatlas-host'"
+
+mkdir -p "$work/root" && dpkg-deb -x "$deb" "$work/root"
+check "the icons are PNGs of their sizes" bash -c "for s in 16 48 512; do file '$work/root/usr/share/icons/hicolor/'\$s'x'\$s'/apps/$id.png' | grep -q \"\$s x \$s\" || exit 1; done"
+desktop=$work/root/usr/share/applications/$id.desktop
+check "desktop-file-validate" desktop-file-validate "$desktop"
+check "desktop entry: the studio's identity" bash -c "grep -qx 'Name=Lineatlas' '$desktop' && grep -qx 'Icon=$id' '$desktop' && grep -qx 'Exec=lineatlas-studio' '$desktop' && grep -qx 'Categories=Education;Science;' '$desktop'"
+if command -v appstreamcli >/dev/null; then
+  check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/$id.metainfo.xml"
+fi
+
+deps=$(dpkg-deb -f "$deb" Depends)
+echo "     Depends: $deps"
+unresolved=""
+for p in $(echo "$deps" | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/ //g'); do
+  apt-cache show "$p" >/dev/null 2>&1 || unresolved+=" $p"
+done
+check "every dependency resolvable with apt-cache${unresolved:+ (not:$unresolved)}" test -z "$unresolved"
+check "dependencies are the libraries linked, nothing more" bash -c "echo '$deps' | tr ',' '\n' | sed 's/(.*)//; s/ //g' | grep -qv '^lib' && exit 1 || exit 0"
+
+lintian "$deb" >"$work/lintian.txt" 2>&1
+echo "     lintian: $(grep -c '^E:' "$work/lintian.txt") errors, $(grep -c '^W:' "$work/lintian.txt") warnings"
+check "lintian: no errors" bash -c "! grep -q '^E:' '$work/lintian.txt'"
+grep '^[EW]:' "$work/lintian.txt" | sed 's/^/     /'
+
+# The manual page: rendered without a warning, holding every --help line of every command.
+man=$work/root/usr/share/man/man1/lineatlas.1.gz
+check "lineatlas(1) renders without warnings" bash -c "zcat '$man' | groff -man -Tutf8 -ww -z 2>&1 | (! grep -q .)"
+"$bin/lineatlas" --describe >"$work/describe.json"
+MANWIDTH=250 man -l "$man" >"$work/man.txt" 2>/dev/null
+check "lineatlas(1) holds every line of lineatlas --help and of every command's --help" python3 - "$work/describe.json" "$work/man.txt" <<'PY'
+import json, re, sys
+d = json.load(open(sys.argv[1]))
+man = re.sub(r"\s+", " ", open(sys.argv[2]).read())
+texts = [d["help"]] + [c["help"] for c in d["commands"]]
+missing = [l for t in texts for l in t.split("\n") if l.strip() and re.sub(r"\s+", " ", l).strip() not in man]
+for l in missing[:5]: print("missing:", l, file=sys.stderr)
+sys.exit(1 if missing or len(d["commands"]) < 10 else 0)
+PY
+check "lineatlas(1) documents the exit statuses" bash -c "grep -q 'EXIT STATUS' '$work/man.txt' && grep -q 'data or kernel error' '$work/man.txt'"
+
+# Bash completion: the installed function, run as bash runs it at a Tab.
+complete_words() {  # complete_words WORD... : what Tab offers after those words (the last is being typed)
+  bash -c 'source "$1"; shift; COMP_WORDS=(lineatlas "$@"); COMP_CWORD=$#; _lineatlas; printf "%s\n" "${COMPREPLY[@]}"' \
+    _ "$work/root/usr/share/bash-completion/completions/lineatlas" "$@"
+}
+offers() {  # offers "WANT..." WORD...: every word of WANT is offered, and nothing else when WANT starts with =
+  local want=$1; shift
+  local got; got=$(complete_words "$@" | sort)
+  if [ "${want:0:1}" = "=" ]; then [ "$got" = "$(tr ' ' '\n' <<<"${want:1}" | sort)" ]; return; fi
+  for w in $want; do grep -qx -- "$w" <<<"$got" || { echo "missing $w in: $got" >&2; return 1; }; done
+}
+check "bash: commands" offers "=lines localspace" li
+check "bash: every command" offers "call chart relocate charts lines transit localspace map scout timeline tz --version" ""
+check "bash: a command's options" offers "--place --date --time --zone --format --kernel --help" lines --
+check "bash: --house-system names" offers "=placidus porphyry" chart --house-system p
+check "bash: --ayanamsa names" offers "lahiri fagan_bradley" chart --ayanamsa ""
+check "bash: zone names" offers "=Europe/Paris" chart --zone Europe/Par
+check "bash: --format names of lines" offers "=json geojson" lines --format ""
+check "bash: --format names of map" offers "=svg png pdf" map --format ""
+check "bash: --format names of timeline" offers "=table json csv" timeline --format ""
+command -v zsh >/dev/null && check "zsh completion parses" zsh -n "$work/root/usr/share/zsh/vendor-completions/_lineatlas"
+command -v fish >/dev/null && check "fish completion parses" fish -n "$work/root/usr/share/fish/vendor_completions.d/lineatlas.fish"
+
+# The command line as a Unix tool.
+"$bin/lineatlas" --version >"$work/version"; status=$?
+check "--version: status 0 ($status)" test "$status" = 0
+check "--version: version, engine build, ephemeris source, tzdata" bash -c "grep -qx 'lineatlas $version' '$work/version' && grep -q '^engine build: ' '$work/version' && grep -q '^ephemeris: ' '$work/version' && grep -Eq '^tzdata: [0-9]{4}[a-z]$' '$work/version'"
+check "--help documents the exit statuses" bash -c "'$bin/lineatlas' --help | grep -q '3  a data or kernel error'"
+exit_of() { "$bin/lineatlas" "$@" >/dev/null 2>&1; echo $?; }
+head -c 5000 /dev/urandom >"$work/junk.bsp"
+for c in "0|lines --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1" "2|nonsense" "2|lines --date 2000-02-30 --time 12:00 --utc --lat 1 --lng 1" \
+         "3|lines --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1 --kernel $work/junk.bsp"; do
+  want=${c%%|*} args=${c#*|}
+  got=$(exit_of $args)
+  check "exit status $want: lineatlas ${args/$work\//} ($got)" test "$got" = "$want"
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
