@@ -94,7 +94,8 @@ offers() {  # offers "WANT..." WORD...: every word of WANT is offered, and nothi
   if [ "${want:0:1}" = "=" ]; then [ "$got" = "$(tr ' ' '\n' <<<"${want:1}" | sort)" ]; return; fi
   for w in $want; do grep -qx -- "$w" <<<"$got" || { echo "missing $w in: $got" >&2; return 1; }; done
 }
-check "bash: commands" offers "=lines localspace" li
+check "bash: commands" offers "lines localspace" l
+check "bash: a command by its start" offers "=timeline" ti
 check "bash: every command" offers "call chart relocate charts lines transit localspace map scout timeline tz --version" ""
 check "bash: a command's options" offers "--place --date --time --zone --format --kernel --help" lines --
 check "bash: --house-system names" offers "=placidus porphyry" chart --house-system p
