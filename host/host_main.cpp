@@ -62,6 +62,7 @@ AppContext build_context() {
   std::string error;
   ctx.server = LoopbackServer::bind(table, 0, error);
   if (!ctx.server) throw std::runtime_error("cannot serve the assets: " + error);
+  ctx.server->accept_host(kAssetHost);  // the web view's requests name the page's fixed origin
   ctx.start_url = std::string("http://") + kAssetHost + "/";
   return ctx;
 }

@@ -1,6 +1,7 @@
 #include "http_server.hpp"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -28,7 +29,9 @@ std::string_view reason(int status) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 413: return "Content Too Large";
+    case 421: return "Misdirected Request";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
@@ -67,21 +70,13 @@ bool send_all(int fd, std::string_view data) {
   return true;
 }
 
-bool equals_ci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
-void serve_connection(const AssetTable& table, int client);
+void serve_connection(const AssetTable& table, const std::vector<HostName>& hosts, int client);
 
 }  // namespace
 
@@ -133,6 +128,14 @@ std::string http_response(const AssetTable& table, std::string_view method, std:
 
 std::unique_ptr<LoopbackServer> LoopbackServer::bind(const AssetTable& table, std::uint16_t port,
                                                      std::string& error) {
+#ifdef __GLIBC__
+  // Each answer is built in one buffer as large as its asset (megabytes for the engine), on the
+  // connection's own thread. Once such a buffer is freed glibc raises its mmap threshold, and
+  // later ones stay in the threads' arenas: under load the server grew by tens of megabytes a
+  // round. A fixed threshold gives every large buffer back to the system when it is freed.
+  static std::once_flag fixed_threshold;
+  std::call_once(fixed_threshold, [] { mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+#endif
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     error = std::string("socket: ") + std::strerror(errno);
@@ -144,7 +147,7 @@ std::unique_ptr<LoopbackServer> LoopbackServer::bind(const AssetTable& table, st
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons(port);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 128) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0) {
     error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
     ::close(fd);
     return nullptr;
@@ -152,6 +155,11 @@ std::unique_ptr<LoopbackServer> LoopbackServer::bind(const AssetTable& table, st
   socklen_t len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   return std::unique_ptr<LoopbackServer>(new LoopbackServer(table, fd, ntohs(addr.sin_port)));
+}
+
+void LoopbackServer::accept_host(std::string name, std::uint16_t port) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  hosts_->push_back({std::move(name), port});
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -181,8 +189,8 @@ void LoopbackServer::serve() {
     }
     // The connection thread holds its own copies (the table is a view of static data), so it
     // may outlive the server object.
-    std::thread([table = table_, client, active = active_] {
-      serve_connection(table, client);
+    std::thread([table = table_, hosts = hosts_, client, active = active_] {
+      serve_connection(table, *hosts, client);
       ::close(client);
       active->fetch_sub(1);
     }).detach();
@@ -190,7 +198,7 @@ void LoopbackServer::serve() {
 }
 
 namespace {
-void serve_connection(const AssetTable& table, int client) {
+void serve_connection(const AssetTable& table, const std::vector<HostName>& hosts, int client) {
   const int one = 1;
   ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   timeval send_timeout{30, 0};
@@ -199,7 +207,8 @@ void serve_connection(const AssetTable& table, int client) {
   std::string buf;
   char chunk[4096];
   for (;;) {
-    // Read one request head within the time limit.
+    // Read one request head within the time limit. A client that started one and did not
+    // finish it in time is told so; an idle kept-alive connection just ends.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopbackServer::kRequestTimeoutMs);
     std::size_t end;
     while ((end = buf.find("\r\n\r\n")) == std::string::npos) {
@@ -209,11 +218,15 @@ void serve_connection(const AssetTable& table, int client) {
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now()).count();
-      if (left <= 0) return;
+      if (left <= 0) {
+        if (!buf.empty()) send_all(client, error_response(408));
+        return;
+      }
       pollfd p{client, POLLIN, 0};
       const int ready = ::poll(&p, 1, static_cast<int>(left));
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return;
+      if (ready < 0) return;
+      if (ready == 0) continue;  // the deadline is checked above
       const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
@@ -223,53 +236,17 @@ void serve_connection(const AssetTable& table, int client) {
       send_all(client, error_response(431));
       return;
     }
-    const std::string_view request(buf.data(), end);
-    const auto line_end = request.find("\r\n");
-    const std::string_view line = request.substr(0, line_end);
-    const auto sp1 = line.find(' ');
-    const auto sp2 = line.rfind(' ');
-    if (sp1 == std::string_view::npos || sp2 == sp1) {
-      send_all(client, error_response(400));
+    RequestHead req;
+    if (const int status = parse_request_head(std::string_view(buf.data(), end), req)) {
+      send_all(client, error_response(status));
       return;
     }
-    const std::string_view method = line.substr(0, sp1);
-    const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-    const std::string_view version = line.substr(sp2 + 1);
-    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
-      send_all(client, error_response(version.starts_with("HTTP/") ? 505 : 400));
+    if (!authority_accepted(req.authority, hosts)) {
+      send_all(client, error_response(421));
       return;
     }
-    bool keep_alive = version == "HTTP/1.1";
-    std::string_view if_none_match;
-    std::string_view headers = line_end == std::string_view::npos ? std::string_view{} : request.substr(line_end + 2);
-    while (!headers.empty()) {
-      const auto eol = headers.find("\r\n");
-      const std::string_view h = headers.substr(0, eol);
-      headers = eol == std::string_view::npos ? std::string_view{} : headers.substr(eol + 2);
-      const auto colon = h.find(':');
-      if (colon == std::string_view::npos) {
-        send_all(client, error_response(400));
-        return;
-      }
-      const std::string_view name = h.substr(0, colon), value = trim(h.substr(colon + 1));
-      // This server takes no request bodies; refusing them keeps the next request's framing
-      // unambiguous.
-      if (equals_ci(name, "Transfer-Encoding")) {
-        send_all(client, error_response(501));
-        return;
-      }
-      if (equals_ci(name, "Content-Length") && value != "0") {
-        send_all(client, error_response(413));
-        return;
-      }
-      if (equals_ci(name, "If-None-Match")) if_none_match = value;
-      if (equals_ci(name, "Connection")) {
-        if (equals_ci(value, "close")) keep_alive = false;
-        else if (equals_ci(value, "keep-alive")) keep_alive = true;
-      }
-    }
-    if (!send_all(client, http_response(table, method, target, keep_alive, if_none_match))) return;
-    if (!keep_alive || (method != "GET" && method != "HEAD")) return;
+    if (!send_all(client, http_response(table, req.method, req.target, req.keep_alive, req.if_none_match))) return;
+    if (!req.keep_alive || (req.method != "GET" && req.method != "HEAD")) return;
     buf.erase(0, end + 4);
   }
 }

@@ -1,6 +1,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 that answers GET and HEAD from an asset table with the
 // shared request steps and the isolation headers. One thread per connection, at most
-// kMaxConnections at once; request heads are bounded in size and time.
+// kMaxConnections at once (more are answered 503); request heads are bounded in size (431) and
+// time (408), and name the server by an address it announced (421 otherwise).
 #pragma once
 
 #include <atomic>
@@ -8,14 +9,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "asset_table.hpp"
+#include "request_head.hpp"
 
 namespace lineatlas::host {
 
 class LoopbackServer {
  public:
-  static constexpr int kMaxConnections = 64;
+  static constexpr int kMaxConnections = 256;
   static constexpr std::size_t kMaxRequestHead = 16 * 1024;
   static constexpr int kRequestTimeoutMs = 15000;  // for one request head, idle time included
 
@@ -29,6 +32,9 @@ class LoopbackServer {
 
   std::uint16_t port() const { return port_; }
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Also answers requests naming this host (and port); call before serve(). The origin's
+  // 127.0.0.1:port is always answered.
+  void accept_host(std::string name, std::uint16_t port = 80);
 
   // Accepts connections until stop(); each one is served on its own detached thread.
   void serve();
@@ -37,11 +43,14 @@ class LoopbackServer {
 
  private:
   LoopbackServer(const AssetTable& table, int fd, std::uint16_t port)
-      : table_(table), fd_(fd), port_(port) {}
+      : table_(table), fd_(fd), port_(port), hosts_(std::make_shared<std::vector<HostName>>()) {
+    hosts_->push_back({"127.0.0.1", port});
+  }
 
   AssetTable table_;
   int fd_;
   std::uint16_t port_;
+  std::shared_ptr<std::vector<HostName>> hosts_;  // shared with the connection threads
   std::atomic<bool> stopping_{false};
   std::shared_ptr<std::atomic<int>> active_ = std::make_shared<std::atomic<int>>(0);
 };
