@@ -1,5 +1,6 @@
 #include "cli/commands.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -101,8 +102,15 @@ Date parse_date(const std::string& text) {
   std::string ys = t.substr(0, p1), ms = t.substr(p1 + 1, p2 - p1 - 1), ds = t.substr(p2 + 1);
   if (!all_digits(ys) || !all_digits(ms) || !all_digits(ds) || ys.size() > 6)
     throw UsageError("date must be YYYY-MM-DD, got '" + text + "'");
+  // Month and day saturate (a long run of digits is no month, not an overflow), so every
+  // such date gets the message below.
+  auto small = [](const std::string& digits) {
+    unsigned v = 0;
+    for (char c : digits) v = std::min(v * 10 + static_cast<unsigned>(c - '0'), 1000u);
+    return v;
+  };
   int y = std::stoi(ys) * (neg ? -1 : 1);
-  unsigned m = std::stoul(ms), d = std::stoul(ds);
+  unsigned m = small(ms), d = small(ds);
   // The reasons in the words the interface's date fields use.
   if (m < 1 || m > 12) throw UsageError("no month " + ms + " in date '" + text + "': Months go from 1 to 12");
   static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -1,8 +1,6 @@
 // libFuzzer target for the chart file readers: any text is read as a backup, a CSV and an AAF
 // file; what is read is written in each format and read back, which must not be refused.
-// Built and run outside the CMake build (see README, Chart files):
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
-//     tests/cli/fuzz_chart_files.cpp cli/chart_files.cpp -o build/fuzz/fuzz_chart_files
+// Built by the fuzz preset and run by tests/fuzz/run.sh.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

@@ -1,8 +1,7 @@
 // libFuzzer target for the DAF container and the SPK segment reader: any byte string is
 // parsed, leniently (the embedded kernels' reading) and strictly (a user's file); a file that
-// parses is evaluated at the bounds, the middle and just outside each segment. Built and run outside the CMake build (see README, developer notes):
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Iengine -Itools/ephemeris \
-//     tests/ephemeris/fuzz_spk.cpp engine/astro/daf.cpp engine/astro/spk.cpp -o build/fuzz_spk
+// parses is evaluated at the bounds, the middle and just outside each segment. Built by the
+// fuzz preset and run by tests/fuzz/run.sh.
 // With -DFUZZ_SPK_SEEDS instead of the fuzzer flags it builds a program that writes a seed
 // corpus of small valid kernels (type 2 and type 21, both byte orders) into a directory.
 #include <cstdint>

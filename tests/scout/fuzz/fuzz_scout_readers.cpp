@@ -1,6 +1,6 @@
 // libFuzzer target: the scout's JSON reader and record readers on arbitrary bytes, and, for
 // inputs that read as lines, the indexed city scout against the definition on a few places.
-// Build and run with tests/scout/fuzz/run.sh.
+// Built by the fuzz preset and run by tests/fuzz/run.sh (or tests/scout/fuzz/run.sh).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
