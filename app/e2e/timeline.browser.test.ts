@@ -112,6 +112,8 @@ describe('lines through time', () => {
     expect(await note.textContent()).toMatch(new RegExp(`Nov [2-5], ${year}`));
     const first = await transitJd(p);
     await expect.poll(() => pathStart(p, 'transit-solar-return-line-Sun-MC-0')).not.toBeNull();
+    // (the notices of the birth entry gone, so the screenshot shows the caption)
+    await expect.poll(() => p.locator('.toast').count(), { timeout: 30000 }).toBe(0);
     await p.screenshot({ path: `${SHOTS}/timeline-solar-return.png` });
 
     // a year on: the next return, one tropical year later

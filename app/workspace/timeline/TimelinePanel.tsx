@@ -9,7 +9,7 @@ import { useAsyncResult } from '../../shared/useAsyncResult';
 import { useEscape } from '../../shared/escape';
 import { Icon } from '../../shared/icons';
 import { X } from 'lucide-react';
-import { buildTimeline, dateToJd, intervalCard, jdToDate, type PlaceTimelineInterval } from './timeline';
+import { buildTimeline, dateToJd, intervalCard, jdToDate, timelineTechniqueHeading, type PlaceTimelineInterval } from './timeline';
 import './timeline.css';
 
 /** The default orb, as the place analysis takes it. */
@@ -86,6 +86,25 @@ export function TimelinePanel({ place, birth, onClose, onGoTo, now }: TimelinePa
       )}
       {view && !result.pending && (
         <>
+          {view.rows.length > 0 &&
+            // the card's place is kept while no bar is pointed at, so the bars never move under the pointer
+            (card ? (
+              <div className="timeline-card" role="tooltip" data-view="timeline-card">
+                <strong>{card.title}</strong>
+                <dl>
+                  {card.facts.map(([k, v]) => (
+                    <div key={k}>
+                      <dt>{k}</dt>
+                      <dd>{v}</dd>
+                    </div>
+                  ))}
+                </dl>
+              </div>
+            ) : (
+              <div className="timeline-card timeline-card-idle">
+                <span className="hint">Point at a bar for its dates; click it to see the map on its exact date.</span>
+              </div>
+            ))}
           {view.rows.length === 0 ? (
             <p className="hint" data-view="timeline-empty">
               No moving line comes within {TIMELINE_ORB_KM} km of {place.name} in this period.
@@ -93,11 +112,16 @@ export function TimelinePanel({ place, birth, onClose, onGoTo, now }: TimelinePa
           ) : (
             <div className="timeline-chart" data-view="timeline-chart" data-unit={view.unit}>
               <ul className="timeline-rows" aria-label="Intervals">
-                {view.rows.map((row) => (
-                  <li key={row.key} className="timeline-row">
+                {view.rows.map((row, i) => (
+                  <li key={row.key} className="timeline-row" aria-label={row.label}>
+                    {row.technique !== view.rows[i - 1]?.technique && (
+                      <span className="timeline-heading" aria-hidden>
+                        {timelineTechniqueHeading(row.technique)}
+                      </span>
+                    )}
                     <span className="timeline-label" title={row.label}>
                       <span className="timeline-swatch" style={{ background: row.color }} aria-hidden />
-                      <span className="timeline-name">{row.label}</span>
+                      <span className="timeline-name">{row.body}</span>
                     </span>
                     <span className="timeline-track">
                       {row.bars.map((bar) => {
@@ -139,25 +163,6 @@ export function TimelinePanel({ place, birth, onClose, onGoTo, now }: TimelinePa
               </div>
             </div>
           )}
-          {view.rows.length > 0 &&
-            // the card's place is kept while no bar is pointed at, so the bars never move under the pointer
-            (card ? (
-              <div className="timeline-card" role="tooltip" data-view="timeline-card">
-                <strong>{card.title}</strong>
-                <dl>
-                  {card.facts.map(([k, v]) => (
-                    <div key={k}>
-                      <dt>{k}</dt>
-                      <dd>{v}</dd>
-                    </div>
-                  ))}
-                </dl>
-              </div>
-            ) : (
-              <div className="timeline-card timeline-card-idle">
-                <span className="hint">Point at a bar for its dates; click it to see the map on its exact date.</span>
-              </div>
-            ))}
         </>
       )}
     </section>

@@ -12,11 +12,12 @@ export const jdToDate = (jd: number): Date => new Date((jd - UNIX_EPOCH_JD) * DA
 export const dateToJd = (d: Date): number => d.getTime() / DAY_MS + UNIX_EPOCH_JD;
 
 /** The timeline's techniques in row order, with what the panel calls them. */
-export const TIMELINE_TECHNIQUES: readonly { technique: string; label: string }[] = [
-  { technique: 'transits-on-natal', label: 'Transit' },
-  { technique: 'progressed', label: 'Progressed' },
-  { technique: 'directed', label: 'Solar arc' },
+export const TIMELINE_TECHNIQUES: readonly { technique: string; label: string; heading: string }[] = [
+  { technique: 'transits-on-natal', label: 'Transit', heading: 'Transits' },
+  { technique: 'progressed', label: 'Progressed', heading: 'Progressions' },
+  { technique: 'directed', label: 'Solar arc', heading: 'Solar arcs' },
 ];
+export const timelineTechniqueHeading = (t: string): string => TIMELINE_TECHNIQUES.find((x) => x.technique === t)?.heading ?? t;
 export const timelineTechniqueLabel = (t: string): string => TIMELINE_TECHNIQUES.find((x) => x.technique === t)?.label ?? t;
 
 export interface TimelineBar {
@@ -35,6 +36,8 @@ export interface TimelineRow {
   lineType: string;
   /** "Transit Jupiter MC" */
   label: string;
+  /** "Jupiter MC", under its technique's heading */
+  body: string;
   color: string;
   bars: TimelineBar[];
 }
@@ -104,6 +107,7 @@ export function buildTimeline(intervals: readonly PlaceTimelineInterval[], fromJ
           planet: interval.planet,
           lineType: interval.lineType,
           label: `${timelineTechniqueLabel(interval.technique)} ${planetDisplayName(interval.planet)} ${interval.lineType}`,
+          body: `${planetDisplayName(interval.planet)} ${interval.lineType}`,
           color: planetColor(interval.planet),
           bars: [],
         };
