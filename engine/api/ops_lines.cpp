@@ -139,8 +139,8 @@ void register_ops_lines(OperationRegistry& r) {
   r.add({"calculate_all_lines_utc_with_options", utc_option_params, "AstroResultLocal",
          "all lines for a UTC Julian date drawn in mundo or zodiacal, with the Moon's parallax and refraction on or off",
          [](const Args& a, const Progress&) {
-           const LineOptions o = options_args(a, 4);
-           return to_json(calculate_all_lines_utc_with_options(a.f64(0), a.f64(1), a.f64(2), a.f64(3), o));
+           const double lat = a.f64(0), lng = a.f64(1), jd = a.f64(2), step = a.f64(3);
+           return to_json(calculate_all_lines_utc_with_options(lat, lng, jd, step, options_args(a, 4)));
          },
          Host::native});
   std::vector<Param> transit_option_params = {{"jd", K::f64}, {"longitude_step", K::f64}};
@@ -148,8 +148,8 @@ void register_ops_lines(OperationRegistry& r) {
   r.add({"calculate_transit_lines_with_options", transit_option_params, "AstroResult",
          "the sky's lines at a UTC Julian date with line options",
          [](const Args& a, const Progress&) {
-           const LineOptions o = options_args(a, 2);
-           return to_json(calculate_transit_lines_with_options(a.f64(0), a.f64(1), o));
+           const double jd = a.f64(0), step = a.f64(1);
+           return to_json(calculate_transit_lines_with_options(jd, step, options_args(a, 2)));
          },
          Host::native});
   r.add({"calculate_star_lines",
@@ -157,8 +157,9 @@ void register_ops_lines(OperationRegistry& r) {
           {"lines_of", K::string, "str"}, {"refraction", K::boolean}}, "StarLinesResult",
          "lines of fixed stars (names comma-separated) and their parans with the bodies at a UTC Julian date",
          [](const Args& a, const Progress&) {
-           const double jd = a.f64(0), step = a.f64(2);
+           const double jd = a.f64(0);
            const std::string stars = a.str(1);
+           const double step = a.f64(2);
            const LineOptions o = options_args(a, 3, false);
            try {
              return to_json(calculate_star_lines(jd, stars, step, o));

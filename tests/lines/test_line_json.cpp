@@ -72,9 +72,9 @@ TEST(LineJson, StringsAreEscaped) {
 
 TEST(LineJson, RecordsKeepKeyOrderAndNullForAbsentValues) {
   EXPECT_EQ(to_json(PlanetaryLineResult{"Sun", "ASC", {{10.5, -180.0}}, "#E8871E", std::nullopt}),
-            R"({"planet":"Sun","line_type":"ASC","points":[{"lat":10.5,"lng":-180.0}],"color":"#E8871E","longitude":null,"technique":"natal"})");
+            R"({"planet":"Sun","line_type":"ASC","points":[{"lat":10.5,"lng":-180.0}],"color":"#E8871E","longitude":null,"technique":"natal","lines_of":"mundo","horizon":"geometric"})");
   EXPECT_EQ(to_json(PlanetaryLineResult{"Sun", "MC", {}, "#E8871E", 12.0}),
-            R"({"planet":"Sun","line_type":"MC","points":[],"color":"#E8871E","longitude":12.0,"technique":"natal"})");
+            R"({"planet":"Sun","line_type":"MC","points":[],"color":"#E8871E","longitude":12.0,"technique":"natal","lines_of":"mundo","horizon":"geometric"})");
   EXPECT_EQ(to_json(ZenithPointResult{"Moon", std::nan(""), 1.0, 2.0, 90.0}),
             R"({"planet":"Moon","latitude":null,"longitude":1.0,"declination":2.0,"max_altitude":90.0})");
   EXPECT_EQ(to_json(ParanLineResult{"Sun", "MC", "Moon", "ASC", 12.25, -3.0, true}),
