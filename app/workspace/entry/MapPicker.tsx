@@ -65,11 +65,11 @@ export function MapPicker({ start, onConfirm, onCancel }: { start?: MapPoint | n
 
   function pick(e: React.MouseEvent<SVGSVGElement>) {
     const [x, y] = drawingPoint(e.currentTarget, e.clientX, e.clientY);
+    // a click beside the globe's disc picks nothing (the inverse would give a point on its rim)
+    if (Math.hypot(x - W / 2, y - H / 2) > projection.scale()) return;
     const ll = projection.invert?.([x, y]);
     if (!ll || !Number.isFinite(ll[0]) || !Number.isFinite(ll[1])) return;
     const [lng, lat] = ll;
-    // a click beside the globe's disc picks nothing
-    if (!projection([lng, lat])) return;
     onConfirm({ lat, lng });
   }
 
