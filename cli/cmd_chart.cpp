@@ -6,6 +6,7 @@
 #include "astro/charts.hpp"
 #include "cli/commands.hpp"
 #include "cli/moment.hpp"
+#include "cli/places.hpp"
 
 namespace lineatlas::cli {
 
@@ -67,9 +68,11 @@ int run_chart(const std::vector<std::string>& args) {
 }
 
 int run_relocate(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kChartValued, kEngineValued, kValued, {"to-lat", "to-lng"}},
+  const Options o(args, {kMomentValued, kChartValued, kEngineValued, kValued, {"to-lat", "to-lng", "to-place"}},
                   {kMomentFlags, kEngineFlags, kFlags});
-  const double to_lat = o.number("to-lat", -90, 90), to_lng = o.number("to-lng", -180, 180);
+  const auto to = prefixed_place(o, "to");
+  if (!to) throw UsageError("give the new place with --to-place NAME or --to-lat DEG --to-lng DEG");
+  const auto [to_lat, to_lng] = *to;
   const ChartRequest r = read_request(o);
   std::cout << chart_to_json(calculate_relocation_chart_utc(r.lat, r.lng, to_lat, to_lng, r.jd_utc(),
                                                             r.house_system, r.sidereal, r.ayanamsa))
@@ -95,13 +98,14 @@ void register_cmd_chart(CommandTable& t) {
          run_chart});
   t.add({"relocate", "the birth chart's angles and houses recomputed for another place (JSON)",
          std::string("usage: lineatlas relocate --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
-                     "                          --to-lat DEG --to-lng DEG [options]\n"
-                     "       lineatlas relocate --chart FILE [--name NAME] --to-lat DEG --to-lng DEG [options]\n\n"
+                     "                          (--to-place NAME | --to-lat DEG --to-lng DEG) [options]\n"
+                     "       lineatlas relocate --chart FILE [--name NAME] (--to-place NAME | --to-lat DEG --to-lng DEG)\n\n"
                      "Keeps the birth moment and the bodies, recomputes ascendant, midheaven and house cusps\n"
                      "at the new place, and prints both sets with the shifts and each body's original and\n"
                      "relocated house as JSON. Angles in degrees.\n\n"
                      "options:\n") +
              kCommonHelp +
+             "  --to-place NAME        the new place, a city of the shipped list (as --place)\n"
              "  --to-lat DEG           latitude of the new place, -90 to 90\n"
              "  --to-lng DEG           longitude of the new place, -180 to 180\n"
              "\nexample:\n  lineatlas relocate --date 1990-04-12 --time 14:30 --lat 48.85 --lng 2.35 "

@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "cli/line_options.hpp"
 #include "cli/moment.hpp"
+#include "cli/places.hpp"
 #include "lines/all_lines.hpp"
 #include "lines/geojson.hpp"
 #include "lines/json.hpp"
@@ -188,13 +189,13 @@ int run_transit(const std::vector<std::string>& args) {
 }
 
 int run_localspace(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kEngineValued, {"from-lat", "from-lng", "max-km", "step-km", "format"}},
+  const Options o(args, {kMomentValued, kEngineValued, {"from-lat", "from-lng", "from-place", "max-km", "step-km", "format"}},
                   {kMomentFlags, kEngineFlags});
   const Format f = format_option(o);
   const Moment m = moment_of(o, true);
   const double lat = m.lat, lng = m.lng, jd = m.jd_utc;
-  if (o.has("from-lat") != o.has("from-lng")) throw UsageError("give --from-lat and --from-lng together");
-  const double from_lat = o.number_or("from-lat", lat, -90.0, 90.0), from_lng = o.number_or("from-lng", lng, -180.0, 180.0);
+  const auto from = prefixed_place(o, "from");
+  const double from_lat = from ? from->first : lat, from_lng = from ? from->second : lng;
   const double max_km = o.number_or("max-km", 240.0, 0.0, 20037.5);
   const double step_km = o.number_or("step-km", 20.0, 0.1, 20037.5);
   const std::string text = calculate_local_space_lines_utc_json(from_lat, from_lng, jd, max_km, step_km);
@@ -258,11 +259,12 @@ void register_cmd_lines(CommandTable& t) {
          run_transit});
   t.add({"localspace", "local space lines radiating from a place",
          "usage: lineatlas localspace --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
-         "                            [--zone NAME | --utc] [--from-lat DEG --from-lng DEG]\n"
+         "                            [--zone NAME | --utc] [--from-place NAME | --from-lat DEG --from-lng DEG]\n"
          "                            [--max-km KM] [--step-km KM] [--format json|geojson]\n"
          "                            [--kernel FILE]... [--verbose]\n\n" +
              moment_help("birth", true) +
              "  --from-lat, --from-lng where the lines radiate from (default: the birth place)\n"
+             "  --from-place NAME      the same as a city of the shipped list (as --place)\n"
              "  --max-km KM            length of each line (default 240)\n"
              "  --step-km KM           spacing of its points, at least 0.1 (default 20)\n"
              "  --format FORMAT        json (default) or geojson\n" +

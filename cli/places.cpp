@@ -134,8 +134,11 @@ std::string shipped_city_file() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    auto p = exe.parent_path().parent_path() / "data" / "geonames-cities.json";
-    if (std::filesystem::exists(p, ec)) return p.string();
+    // build/data beside build/bin, or the installed share/lineatlas beside bin.
+    for (const char* dir : {"data", "share/lineatlas"}) {
+      auto p = exe.parent_path().parent_path() / dir / "geonames-cities.json";
+      if (std::filesystem::exists(p, ec)) return p.string();
+    }
   }
   throw UsageError("no city list found next to the program; give one with --cities FILE");
 }
@@ -188,6 +191,28 @@ const PlaceCity& resolve_place(const std::vector<PlaceCity>& cities, std::string
                    " cities; add the region or country code after a comma (e.g. --place \"" + found.front().city->name +
                    (found.front().city->region.empty() ? ", " + found.front().city->country : ", " + found.front().city->region) +
                    "\"): " + list);
+}
+
+std::optional<std::pair<double, double>> prefixed_place(const Options& o, const std::string& prefix) {
+  const std::string place = prefix + "-place", lat = prefix + "-lat", lng = prefix + "-lng";
+  if (o.has(place)) {
+    if (o.has(lat) || o.has(lng))
+      throw UsageError("give the place either with --" + place + " NAME or with --" + lat + " and --" + lng + ", not both");
+    const std::vector<PlaceCity> cities = read_place_file(shipped_city_file());
+    try {
+      const PlaceCity& c = resolve_place(cities, *o.get(place));
+      return std::pair{c.lat, c.lng};
+    } catch (const UsageError& e) {
+      // The search speaks of --place; here the option has its prefix.
+      std::string why = e.what();
+      for (auto at = why.find("--place"); at != std::string::npos; at = why.find("--place", at + place.size() + 2))
+        why.replace(at, 7, "--" + place);
+      throw UsageError(why);
+    }
+  }
+  if (!o.has(lat) && !o.has(lng)) return std::nullopt;
+  if (o.has(lat) != o.has(lng)) throw UsageError("give --" + lat + " and --" + lng + " together");
+  return std::pair{o.number(lat, -90, 90), o.number(lng, -180, 180)};
 }
 
 }  // namespace lineatlas::cli

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/commands.hpp"
 
 namespace lineatlas::cli {
 
@@ -30,5 +34,10 @@ std::string shipped_city_file();
 // comma narrows by region or country code). The best match-quality group must hold one city;
 // otherwise a usage error lists the candidates (name, region, country, population).
 const PlaceCity& resolve_place(const std::vector<PlaceCity>& cities, std::string_view text);
+
+// A second place of a command: --PREFIX-place NAME (a shipped city, found as --place finds it)
+// or --PREFIX-lat DEG --PREFIX-lng DEG; nullopt when none of them is given. Both forms, or one
+// coordinate alone, are usage errors.
+std::optional<std::pair<double, double>> prefixed_place(const Options& o, const std::string& prefix);
 
 }  // namespace lineatlas::cli

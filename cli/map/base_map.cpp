@@ -135,8 +135,12 @@ std::string shipped_base_map_file() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "";
-  const auto p = exe.parent_path().parent_path() / "data" / "world-50m.topo.json";
-  return std::filesystem::exists(p, ec) ? p.string() : "";
+  // build/data beside build/bin, or the installed share/lineatlas beside bin.
+  for (const char* dir : {"data", "share/lineatlas"}) {
+    const auto p = exe.parent_path().parent_path() / dir / "world-50m.topo.json";
+    if (std::filesystem::exists(p, ec)) return p.string();
+  }
+  return "";
 }
 
 }  // namespace lineatlas::map

@@ -81,4 +81,32 @@ TEST(PlaceOption, RefusesAmbiguousUnknownAndDoubledPlaces) {
   expect_refused("chart --chart x.csv --place Zurich", "either with --chart FILE or with --place");
 }
 
+// A command's second place (relocate's new place, local space's origin) takes a city name the
+// same way: the same output as its coordinates, and the refusals name the option given.
+TEST(PlaceOption, SecondPlacesByName) {
+  const std::string birth = " --date 2024-07-04 --time 12:00 --place \"Sao Paulo\"";
+  struct Case {
+    std::string named, given;
+  } cases[] = {
+      {"relocate" + birth + " --to-place \"Paris, FR\"", "relocate" + birth + " --to-lat 48.85341 --to-lng 2.3488"},
+      {"localspace --max-km 100" + birth + " --from-place Koln", "localspace --max-km 100" + birth + " --from-lat 50.93333 --from-lng 6.95"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const auto named = run_cli(c.named), given = run_cli(c.given);
+    ASSERT_EQ(named.status, 0) << named.err;
+    ASSERT_EQ(given.status, 0) << given.err;
+    // The records carry their computation time; everything else is the same.
+    Json a = Json::parse(named.out), b = Json::parse(given.out);
+    a.erase("calculation_time");
+    b.erase("calculation_time");
+    EXPECT_EQ(a, b);
+  }
+  expect_refused("relocate" + birth + " --to-place Springfield", "add the region or country code after a comma (e.g. --to-place");
+  expect_refused("relocate" + birth + " --to-place Zurich --to-lat 1", "either with --to-place NAME or with --to-lat and --to-lng");
+  expect_refused("relocate" + birth, "give the new place with --to-place NAME or --to-lat DEG --to-lng DEG");
+  expect_refused("localspace" + birth + " --from-place xyzzy", "no city matches --from-place 'xyzzy'");
+  expect_refused("localspace" + birth + " --from-lat 1", "give --from-lat and --from-lng together");
+}
+
 }  // namespace

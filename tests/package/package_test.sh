@@ -36,7 +36,7 @@ want=(/usr/bin/lineatlas /usr/bin/lineatlas-host /usr/bin/lineatlas-serve /usr/b
   /usr/share/man/man1/lineatlas.1.gz /usr/share/man/man1/lineatlas-studio.1.gz /usr/share/man/man1/lineatlas-host.1.gz
   /usr/share/man/man1/lineatlas-serve.1.gz /usr/share/bash-completion/completions/lineatlas
   /usr/share/zsh/vendor-completions/_lineatlas /usr/share/fish/vendor_completions.d/lineatlas.fish
-  /usr/share/doc/lineatlas/copyright)
+  /usr/share/doc/lineatlas/copyright /usr/share/lineatlas/geonames-cities.json /usr/share/lineatlas/world-50m.topo.json)
 for s in 16 22 24 32 48 64 128 256 512; do want+=(/usr/share/icons/hicolor/${s}x${s}/apps/$id.png); done
 missing=$(printf '%s\n' "${want[@]}" | grep -vxFf "$work/files")
 check "the package holds every expected file${missing:+ (missing: $missing)}" test -z "$missing"
