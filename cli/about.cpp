@@ -1,5 +1,9 @@
 #include "cli/about.hpp"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <set>
 
@@ -24,6 +28,16 @@ const char* const kExitStatusHelp =
     "  0  success\n"
     "  2  bad input: an unknown command or option, a value that cannot be read\n"
     "  3  a data or kernel error: a file that cannot be used, the engine's data refused\n";
+
+bool colour_on(int fd) {
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour && *no_colour) return false;
+  const char* term = std::getenv("TERM");
+  if (term && std::strcmp(term, "dumb") == 0) return false;
+  return ::isatty(fd) == 1;
+}
+
+std::string error_prefix() { return colour_on(STDERR_FILENO) ? "\033[1;31mlineatlas:\033[0m " : "lineatlas: "; }
 
 std::string version_text() {
   const OwnKernelsInfo k = own_kernels_info();

@@ -12,6 +12,12 @@ namespace lineatlas::cli {
 inline constexpr int kExitOk = 0, kExitBadInput = 2, kExitDataError = 3;
 extern const char* const kExitStatusHelp;
 
+// Colour only on a terminal, and never when NO_COLOR is set (to anything non-empty) or the
+// terminal is "dumb". `fd` is the stream's file descriptor.
+bool colour_on(int fd);
+// "lineatlas: " before an error message, in bold red when standard error takes colour.
+std::string error_prefix();
+
 // Version, engine build, ephemeris source and tzdata version, one per line.
 std::string version_text();
 

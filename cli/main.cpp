@@ -168,19 +168,19 @@ int main(int argc, char** argv) {
       }
       return c->run(rest);
     }
-    std::cerr << "lineatlas: unknown command '" << args[0] << "' (see lineatlas --help)\n";
+    std::cerr << cli::error_prefix() << "unknown command '" << args[0] << "' (see lineatlas --help)\n";
     return 2;
   } catch (const ArgumentError& e) {
-    std::cerr << "lineatlas: " << e.what() << "\n";
+    std::cerr << cli::error_prefix() << e.what() << "\n";
     return 2;
   } catch (const cli::UsageError& e) {
-    std::cerr << "lineatlas: " << e.what() << "\n";
+    std::cerr << cli::error_prefix() << e.what() << "\n";
     return 2;
   } catch (const cli::DataError& e) {
-    std::cerr << "lineatlas: " << e.what() << "\n";
+    std::cerr << cli::error_prefix() << e.what() << "\n";
     return cli::kExitDataError;
   } catch (const std::exception& e) {
-    std::cerr << "lineatlas: " << e.what() << "\n";
+    std::cerr << cli::error_prefix() << e.what() << "\n";
     return cli::kExitDataError;
   }
 }

@@ -56,7 +56,7 @@ def manual(d):
         ".TP", "2", "bad input: an unknown command or option, a value that cannot be read",
         ".TP", "3", "a data or kernel error: a file that cannot be used, the engine's data refused",
         ".SH ENVIRONMENT",
-        ".TP", ".B NO_COLOR", "set (to anything): no colour in any output; the tool writes colour only to a terminal.",
+        ".TP", ".B NO_COLOR", "set (to anything but the empty text): no colour. Without it, error messages are coloured when standard error is a terminal (not with TERM=dumb).",
         ".SH \"SEE ALSO\"",
         ".BR lineatlas\\-studio (1),",
         ".BR lineatlas\\-serve (1)",

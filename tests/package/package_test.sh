@@ -7,7 +7,7 @@
 #  - lineatlas(1) renders without a warning and holds every line of every command's --help;
 #  - bash completion (its function run with COMP_WORDS set) completes commands, options, house
 #    systems, ayanamsas, zone names and each command's --format names;
-#  - --version and the exit statuses 0, 2 and 3.
+#  - --version, the exit statuses 0, 2 and 3, and colour only on a terminal (NO_COLOR honoured).
 # The install into a fresh Debian root is scripts/check-package.sh.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -120,6 +120,20 @@ for c in "0|lines --date 2000-01-01 --time 12:00 --utc --lat 1 --lng 1" "2|nonse
   got=$(exit_of $args)
   check "exit status $want: lineatlas ${args/$work\//} ($got)" test "$got" = "$want"
 done
+
+# Colour: on a terminal only (script(1) gives the tool one), never with NO_COLOR or TERM=dumb.
+esc=$'\033'
+tty_err() {  # tty_err VAR=VALUE...: what the tool writes for a bad command on a terminal
+  env "$@" script -qec "'$bin/lineatlas' nonsense" /dev/null 2>&1
+}
+tty_err TERM=xterm >"$work/tty.colour"
+tty_err TERM=xterm NO_COLOR=1 >"$work/tty.no_color"
+tty_err TERM=dumb >"$work/tty.dumb"
+"$bin/lineatlas" nonsense >"$work/pipe" 2>&1
+check "a terminal gets the error in colour" grep -q "$esc\[1;31mlineatlas:" "$work/tty.colour"
+check "NO_COLOR: no colour on a terminal" bash -c "grep -q 'unknown command' '$work/tty.no_color' && ! grep -q '$esc' '$work/tty.no_color'"
+check "TERM=dumb: no colour" bash -c "grep -q 'unknown command' '$work/tty.dumb' && ! grep -q '$esc' '$work/tty.dumb'"
+check "a pipe gets no colour" bash -c "grep -q 'unknown command' '$work/pipe' && ! grep -q '$esc' '$work/pipe'"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
