@@ -3,7 +3,8 @@
 # archive), the package installed there with apt (its dependencies from the archive), then
 # from the installed paths: lineatlas --version, a lines command, lineatlas-serve with an asset
 # fetched, and the studio started from the desktop entry's Exec line under Xvfb until the
-# onboarding shows; finally the package is purged and no file of it is left behind.
+# onboarding shows (an earlier profile moved into the XDG data folder first); finally the
+# package is purged and no file of it is left behind.
 #
 #   scripts/check-package.sh [DEB]      (default: build/package/lineatlas_<version>_amd64.deb)
 #
@@ -46,6 +47,9 @@ mkdir -p "$root/dev/shm" && mount -t tmpfs shm "$root/dev/shm" && mounts+=("$roo
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 in_root dpkg --purge lineatlas >/dev/null 2>&1
 rm -rf "$root/home/ada"; mkdir -p "$root/home/ada"
+# A profile as an earlier release left it under the application id: moved on the first start.
+mkdir -p "$root/home/ada/.local/share/llc.bluefern.lineatlas/databases/indexeddb"
+echo "earlier profile" >"$root/home/ada/.local/share/llc.bluefern.lineatlas/databases/indexeddb/marker"
 
 # The dependencies first, so that what the package itself adds and leaves can be told apart.
 deps=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*)//; s/ //g')
@@ -96,7 +100,8 @@ for _ in $(seq 160); do
   sleep 0.25
 done
 check "the onboarding shows ($orange pixels of its button's orange; $shot)" test "$orange" -ge 2000
-check "its storage is in ~/.local/share/lineatlas" test -d "$root/home/ada/.local/share/lineatlas"
+check "its storage is in ~/.local/share/lineatlas" test -d "$root/home/ada/.local/share/lineatlas/localstorage"
+check "the earlier profile was moved there, whole" bash -c "grep -qx 'earlier profile' '$root/home/ada/.local/share/lineatlas/databases/indexeddb/marker' && test ! -e '$root/home/ada/.local/share/llc.bluefern.lineatlas'"
 kill "${pids[-1]}" 2>/dev/null; wait "${pids[-1]}" 2>/dev/null
 
 # Purge: every file the package installed is gone, and nothing new is left outside the user's home.
