@@ -56,15 +56,40 @@ std::optional<double> solve_latitude(double a, double b, double s, double near) 
   return best;
 }
 
+// The latitude at which (sin δ, cos δ cos H) = (a, b) stands at altitude asin(s): the
+// geometric latitude φ0 = atan(−b/a) moved along its own branch by sign(a)·asin(s/R), R = |(a, b)|
+// (from a sin φ + b cos φ = R sin(φ + ψ), whose root φ0 has cos(φ0 + ψ) of the sign of a).
+// Where that leaves ±90° or a is zero, the general solution decides.
+std::optional<double> latitude_at(double a, double b, double s) {
+  const double r = std::sqrt(a * a + b * b);
+  if (a != 0.0 && std::fabs(s) <= r) {
+    const double phi = std::atan(-b / a) + (a < 0.0 ? -1.0 : 1.0) * std::asin(s / r);
+    if (std::fabs(phi) <= kPi / 2.0) return phi;
+  }
+  return solve_latitude(a, b, s, std::fabs(a) > 1e-12 ? std::atan(-b / a) : 0.0);
+}
+
 // ASC and DSC points of (ra, dec) on a non-geometric horizon, sampled as the geometric ones.
 void sample_horizon_at(double ra, double dec, double gmst, double step, const HorizonTarget& target,
                        std::vector<GlobePoint>& rising, std::vector<GlobePoint>& setting) {
   rising.clear();
   setting.clear();
+  const bool topocentric = target.topocentric_distance_km > 0.0;
+  const double sd = std::sin(dec), cd = std::cos(dec), sin_h0 = std::sin(rad(target.altitude_deg));
   for (double lon = -180.0; lon <= 180.0; lon += step) {
-    const std::optional<double> lat = horizon_latitude_at_altitude(ra, dec, gmst, lon, target);
+    std::optional<double> lat;
+    const double h = gmst + rad(lon) - ra;
+    const double sh = std::sin(h), ch = std::cos(h);
+    if (topocentric) {
+      lat = horizon_latitude_at_altitude(ra, dec, gmst, lon, target);
+      if (lat) lat = rad(*lat);
+    } else {
+      lat = latitude_at(sd, cd * ch, sin_h0);
+    }
     if (!lat) continue;
-    (is_rising(ra, gmst, lon) ? rising : setting).emplace_back(*lat, lon);
+    // The rising side is sin(Hn) < 0, Hn = H folded into (−π, π] (as the geometric sampler).
+    const bool up = sh < 0.0 || (sh == 0.0 && std::signbit(sh) && ch < 0.0);
+    (up ? rising : setting).emplace_back(deg(*lat), lon);
   }
 }
 
