@@ -8,7 +8,8 @@
 // 50 brightest stars with a designation plus every star named in NAMES below. That file has no
 // proper motions, so every star's are written as zero. The output is a C++ table sorted by
 // magnitude (then name); the same input always gives the same bytes.
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, renameSync } from 'node:fs';
+import { createHash } from 'node:crypto';
 import { dirname } from 'node:path';
 
 const [bscPath, outPath] = process.argv.slice(2);
@@ -65,8 +66,17 @@ const CONSTELLATIONS = {
   Vol: 'Volans', Vul: 'Vulpecula',
 };
 
+// The catalogue file of Debian xplanet 1.3.1 (bookworm): another file would change the table.
+const PINNED_SHA256 = '0a77471dbac7c792dd2b37b2520d760909436bef03d0f1cec9a343cee8b7f8cb';
+const bscBytes = readFileSync(bscPath);
+const digest = createHash('sha256').update(bscBytes).digest('hex');
+if (digest !== PINNED_SHA256) {
+  console.error(`stars: ${bscPath} is not the pinned Bright Star Catalogue of Debian xplanet 1.3.1 (sha256 ${digest})`);
+  process.exit(1);
+}
+
 const rows = [];
-for (const line of readFileSync(bscPath, 'utf8').split('\n')) {
+for (const line of bscBytes.toString('utf8').split('\n')) {
   if (!line.trim() || line.startsWith('#')) continue;
   const m = /^\s*(-?[\d.]+)\s+([\d.]+)\s+(-?[\d.]+)\s+"(.{10})"\s+(\d+)\s+(\d+)/.exec(line);
   if (!m) throw new Error(`unreadable BSC line: ${line}`);
@@ -115,5 +125,6 @@ for (const s of stars) {
 }
 out += `};\nextern const std::size_t kCatalogueSize = ${stars.length};\n\n}  // namespace lineatlas::stars_detail\n`;
 mkdirSync(dirname(outPath), { recursive: true });
-writeFileSync(outPath, out);
+writeFileSync(`${outPath}.tmp`, out);
+renameSync(`${outPath}.tmp`, outPath);
 console.log(`stars: ${stars.length} stars`);
