@@ -11,6 +11,7 @@ the asset's length), each bad one refused with its status (408, 431, 421, 400), 
 server's resident memory after the last round within 15 % (or 16 MB) of the first round's.
 """
 import asyncio
+import os
 import re
 import subprocess
 import sys
@@ -19,7 +20,7 @@ import time
 CONNECTIONS = 200
 REQUESTS_PER_CONNECTION = 4
 SLOW_CLIENTS = 20
-ROUNDS = int(__import__("os").environ.get("SERVE_LOAD_ROUNDS", "3"))
+ROUNDS = int(os.environ.get("SERVE_LOAD_ROUNDS", "3"))  # more to watch the memory longer
 HEAD_LIMIT = 16 * 1024
 
 
