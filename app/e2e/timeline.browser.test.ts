@@ -114,6 +114,7 @@ describe('lines through time', () => {
     await expect.poll(() => pathStart(p, 'transit-solar-return-line-Sun-MC-0')).not.toBeNull();
     // (the notices of the birth entry gone, so the screenshot shows the caption)
     await expect.poll(() => p.locator('.toast').count(), { timeout: 30000 }).toBe(0);
+    await p.mouse.move(640, 120);
     await p.screenshot({ path: `${SHOTS}/timeline-solar-return.png` });
 
     // a year on: the next return, one tropical year later

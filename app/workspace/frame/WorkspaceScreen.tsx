@@ -491,7 +491,11 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               setPanel(null);
             }}
             onFlights={() => setPanel('flights')}
-            onTimeline={() => setPanel('timeline')}
+            onTimeline={() => {
+              // the timeline takes the place analysis's room
+              setStack((s) => closePanelsOfType(s, 'analysis'));
+              setPanel('timeline');
+            }}
             onEnterBirthData={() => {
               quick.openOnPlace(selected.lat, selected.lng, selected.name);
               setPanel(null);
