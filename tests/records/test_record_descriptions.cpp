@@ -58,6 +58,8 @@ OJson json_of(const AstroResult& r) { return OJson::parse(to_json(r)); }
 OJson json_of(const AstroResultLocal& r) { return OJson::parse(to_json(r)); }
 OJson json_of(const LocalSpaceResultData& r) { return OJson::parse(to_json(r)); }
 OJson json_of(const UncertaintyBandsResult& r) { return OJson::parse(to_json(r)); }
+OJson json_of(const StarLinesResult& r) { return OJson::parse(to_json(r)); }
+OJson json_of(const StarCatalogueEntry& r) { return OJson::parse(to_json(r)); }
 OJson json_of(const NatalChartResult& r) { return OJson::parse(chart_to_json(r)); }
 OJson json_of(const RelocationChartResult& r) { return OJson::parse(chart_to_json(r)); }
 OJson json_of(const scout::CityScore& r) { return OJson::parse(scout::to_json(scout::to_value(r))); }

@@ -4,6 +4,7 @@
 
 #include "astro/charts.hpp"
 #include "lines/records.hpp"
+#include "lines/star_lines.hpp"
 #include "lines/uncertainty_bands.hpp"
 #include "scout/city_scout.hpp"
 #include "scout/country_rank.hpp"
@@ -15,7 +16,8 @@ template <class... R>
 struct RecordList {};
 
 using EngineRecords =
-    RecordList<AstroResult, AstroResultLocal, LocalSpaceResultData, UncertaintyBandsResult, NatalChartResult, RelocationChartResult,
+    RecordList<AstroResult, AstroResultLocal, LocalSpaceResultData, UncertaintyBandsResult, StarLinesResult, StarCatalogueEntry,
+               NatalChartResult, RelocationChartResult,
                scout::CityScore, scout::CityRanking, scout::GridResult, scout::RankedCountry>;
 
 }  // namespace lineatlas::records
