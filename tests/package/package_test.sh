@@ -5,8 +5,9 @@
 #  - the desktop entry (desktop-file-validate) and the metainfo (appstreamcli validate);
 #  - every dependency resolvable with apt-cache, and lintian with no errors;
 #  - lineatlas(1) renders without a warning and holds every line of every command's --help;
-#  - bash completion (its function run with COMP_WORDS set) completes commands, options, house
-#    systems, ayanamsas, zone names and each command's --format names;
+#  - bash completion (its function run with COMP_WORDS set) and fish's (its completer asked)
+#    complete commands, options, house systems, ayanamsas, zone names and each command's --format
+#    names; the zsh completion parses;
 #  - --version, the exit statuses 0, 2 and 3, and colour only on a terminal (NO_COLOR honoured).
 # The install into a fresh Debian root is scripts/check-package.sh.
 set -uo pipefail
@@ -104,8 +105,17 @@ check "bash: zone names" offers "=Europe/Paris" chart --zone Europe/Par
 check "bash: --format names of lines" offers "=json geojson" lines --format ""
 check "bash: --format names of map" offers "=svg png pdf" map --format ""
 check "bash: --format names of timeline" offers "=table json csv" timeline --format ""
-command -v zsh >/dev/null && check "zsh completion parses" zsh -n "$work/root/usr/share/zsh/vendor-completions/_lineatlas"
-command -v fish >/dev/null && check "fish completion parses" fish -n "$work/root/usr/share/fish/vendor_completions.d/lineatlas.fish"
+check "zsh completion parses" zsh -n "$work/root/usr/share/zsh/vendor-completions/_lineatlas"
+# fish: its own completer asked, with the installed file loaded.
+fish_offers() {  # fish_offers "WANT..." LINE: every word of WANT is offered for LINE
+  local got; got=$(fish -c "source '$work/root/usr/share/fish/vendor_completions.d/lineatlas.fish'; complete -C '$2'" | cut -f1)
+  for w in $1; do grep -qx -- "$w" <<<"$got" || { echo "missing $w in: $got" >&2; return 1; }; done
+}
+check "fish: commands" fish_offers "timeline" "lineatlas ti"
+check "fish: options" fish_offers "--place --house-system" "lineatlas chart --"
+check "fish: house systems" fish_offers "placidus porphyry" "lineatlas chart --house-system p"
+check "fish: zone names" fish_offers "Europe/Paris" "lineatlas lines --zone Europe/Par"
+check "fish: --format names of map" fish_offers "svg png pdf" "lineatlas map --format "
 
 # The command line as a Unix tool.
 "$bin/lineatlas" --version >"$work/version"; status=$?
