@@ -7,7 +7,7 @@
 #  - lineatlas(1) renders without a warning and holds every line of every command's --help;
 #  - bash completion (its function run with COMP_WORDS set) and fish's (its completer asked)
 #    complete commands, options, house systems, ayanamsas, zone names and each command's --format
-#    names; the zsh completion parses;
+#    names, and so does zsh's (its function run with the completion builtins stubbed);
 #  - --version, the exit statuses 0, 2 and 3, and colour only on a terminal (NO_COLOR honoured).
 # The install into a fresh Debian root is scripts/check-package.sh.
 set -uo pipefail
@@ -106,6 +106,20 @@ check "bash: --format names of lines" offers "=json geojson" lines --format ""
 check "bash: --format names of map" offers "=svg png pdf" map --format ""
 check "bash: --format names of timeline" offers "=table json csv" timeline --format ""
 check "zsh completion parses" zsh -n "$work/root/usr/share/zsh/vendor-completions/_lineatlas"
+# zsh: the completion function run with its builtins replaced by ones that print what is offered.
+zsh_offers() {  # zsh_offers "WANT..." WORD...: every word of WANT is offered after the words
+  local want=$1; shift
+  local got; got=$(zsh -c 'compadd() { [[ $1 == -- ]] && shift; print -l -- "$@"; }
+    _describe() { print -l -- ${${(P)2}%%:*}; }; _files() { print FILES; }
+    f=$1; shift; words=(lineatlas "$@"); CURRENT=$#words; source $f' _ \
+    "$work/root/usr/share/zsh/vendor-completions/_lineatlas" "$@")
+  for w in $want; do grep -qx -- "$w" <<<"$got" || { echo "missing $w in: $got" >&2; return 1; }; done
+}
+check "zsh: commands" zsh_offers "lines timeline tz" ""
+check "zsh: house systems" zsh_offers "placidus whole_sign" chart --house-system ""
+check "zsh: zone names" zsh_offers "Europe/Paris" lines --zone ""
+check "zsh: --format names of timeline" zsh_offers "table json csv" timeline --format ""
+check "zsh: a command's options" zsh_offers "--place --to-place" relocate ""
 # fish: its own completer asked, with the installed file loaded.
 fish_offers() {  # fish_offers "WANT..." LINE: every word of WANT is offered for LINE
   local got; got=$(fish -c "source '$work/root/usr/share/fish/vendor_completions.d/lineatlas.fish'; complete -C '$2'" | cut -f1)
