@@ -189,15 +189,34 @@ int run_transit(const std::vector<std::string>& args) {
 }
 
 int run_localspace(const std::vector<std::string>& args) {
-  const Options o(args, {kMomentValued, kEngineValued, {"from-lat", "from-lng", "from-place", "max-km", "step-km", "format"}},
+  const Options o(args,
+                  {kMomentValued, kEngineValued, {"from-lat", "from-lng", "from-place", "max-km", "step-km", "format"},
+                   kLineOptionValued, {"stars"}},
                   {kMomentFlags, kEngineFlags});
+  for (const char* opt : {"lines-of", "refraction"})
+    if (o.has(opt)) throw UsageError(std::string("--") + opt + " goes with lines and transit, not with localspace");
   const Format f = format_option(o);
+  const LineOptions options = line_options(o);
+  if (f == Format::GeoJson && o.has("stars")) throw UsageError("--stars writes json only");
+  const std::vector<const CatalogueStar*> stars = o.has("stars") ? stars_option(o) : std::vector<const CatalogueStar*>{};
   const Moment m = moment_of(o, true);
   const double lat = m.lat, lng = m.lng, jd = m.jd_utc;
   const auto from = prefixed_place(o, "from");
   const double from_lat = from ? from->first : lat, from_lng = from ? from->second : lng;
   const double max_km = o.number_or("max-km", 240.0, 0.0, 20037.5);
   const double step_km = o.number_or("step-km", 20.0, 0.1, 20037.5);
+  if (options.moon_parallax || !stars.empty()) {
+    const LocalSpaceWithStars r = calculate_local_space_with_options(
+        compute_line_inputs(jd, false), make_instant_context(jd).jd_tt, from_lat, from_lng, max_km, step_km, options, stars);
+    if (f == Format::GeoJson) return print(r.bodies, f);
+    std::string text = to_json(r.bodies);
+    if (!stars.empty()) {
+      text.pop_back();
+      text += ",\"star_lines\":" + to_json(r.star_lines) + "}";
+    }
+    std::cout << text << "\n";
+    return 0;
+  }
   const std::string text = calculate_local_space_lines_utc_json(from_lat, from_lng, jd, max_km, step_km);
   if (f == Format::Json) {
     std::cout << text << "\n";
@@ -261,13 +280,17 @@ void register_cmd_lines(CommandTable& t) {
          "usage: lineatlas localspace --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG --lng DEG\n"
          "                            [--zone NAME | --utc] [--from-place NAME | --from-lat DEG --from-lng DEG]\n"
          "                            [--max-km KM] [--step-km KM] [--format json|geojson]\n"
+         "                            [--moon-parallax on|off] [--stars NAME,NAME]\n"
          "                            [--kernel FILE]... [--verbose]\n\n" +
              moment_help("birth", true) +
              "  --from-lat, --from-lng where the lines radiate from (default: the birth place)\n"
              "  --from-place NAME      the same as a city of the shipped list (as --place)\n"
              "  --max-km KM            length of each line (default 240)\n"
              "  --step-km KM           spacing of its points, at least 0.1 (default 20)\n"
-             "  --format FORMAT        json (default) or geojson\n" +
+             "  --format FORMAT        json (default) or geojson\n"
+             "  --moon-parallax on|off the Moon's direction seen from the place, not the Earth's centre\n"
+             "                         (default off)\n"
+             "  --stars NAME,NAME      fixed stars' lines too (key star_lines; lineatlas stars --list)\n" +
              kEngineHelp,
          run_localspace});
 }

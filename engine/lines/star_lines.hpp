@@ -81,6 +81,23 @@ StarLinesResult calculate_star_lines_from_inputs(const LineInputs& inputs, doubl
 StarLinesResult calculate_star_lines(double julian_date_utc, std::string_view stars, double longitude_step,
                                      const LineOptions& options = {});
 
+// Local space lines from an observer (lat, lng degrees) at an instant's inputs: the bodies'
+// (the Moon seen from the observer's place on the WGS 84 surface when options.moon_parallax;
+// lines_of and refraction do not apply) and, in `star_lines`, the chosen stars' (the star's
+// name as planet, kStarColor).
+struct LocalSpaceWithStars {
+  LocalSpaceResultData bodies;
+  std::vector<LocalSpaceLineResult> star_lines;
+};
+LocalSpaceWithStars calculate_local_space_with_options(const LineInputs& inputs, double jd_tt, double observer_lat,
+                                                       double observer_lng, double max_distance_km, double step_km,
+                                                       const LineOptions& options,
+                                                       std::span<const CatalogueStar* const> stars = {});
+
+// The topocentric place (rad) of a body at geocentric (ra, dec, distance km) seen from the
+// WGS 84 surface at geodetic (lat, lng) degrees, sea level, at sidereal time gmst.
+RaDec topocentric_place(double ra, double dec, double distance_km, double gmst, double lat_deg, double lng_deg);
+
 void append_json(std::string& out, const StarPositionResult& r);
 void append_json(std::string& out, const StarLinesResult& r);
 void append_json(std::string& out, const StarCatalogueEntry& r);

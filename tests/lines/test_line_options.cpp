@@ -9,6 +9,7 @@
 #include "astro/planets.hpp"
 #include "lines/all_lines.hpp"
 #include "lines/line_options.hpp"
+#include "lines/star_lines.hpp"
 
 namespace lineatlas {
 namespace {
@@ -82,6 +83,28 @@ TEST(MoonParallax, TopocentricAltitudeIsZeroOnEveryPointOfTheMoonsHorizonLines) 
     EXPECT_EQ(line_of(topo, Planet::Sun, 2).horizon, "geometric");
     EXPECT_EQ(topo.paran_lines, geo.paran_lines);
   }
+}
+
+TEST(MoonParallax, LocalSpaceGivesTheMoonsAltitudeSeenFromThePlace) {
+  LineOptions o;
+  o.moon_parallax = true;
+  struct Place {
+    double lat, lng;
+  };
+  for (double jd : {kMoments[0], kMoments[2]})
+    for (const Place& at : {Place{40.71, -74.01}, Place{-33.9, 151.2}, Place{69.6, 18.9}}) {
+      SCOPED_TRACE(testing::Message() << jd << " at " << at.lat << "," << at.lng);
+      const LineInputs in = compute_line_inputs(jd, false);
+      const auto topo = calculate_local_space_with_options(in, tt_of(jd), at.lat, at.lng, 100, 50, o);
+      const auto geo = calculate_local_space_with_options(in, tt_of(jd), at.lat, at.lng, 100, 50, {});
+      const auto& moon = in.positions[1];
+      const double want = altitude_seen_from(moon.right_ascension, moon.declination, moon_distance_km(tt_of(jd)),
+                                             in.gmst, at.lat, at.lng);
+      EXPECT_NEAR(topo.bodies.lines[1].altitude, want, kArcsec);
+      // Seen from the centre the Moon stands higher by its parallax in altitude (up to ~1°).
+      EXPECT_GT(geo.bodies.lines[1].altitude - topo.bodies.lines[1].altitude, 0.2);
+      EXPECT_EQ(topo.bodies.lines[0].altitude, geo.bodies.lines[0].altitude);  // the Sun is left alone
+    }
 }
 
 TEST(Refraction, HorizonLinesLieAtMinus34ArcminutesWithTheUpperLimbOfTheSunAndMoon) {

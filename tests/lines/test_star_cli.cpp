@@ -42,6 +42,11 @@ TEST(StarCli, LinesWithStarsAndOptionsNameWhatWasUsed) {
   auto plain = run_cli("lines " + kBirth);
   ASSERT_EQ(plain.status, 0);
   EXPECT_EQ(nlohmann::json::parse(plain.out).at("planetary_lines")[6].at("horizon"), "geometric");
+  auto ls = run_cli("localspace " + kBirth + " --stars Algol --moon-parallax on");
+  ASSERT_EQ(ls.status, 0) << ls.err;
+  const auto lsj = nlohmann::json::parse(ls.out);
+  EXPECT_EQ(lsj.at("star_lines")[0].at("planet"), "Algol");
+  EXPECT_EQ(lsj.at("lines").size(), 13u);
   auto t = run_cli("transit --jd 2451545.0 --stars Algol --lines-of zodiacal");
   ASSERT_EQ(t.status, 0) << t.err;
   EXPECT_EQ(nlohmann::json::parse(t.out).at("star_lines")[0].at("lines_of"), "zodiacal");
@@ -74,6 +79,7 @@ TEST(StarCli, BadOptionsAreRefusedWithExitStatus2) {
            Case{"lines " + kBirth + " --stars Regulus --format geojson", "json only"},
            Case{"lines " + kBirth + " --technique progressed --at 2020-01-01 --stars Regulus", "not with --technique"},
            Case{"stars", "needs --list"},
+           Case{"localspace " + kBirth + " --refraction on", "not with localspace"},
            Case{"call calculate_star_lines '[2451545.0,\"Vulcan\",1.0,\"mundo\",false]'", "stars --list"},
            Case{"call calculate_all_lines_utc_with_options '[0,0,2451545.0,1.0,\"sidereal\",true,false]'",
                 "must be mundo or zodiacal"},
