@@ -168,6 +168,20 @@ void register_ops_lines(OperationRegistry& r) {
            }
          },
          Host::native});
+  r.add({"calculate_local_space_lines_utc_with_options",
+         {{"observer_lat", K::f64}, {"observer_lng", K::f64}, {"julian_date_utc", K::f64}, {"max_distance_km", K::f64},
+          {"step_km", K::f64}, {"moon_parallax", K::boolean}}, "LocalSpaceResultData",
+         "local space lines of an observer at a UTC Julian date, the Moon seen from the place when moon_parallax",
+         [](const Args& a, const Progress&) {
+           const double lat = a.f64(0), lng = a.f64(1), jd = a.f64(2), max_km = a.f64(3), step_km = a.f64(4);
+           LineOptions o;
+           o.moon_parallax = a.boolean(5);
+           return to_json(calculate_local_space_with_options(compute_line_inputs(jd, false),
+                                                             make_instant_context(jd).jd_tt, lat, lng, max_km,
+                                                             step_km, o)
+                              .bodies);
+         },
+         Host::native});
   r.add({"list_stars", {{"max_magnitude", K::f64}}, "[StarCatalogueEntry]",
          "the fixed-star catalogue, brightest first, down to a magnitude",
          [](const Args& a, const Progress&) { return to_json(list_stars(a.f64(0))); }, Host::native});
