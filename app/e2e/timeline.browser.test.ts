@@ -114,7 +114,12 @@ describe('lines through time', () => {
     await expect.poll(() => pathStart(p, 'transit-solar-return-line-Sun-MC-0')).not.toBeNull();
     // (the notices of the birth entry gone, so the screenshot shows the caption)
     await expect.poll(() => p.locator('.toast').count(), { timeout: 30000 }).toBe(0);
-    await p.mouse.move(640, 120);
+    // the toolbar folded (it opens while it holds the focus) and the pointer off the lines
+    await p.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    const toolbar = (await p.getByRole('navigation', { name: 'Workspace' }).boundingBox())!;
+    await p.mouse.move(toolbar.x + 20, toolbar.y + 300);
+    await p.mouse.move(1100, 300, { steps: 5 });
+    await expect.poll(async () => (await p.getByRole('navigation', { name: 'Workspace' }).boundingBox())!.width).toBeLessThan(100);
     await p.screenshot({ path: `${SHOTS}/timeline-solar-return.png` });
 
     // a year on: the next return, one tropical year later
