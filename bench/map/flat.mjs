@@ -13,6 +13,16 @@ const runs = Number(process.argv[2] ?? 3);
 const pct = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(p * xs.length))];
 const { origin, serve } = await startServe();
 const browser = await launchChromium({ webgl: true });
+/** Waits until the page has run no long task for 1.5 s (the globe at rest after its first flight). */
+async function settle(page) {
+  await page.evaluate(async () => {
+    let last = performance.now();
+    new PerformanceObserver((l) => { for (const e of l.getEntries()) last = Math.max(last, e.startTime + e.duration); }).observe({ entryTypes: ['longtask'] });
+    const start = performance.now();
+    while (performance.now() - last < 1500 && performance.now() - start < 60000) await new Promise((r) => setTimeout(r, 250));
+  });
+}
+
 const results = { linesMs: [], baseMapMs: [], panFrameMs: [], panP95Ms: [], png8000Ms: [], paths: [] };
 
 try {
@@ -31,7 +41,7 @@ try {
     await dialog.getByRole('button', { name: 'Generate Map' }).click();
     await page.locator('[data-view="map-status"][data-lines="ready"]').waitFor({ timeout: 120000 });
     await page.locator('.globe-host[data-globe-ready="true"]').waitFor({ timeout: 60000 });
-    await page.waitForTimeout(2000);
+    await settle(page);
 
     // Globe → Map: the click to the first frame with the lines, then with the base map
     const first = await page.evaluate(async () => {

@@ -190,9 +190,14 @@ export const FlatMapView = forwardRef<GlobeHandle, FlatMapViewProps>(function Fl
       /** a drawn piece's screen points (the map's own pixels through pan and zoom) */
       pieces: (id: string) => mapRef.current.paths.find((p) => p.id === id)?.pieces.map((piece) => piece.map(([x, y]) => toScreen(x, y))) ?? [],
     };
-    (window as unknown as { lineatlasGlobeProbe?: typeof probe }).lineatlasGlobeProbe = probe;
+    // the globe stays mounted behind the map: its probe comes back when the map goes
+    const w = window as unknown as { lineatlasGlobeProbe?: unknown };
+    const before = w.lineatlasGlobeProbe;
+    w.lineatlasGlobeProbe = probe;
     return () => {
-      delete (window as unknown as { lineatlasGlobeProbe?: typeof probe }).lineatlasGlobeProbe;
+      if (w.lineatlasGlobeProbe !== probe) return;
+      if (before) w.lineatlasGlobeProbe = before;
+      else delete w.lineatlasGlobeProbe;
     };
   }, [toScreen, invertScreen]);
 

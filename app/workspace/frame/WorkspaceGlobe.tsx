@@ -3,9 +3,9 @@
 // double click starts the quick entry without birth data and analyses the place with it, a
 // right click or a still touch hold opens the context menu, and while a zone is drawn every
 // click adds a corner. The globe code loads on its own, after the workspace frame.
-import { lazy, Suspense, useEffect, useMemo, useRef } from 'react';
+import { lazy, memo, Suspense, useEffect, useMemo, useRef, useState, type Ref } from 'react';
 import type { AstroLinesResult, ParanLine, TransitLines, UncertaintyBands } from '../../engine/records';
-import type { MapFocus } from '../../map/MapView';
+import type { MapFocus, MapViewProps } from '../../map/MapView';
 import type { ScoutPoint } from '../../map/markers/scout';
 import type { GlobeHandle } from '../../map/globe/GlobeView';
 import type { GlobePath, Highlight } from '../../map/layers/paths';
@@ -20,7 +20,17 @@ import { SurfaceSwitch, type Surface } from '../../map/flat/SurfaceSwitch';
 import type { ProjectionName } from '../../map/flat/projection';
 
 const MapView = lazy(() => import('../../map/MapView').then((m) => ({ default: m.MapView })));
-const FlatMapView = lazy(() => import('../../map/flat/FlatMapView').then((m) => ({ default: m.FlatMapView })));
+const loadFlatMap = () => import('../../map/flat/FlatMapView');
+const FlatMapView = lazy(() => loadFlatMap().then((m) => ({ default: m.FlatMapView })));
+
+/** The globe behind the flat map rests: it takes no new props (each would wake its renderer for
+ *  a dozen frames) until it shows again. */
+const RestingMapView = memo(
+  function RestingMapView({ resting: _resting, handle, ...props }: MapViewProps & { resting: boolean; handle: Ref<GlobeHandle> }) {
+    return <MapView ref={handle} {...props} />;
+  },
+  (_prev, next) => next.resting,
+);
 
 /** A globe point and where on the screen it was picked (for the context menu). */
 export interface GlobePick {
@@ -123,6 +133,19 @@ export function WorkspaceGlobe({
   const personMarkers = usePersonMarkers(shown);
   const places = useMemo(() => favorites.map((f) => ({ lat: f.latitude, lng: f.longitude, name: f.city_name })), [favorites]);
   const globe = useRef<GlobeHandle | null>(null);
+  const flatMap = useRef<GlobeHandle | null>(null);
+  // The globe, once shown, stays mounted (hidden) while the flat map shows: taking its 3D
+  // context down and up again costs seconds with a software renderer.
+  const [globeMounted, setGlobeMounted] = useState(surface === 'globe');
+  if (surface === 'globe' && !globeMounted) setGlobeMounted(true);
+  // the map's code loads while the page is idle, so the switch shows it at once
+  useEffect(() => {
+    if (!onSurfaceChange) return;
+    const idle = window.requestIdleCallback ?? ((fn: () => void) => window.setTimeout(fn, 2000));
+    const cancel = window.cancelIdleCallback ?? window.clearTimeout;
+    const handle = idle(() => void loadFlatMap());
+    return () => cancel(handle);
+  }, [!onSurfaceChange]); // eslint-disable-line react-hooks/exhaustive-deps
   const host = useRef<HTMLDivElement>(null);
 
   const gestures = useGestures<GlobePick>((g: Gesture<GlobePick>) => {
@@ -148,7 +171,7 @@ export function WorkspaceGlobe({
   const touchPick = (t: { clientX: number; clientY: number }): GlobePick | null => {
     const box = host.current?.getBoundingClientRect();
     if (!box) return null;
-    const c = globe.current?.getGlobeCoords?.(t.clientX - box.left, t.clientY - box.top);
+    const c = (surface === 'map' ? flatMap : globe).current?.getGlobeCoords?.(t.clientX - box.left, t.clientY - box.top);
     return c ? { lat: c.lat, lng: c.lng, x: t.clientX, y: t.clientY } : null;
   };
 
@@ -197,11 +220,13 @@ export function WorkspaceGlobe({
     >
       {onSurfaceChange && <SurfaceSwitch value={surface} onChange={onSurfaceChange} />}
       <Suspense fallback={null}>
-        {surface === 'map' ? (
-          <FlatMapView ref={globe} {...mapProps} projection={projection} onProjectionChange={(p) => onProjectionChange?.(p)} {...(sheet ? { sheet } : {})} />
-        ) : (
-          <MapView ref={globe} {...mapProps} />
+        {globeMounted && (
+          // hidden, not removed from the layout: a globe that keeps its size stays at rest
+          <div className="workspace-globe-surface" aria-hidden={surface !== 'globe'} style={{ position: 'absolute', inset: 0, visibility: surface === 'globe' ? 'visible' : 'hidden' }}>
+            <RestingMapView handle={globe} resting={surface !== 'globe'} {...mapProps} />
+          </div>
         )}
+        {surface === 'map' && <FlatMapView ref={flatMap} {...mapProps} projection={projection} onProjectionChange={(p) => onProjectionChange?.(p)} {...(sheet ? { sheet } : {})} />}
       </Suspense>
     </div>
   );
