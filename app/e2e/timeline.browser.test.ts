@@ -3,7 +3,8 @@
 // slider moves them; a city's Timeline panel lists when the moving lines pass over it, a bar's
 // hover card gives its dates and a click takes the scrubber to the exact crossing; "Solar
 // Return" draws the return map of the moment's year.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
@@ -22,6 +23,19 @@ const pathStart = (p: Page, id: string) =>
     const probe = (window as unknown as { lineatlasGlobeProbe: { paths(): { id: string; coords: [number, number][] }[] } }).lineatlasGlobeProbe;
     return probe.paths().find((q) => q.id === pathId)?.coords.slice(0, 3) ?? null;
   }, id);
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+/** The serious and critical accessibility violations axe finds inside an element: rule and targets. */
+async function violationsIn(p: Page, selector: string): Promise<string[]> {
+  if (!(await p.evaluate(() => 'axe' in window))) await p.addScriptTag({ content: AXE });
+  return p.evaluate(async (sel) => {
+    type Result = { id: string; impact: string | null; nodes: { target: unknown[] }[] };
+    const axe = (window as unknown as { axe: { run(ctx: Element, o: object): Promise<{ violations: Result[] }> } }).axe;
+    const r = await axe.run(document.querySelector(sel)!, { resultTypes: ['violations'] });
+    return r.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => `${v.id} at ${v.nodes.map((n) => n.target.join(' ')).join(' | ')}`);
+  }, selector);
+}
 
 const transitJd = async (p: Page) => Number(await globe(p).getAttribute('data-transit-jd'));
 
@@ -77,6 +91,8 @@ describe('lines through time', () => {
     for (const fact of ['Technique', 'Body', 'Angle', 'Start', 'End', 'Exact', 'Closest']) expect(await card.getByText(fact, { exact: true }).count()).toBe(1);
     expect(await card.textContent()).toMatch(/\d+ km/);
     await p.screenshot({ path: `${SHOTS}/timeline-panel.png` });
+    expect(await violationsIn(p, '[data-view="timeline-panel"]')).toEqual([]);
+    expect(await violationsIn(p, '[data-view="time-scrubber"]')).toEqual([]);
 
     const exactJd = Number(await bar.getAttribute('data-exact-jd'));
     const technique = await bar.getAttribute('data-technique');

@@ -48,4 +48,21 @@ describe('time scrubber inputs', () => {
     fireEvent.pointerUp(document.body);
     expect(drags).toEqual([true, false]);
   });
+
+  it('the technique choice offers the given techniques and names the shown one under the date; without a handler there is none', () => {
+    const base = { moment: new Date(2030, 4, 17, 12), step: '1d' as const, window: '5y' as const, playing: false, onChange: () => {}, loading: false, filterActive: false, filterOpen: false, onToggleFilter: () => {} };
+    const chosen: string[] = [];
+    const { rerender } = render(
+      <TimeScrubber {...base} technique="solar-return" techniques={['sky', 'progressed', 'solar-return']} onTechniqueChange={(t) => chosen.push(t)} note="return at Nov 3, 2030" />,
+    );
+    const select = screen.getByLabelText<HTMLSelectElement>('Technique');
+    expect([...select.options].map((o) => o.textContent)).toEqual(['Sky now', 'Progressions', 'Solar Return']);
+    expect(select.value).toBe('solar-return');
+    expect(screen.getByRole('region', { name: 'Time scrubber' }).getAttribute('data-technique')).toBe('solar-return');
+    expect(screen.getByText('Solar Return · return at Nov 3, 2030')).toBeTruthy();
+    fireEvent.change(select, { target: { value: 'progressed' } });
+    expect(chosen).toEqual(['progressed']);
+    rerender(<TimeScrubber {...base} />);
+    expect(screen.queryByLabelText('Technique')).toBeNull();
+  });
 });

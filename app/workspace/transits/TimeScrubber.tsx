@@ -36,7 +36,7 @@ export interface TimeScrubberProps extends ScrubberState {
   onDragChange?: (dragging: boolean) => void;
   /** which lines the moment draws; the choice is offered when `onTechniqueChange` is given */
   technique?: TimeTechnique;
-  onTechniqueChange?: (technique: TimeTechnique) => void;
+  onTechniqueChange?: ((technique: TimeTechnique) => void) | undefined;
   /** the techniques that can be chosen (those needing the birth only with one) */
   techniques?: readonly TimeTechnique[];
   /** what the caption adds for the shown lines ("Solar return: …") */

@@ -77,7 +77,7 @@ export function useWorkspaceTransits(birth: ResolvedBirth | null = null): Worksp
         onTransit={setTransit}
         technique={technique}
         techniques={birth ? ALL_TECHNIQUES : SKY_ONLY}
-        onTechniqueChange={setTechnique}
+        onTechniqueChange={birth ? setTechnique : undefined}
         birth={birth}
         jump={jump}
       />
@@ -91,7 +91,8 @@ interface OverlayProps {
   onTransit: (t: TransitLines | null) => void;
   technique: TimeTechnique;
   techniques: readonly TimeTechnique[];
-  onTechniqueChange: (t: TimeTechnique) => void;
+  /** without it (no birth) no choice is offered */
+  onTechniqueChange: ((t: TimeTechnique) => void) | undefined;
   birth: ResolvedBirth | null;
   jump: Jump | null;
 }
