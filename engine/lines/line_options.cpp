@@ -7,6 +7,8 @@
 #include "astro/timezone.hpp"
 #include "lines/abort_reporter.hpp"
 #include "lines/angles.hpp"
+#include "lines/aspect_lines.hpp"
+#include "lines/parans.hpp"
 #include "lines/line_set.hpp"
 #include "lines/zone_fields.hpp"
 
@@ -105,28 +107,59 @@ void name_lines(std::span<PlanetaryLineResult> lines, const LineOptions& o, Plan
   }
 }
 
+// The lines of one body drawn from `used` (its line position) on the target horizon; the
+// geometric sampler only where the horizon is the geometric one.
+PlanetLines body_lines(const PlanetaryPosition& own, const PlanetaryPosition& used, double gmst, double longitude_step,
+                       const HorizonTarget& target, const LineOptions& o) {
+  PlanetLines out;
+  if (target.geometric()) {
+    out = calculate_planet_lines(used, gmst, longitude_step);
+  } else {
+    const std::string name = planet_to_string(own.planet), color = planet_color(own.planet);
+    const double l_mc = mc_longitude(used.right_ascension, gmst), l_ic = ic_longitude(used.right_ascension, gmst);
+    out.position = {name, used.right_ascension, used.declination, used.ecliptic_longitude};
+    out.lines[0] = {name, "MC", meridian_points(l_mc), color, l_mc};
+    out.lines[1] = {name, "IC", meridian_points(l_ic), color, l_ic};
+    out.lines[2] = {name, "ASC", {}, color, std::nullopt};
+    out.lines[3] = {name, "DSC", {}, color, std::nullopt};
+    sample_horizon_at(used.right_ascension, used.declination, gmst, body_step(used.declination, longitude_step), target,
+                      out.lines[2].points, out.lines[3].points);
+    out.zenith = {name, deg(used.declination), l_mc, deg(used.declination), 90.0};
+  }
+  name_lines(out.lines, o, own.planet);
+  // The body's own place stays in the positions whatever the lines were drawn from.
+  out.position.right_ascension = own.right_ascension;
+  out.position.declination = own.declination;
+  return out;
+}
+
+// The all-lines steps (as compute_line_set) with the options: angle lines per body, aspect
+// lines (ecliptic longitudes: the same either way), parans of the line positions.
 template <class R>
 void fill(R& r, const LineInputs& in, double longitude_step, const LineOptions& o, Execution ex) {
-  LineInputs used = in;
-  for (auto& p : used.positions) p = line_position(p, in.obliquity, o.lines_of);
-  LineSet s = compute_line_set(used, longitude_step, ex, PhaseReporter());
+  std::array<PlanetaryPosition, kPlanetCount> used;
+  for (std::size_t i = 0; i < kPlanetCount; ++i) used[i] = line_position(in.positions[i], in.obliquity, o.lines_of);
   const bool any_horizon = o.refraction || o.moon_parallax;
   const BodyDistances dist = any_horizon ? body_distances(make_instant_context(in.jd_utc).jd_tt) : BodyDistances{};
-  for (std::size_t i = 0; i < kPlanetCount; ++i) {
-    const Planet p = static_cast<Planet>(i);
-    const HorizonTarget target = horizon_target(p, o, dist);
-    std::span<PlanetaryLineResult> lines(s.planetary_lines.data() + 4 * i, 4);
-    if (!target.geometric()) {
-      const PlanetaryPosition& q = used.positions[i];
-      sample_horizon_at(q.right_ascension, q.declination, in.gmst, body_step(q.declination, longitude_step), target,
-                        lines[2].points, lines[3].points);
-    }
-    name_lines(lines, o, p);
-    // The body's own place stays in the positions whatever the lines were drawn from.
-    const PlanetaryPosition& real = in.positions[i];
-    s.planetary_positions[i].right_ascension = real.right_ascension;
-    s.planetary_positions[i].declination = real.declination;
+  auto bodies = map_bodies<PlanetLines>(ex.parallel_bodies, [&](std::size_t i) {
+    return body_lines(in.positions[i], used[i], in.gmst, longitude_step,
+                      horizon_target(static_cast<Planet>(i), o, dist), o);
+  });
+  LineSet s;
+  s.planetary_positions.reserve(kPlanetCount);
+  s.planetary_lines.reserve(4 * kPlanetCount);
+  s.zenith_points.reserve(kPlanetCount);
+  for (auto& b : bodies) {
+    s.planetary_positions.push_back(std::move(b.position));
+    for (auto& l : b.lines) s.planetary_lines.push_back(std::move(l));
+    s.zenith_points.push_back(std::move(b.zenith));
   }
+  auto aspects = map_bodies<std::vector<AspectLineResult>>(ex.parallel_aspects, [&](std::size_t i) {
+    return calculate_planet_aspect_lines(used[i], in.gmst, longitude_step, in.obliquity);
+  });
+  for (auto& a : aspects)
+    for (auto& line : a) s.aspect_lines.push_back(std::move(line));
+  s.paran_lines = calculate_all_parans(used, in.gmst);
   move_into(r, in, std::move(s));
 }
 
@@ -217,16 +250,8 @@ double topocentric_altitude_deg(double ra, double dec, double distance_km, doubl
 PlanetLines calculate_planet_lines_with_options(const PlanetaryPosition& position, double gmst, double obliquity,
                                                 double longitude_step, const LineOptions& options,
                                                 const BodyDistances& distances) {
-  const PlanetaryPosition used = line_position(position, obliquity, options.lines_of);
-  PlanetLines out = calculate_planet_lines(used, gmst, longitude_step);
-  const HorizonTarget target = horizon_target(position.planet, options, distances);
-  if (!target.geometric())
-    sample_horizon_at(used.right_ascension, used.declination, gmst, body_step(used.declination, longitude_step),
-                      target, out.lines[2].points, out.lines[3].points);
-  name_lines(out.lines, options, position.planet);
-  out.position.right_ascension = position.right_ascension;
-  out.position.declination = position.declination;
-  return out;
+  return body_lines(position, line_position(position, obliquity, options.lines_of), gmst, longitude_step,
+                    horizon_target(position.planet, options, distances), options);
 }
 
 AstroResult calculate_all_lines_from_inputs_with_options(const LineInputs& inputs, double longitude_step,
