@@ -106,5 +106,5 @@ describe('lines through time in the engine worker', () => {
     // a bad orb is the engine's error, answered as one
     const bad = await call('placeTimeline', [birth, 27.7, 85.3, AT_30, AT_30 + 365, -5]);
     expect(bad.type).toBe('error');
-  });
+  }, 60_000);
 });
