@@ -99,8 +99,18 @@ export const FlatMapView = forwardRef<GlobeHandle, FlatMapViewProps>(function Fl
   const flatBaseMap = useMemo(() => flatBase(projection, base), [projection, base]);
   const map = useMemo(() => buildFlatMap({ paths: layers.paths, rings: layers.rings, bands: layers.bands, markers }, projection, flatBaseMap), [layers, markers, projection, flatBaseMap]);
 
-  // the frame and view change together: a new size or projection starts from the whole world
+  // A new projection starts from the whole world; a new size keeps the place in the middle and the zoom.
   useEffect(() => setT(IDENTITY_VIEW), [props.projection]);
+  const framed = useRef({ projection, size });
+  useEffect(() => {
+    const was = framed.current;
+    framed.current = { projection, size };
+    if (was.projection.name !== projection.name || (was.size.width === size.width && was.size.height === size.height)) return;
+    const c = tRef.current;
+    const mid = was.size.width > 0 ? was.projection.invert((was.size.width / 2 - c.x) / c.k, (was.size.height / 2 - c.y) / c.k) : null;
+    const xy = mid ? projection.project(mid[0], mid[1]) : null;
+    setT(xy && c.k > 1 ? viewAround(xy, c.k, size) : IDENTITY_VIEW);
+  }, [projection, size]);
 
   const toScreen = useCallback((x: number, y: number) => ({ x: x * tRef.current.k + tRef.current.x, y: y * tRef.current.k + tRef.current.y }), []);
   const invertScreen = useCallback(

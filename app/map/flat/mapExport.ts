@@ -120,6 +120,9 @@ export async function buildMapPdf(map: FlatMap, info: MapSheetInfo, paper: Paper
   const row = 4.6 * k;
   for (const b of info.legend.bodies) {
     y += row;
+    // on a dark swatch, as on the map (a white or pale line shows)
+    doc.setFillColor(14, 15, 18);
+    doc.rect(lx - 0.6, y - 2.6, 9.2, 2.8, 'F');
     doc.setDrawColor(...rgb(b.color));
     doc.setLineWidth(0.9);
     doc.line(lx, y - 1.2, lx + 8, y - 1.2);
