@@ -142,7 +142,7 @@ void register_ops_lines(OperationRegistry& r) {
            const double lat = a.f64(0), lng = a.f64(1), jd = a.f64(2), step = a.f64(3);
            return to_json(calculate_all_lines_utc_with_options(lat, lng, jd, step, options_args(a, 4)));
          },
-         Host::native});
+         Host::both});
   std::vector<Param> transit_option_params = {{"jd", K::f64}, {"longitude_step", K::f64}};
   transit_option_params.insert(transit_option_params.end(), option_params.begin(), option_params.end());
   r.add({"calculate_transit_lines_with_options", transit_option_params, "AstroResult",
@@ -151,7 +151,7 @@ void register_ops_lines(OperationRegistry& r) {
            const double jd = a.f64(0), step = a.f64(1);
            return to_json(calculate_transit_lines_with_options(jd, step, options_args(a, 2)));
          },
-         Host::native});
+         Host::both});
   r.add({"calculate_star_lines",
          {{"julian_date_utc", K::f64}, {"stars", K::string, "str"}, {"longitude_step", K::f64},
           {"lines_of", K::string, "str"}, {"refraction", K::boolean}}, "StarLinesResult",
@@ -167,7 +167,7 @@ void register_ops_lines(OperationRegistry& r) {
              throw ArgumentError(std::string("argument 2 (stars): ") + e.what() + " (lineatlas stars --list names them)");
            }
          },
-         Host::native});
+         Host::both});
   r.add({"calculate_local_space_lines_utc_with_options",
          {{"observer_lat", K::f64}, {"observer_lng", K::f64}, {"julian_date_utc", K::f64}, {"max_distance_km", K::f64},
           {"step_km", K::f64}, {"moon_parallax", K::boolean}}, "LocalSpaceResultData",
@@ -181,10 +181,10 @@ void register_ops_lines(OperationRegistry& r) {
                                                              step_km, o)
                               .bodies);
          },
-         Host::native});
+         Host::both});
   r.add({"list_stars", {{"max_magnitude", K::f64}}, "[StarCatalogueEntry]",
          "the fixed-star catalogue, brightest first, down to a magnitude",
-         [](const Args& a, const Progress&) { return to_json(list_stars(a.f64(0))); }, Host::native});
+         [](const Args& a, const Progress&) { return to_json(list_stars(a.f64(0))); }, Host::both});
   r.add({"calculate_transit_lines", {{"jd", K::f64}, {"longitude_step", K::f64}}, "AstroResult",
          "the sky's lines (AstroResult) at a UTC Julian date",
          [](const Args& a, const Progress&) { return to_json(calculate_transit_lines(a.f64(0), a.f64(1))); }});

@@ -49,14 +49,17 @@ ApparentPlace star_apparent_place(const CatalogueStar& star, double jd_tt, doubl
   return precess_and_compute_ecliptic(m.ra, m.dec, jd_tt, eps, nut, true);
 }
 
-std::vector<const CatalogueStar*> stars_from_list(std::string_view list) {
+std::vector<const CatalogueStar*> stars_from_list(std::string_view list, std::string* error) {
   std::vector<const CatalogueStar*> out;
   while (true) {
     const std::size_t comma = list.find(',');
     const std::string_view item = trim(list.substr(0, comma));
     if (!item.empty()) {
       const CatalogueStar* s = find_star(item);
-      if (!s) throw std::invalid_argument("unknown star '" + std::string(item) + "'");
+      if (!s) {
+        *error = "unknown star '" + std::string(item) + "'";
+        return {};
+      }
       bool seen = false;
       for (const CatalogueStar* o : out) seen = seen || o == s;
       if (!seen) out.push_back(s);
@@ -64,7 +67,14 @@ std::vector<const CatalogueStar*> stars_from_list(std::string_view list) {
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
-  if (out.empty()) throw std::invalid_argument("no star named");
+  if (out.empty()) *error = "no star named";
+  return out;
+}
+
+std::vector<const CatalogueStar*> stars_from_list(std::string_view list) {
+  std::string error;
+  std::vector<const CatalogueStar*> out = stars_from_list(list, &error);
+  if (out.empty()) throw std::invalid_argument(error);
   return out;
 }
 

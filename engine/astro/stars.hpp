@@ -42,6 +42,9 @@ ApparentPlace star_apparent_place(const CatalogueStar& star, double jd_tt, doubl
 // Names of a comma-separated list ("Regulus,Spica"), each looked up with find_star. Throws
 // std::invalid_argument naming the first unknown star.
 std::vector<const CatalogueStar*> stars_from_list(std::string_view list);
+// The same without exceptions: on an unknown or missing name the list is empty and *error
+// says why.
+std::vector<const CatalogueStar*> stars_from_list(std::string_view list, std::string* error);
 
 namespace stars_detail {
 extern const CatalogueStar kCatalogue[];

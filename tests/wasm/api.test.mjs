@@ -20,7 +20,9 @@ const EXPORTED = {
     'wallclock_to_julian_date_utc_with_tzid', 'wallclock_to_julian_date_utc_from_coords', 'local_wallclock_to_julian_date_utc'],
   lines: ['calculate_all_lines', 'calculate_all_lines_local', 'calculate_all_lines_utc', 'calculate_all_lines_utc_json',
     'calculate_all_lines_utc_with_progress', 'calculate_transit_lines', 'calculate_local_space_lines',
-    'calculate_local_space_lines_utc', 'calculate_local_space_lines_utc_json'],
+    'calculate_local_space_lines_utc', 'calculate_local_space_lines_utc_json', 'calculate_all_lines_utc_with_options',
+    'calculate_transit_lines_with_options', 'calculate_local_space_lines_utc_with_options', 'calculate_star_lines',
+    'list_stars'],
 };
 
 // name -> parameter count, from the native tool's list.
@@ -98,9 +100,11 @@ describe(`engine ${engineDir}`, () => {
     assert.equal(r.backend, threaded ? 'engine-parallel' : 'engine');
     assert.equal(r.planetary_lines.length, 52);
     const [mc, , asc] = r.planetary_lines;
-    assert.deepEqual(Object.keys(asc), ['planet', 'line_type', 'points', 'color', 'longitude', 'technique']);
+    assert.deepEqual(Object.keys(asc), ['planet', 'line_type', 'points', 'color', 'longitude', 'technique', 'lines_of', 'horizon']);
     assert.equal(asc.line_type, 'ASC');
     assert.equal(asc.technique, 'natal');
+    assert.equal(asc.lines_of, 'mundo');
+    assert.equal(asc.horizon, 'geometric');
     assert.ok('longitude' in asc);
     assert.equal(asc.longitude, undefined);
     assert.equal(typeof mc.longitude, 'number');

@@ -121,7 +121,12 @@ const families = [
         c.push(['calculate_transit_lines', jd, 1.0]);
         c.push(['calculate_local_space_lines', lat, lng, 1900 + k * 40, 6, 21, 12, 0, 0, 15000, 200]);
         c.push(['calculate_local_space_lines_utc', lat, lng, jd, 240, 20]);
+        c.push(['calculate_all_lines_utc_with_options', lat, lng, jd, 1.0, k % 2 ? 'zodiacal' : 'mundo', true, k % 3 === 0]);
+        c.push(['calculate_star_lines', jd, 'Regulus,Spica,Algol,Alcyone', 1.0, k % 2 ? 'zodiacal' : 'mundo', k % 2 === 0]);
       });
+      c.push(['calculate_transit_lines_with_options', 2451545.0, 1.0, 'zodiacal', true, true]);
+      c.push(['calculate_local_space_lines_utc_with_options', 51.5074, -0.1278, 2448029.27, 240, 20, true]);
+      c.push(['list_stars', 99]);
       c.push(['calculate_uncertainty_bands', 2453993.625, 15]);
       c.push(['calculate_all_lines', 1990, 4, 12, 8, 45, 0, 1.0]);
       c.push(['calculate_all_lines_local', 51.5074, -0.1278, 1990, 4, 12, 8, 45, 0, 1.0]);
