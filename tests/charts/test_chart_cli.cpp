@@ -103,7 +103,7 @@ TEST(ChartCli, BadInputIsRejectedWithOneClearLine) {
       {"chart --date 2024-02-03 --utc --lat 10 --lng 10", "missing option --time"},
       {"chart --date 2024-02-03 --time 12:00 --utc --lat north --lng 10", "--lat must be a number"},
       {"relocate --date 2024-02-03 --time 12:00 --utc --lat 10 --lng 10 --to-lat -91 --to-lng 0", "--to-lat"},
-      {"relocate --date 2024-02-03 --time 12:00 --utc --lat 10 --lng 10", "missing option --to-lat"},
+      {"relocate --date 2024-02-03 --time 12:00 --utc --lat 10 --lng 10", "give the new place with --to-place NAME or --to-lat DEG --to-lng DEG"},
       {"chart --date 2024-02-03 --time 12:00 --zone Mars/Olympus --lat 10 --lng 10", "unknown time-zone name"},
       {"chart --date 2024-02-03 --time 12:00 --zone UTC --utc --lat 10 --lng 10", "either --utc or --zone"},
   };
