@@ -121,8 +121,12 @@ describe('engine records reach the interface with every described field', () => 
       'LocalSpaceResultData', 'LocalSpaceLineResult', 'UncertaintyBandsResult', 'UncertaintyBandResult', 'BandRow', 'BandRing',
       'NatalChartResult', 'NatalPlanetPosition', 'RelocationChartResult', 'RelocationPlanetPosition', 'CityRanking', 'TopInfluence',
     ];
-    // the local-time line result, and the scout records only the engine and its tests read
-    const unread = ['AstroResultLocal', 'CityScore', 'GridPoint', 'HotZone', 'GridResult', 'RankedCountry'];
+    // the local-time line result, the scout records only the engine and its tests read, and the
+    // fixed stars' records, which the studio does not draw yet
+    const unread = [
+      'AstroResultLocal', 'CityScore', 'GridPoint', 'HotZone', 'GridResult', 'RankedCountry',
+      'StarPositionResult', 'StarLinesResult', 'StarCatalogueEntry',
+    ];
     expect(Object.keys(engineRecordFields).sort()).toEqual([...converted, ...unread].sort());
   });
 });
