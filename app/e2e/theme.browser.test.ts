@@ -1,7 +1,8 @@
 // The theme on the real studio: dark until the user chooses; System follows the system's colour
-// scheme; the choice in the project settings overrides it and survives a reload, and in the light theme the workspace, a line card,
-// the scout panel and the chart wheel are drawn light. Screenshots of each in the light theme at
-// a desktop and a phone size go to /tmp/lineatlas-shots.
+// scheme; the choice in the project settings overrides it and survives a reload; in the light
+// theme the workspace, a line card, the scout panel and the chart wheel are drawn light.
+// Screenshots of each in the light theme at three desktop sizes and a phone's go to
+// /tmp/lineatlas-shots.
 import { mkdirSync } from 'node:fs';
 import type { Locator, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -100,7 +101,9 @@ describe('theme', () => {
   });
 
   it.each([
+    ['1024x768', { width: 1024, height: 768 }],
     ['1440x900', { width: 1440, height: 900 }],
+    ['1920x1080', { width: 1920, height: 1080 }],
     ['390x844', { width: 390, height: 844 }],
   ])(
     'at %s in the light theme the workspace, a line card, the scout panel and the chart wheel are light',
