@@ -72,7 +72,7 @@ describe('explaining the lines on the globe', () => {
       }, { timeout: 30000 })
       .toBe(true);
     const items = await menu.getByRole('menuitem').allTextContents();
-    expect(items).toEqual(['Analyze Location', 'Relocate Here', 'Set as Local Origin', 'Ask AI about this location', 'Add to Favorites', 'Copy Coordinates']);
+    expect(items).toEqual(['Analyze Location', 'Relocate Here', 'Set as Local Origin', 'Timeline', 'Ask AI about this location', 'Add to Favorites', 'Copy Coordinates']);
     await p.screenshot({ path: `${SHOTS}/context-menu.png` });
     await menu.getByRole('menuitem', { name: 'Copy Coordinates' }).click();
     await p.getByText('Coordinates copied to clipboard').waitFor({ timeout: 20000 });

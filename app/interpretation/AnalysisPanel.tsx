@@ -12,13 +12,15 @@ export interface AnalysisPanelProps {
   analysis: LocationAnalysis;
   /** the place's name, when it is a chosen city */
   placeName?: string | undefined;
+  /** the place's timeline of moving lines */
+  onTimeline?: (lat: number, lng: number) => void;
   onClose: () => void;
 }
 
 const influenceName = (l: LineInfluence) =>
   l.type === 'aspect' ? `${planetDisplayName(l.planet)} ${l.aspectType ?? ''} to ${l.lineType}` : `${planetDisplayName(l.planet)} ${l.lineType}`;
 
-export function AnalysisPanel({ analysis, placeName, onClose }: AnalysisPanelProps) {
+export function AnalysisPanel({ analysis, placeName, onTimeline, onClose }: AnalysisPanelProps) {
   useEscape(onClose);
   const ink = useInk();
   const title = analysisTitle(analysis.latitude, analysis.longitude);
@@ -37,6 +39,11 @@ export function AnalysisPanel({ analysis, placeName, onClose }: AnalysisPanelPro
       <p className="card-block interpretation" data-view="overall-interpretation">
         {analysis.overallInterpretation}
       </p>
+      {onTimeline && (
+        <button type="button" className="ghost-button" onClick={() => onTimeline(analysis.latitude, analysis.longitude)}>
+          Timeline
+        </button>
+      )}
       {analysis.lines.length > 0 && (
         <ul role="list" aria-label="Lines at this location" className="influence-list">
           {analysis.lines.map((l, i) => {

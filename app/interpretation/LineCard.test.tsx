@@ -104,4 +104,15 @@ describe('analysis panel', () => {
     expect(badge.style.background).toBe('rgb(225, 29, 72)');
     within(panel).getByText(/^EXCEPTIONAL POWER ZONE: Jupiter at zenith\./);
   });
+
+  it("offers the place's timeline only when the workspace can open it, for the analysed place", () => {
+    const analysis = analyzeLocation(-12, -76, { planetary: [], zenith: [] } as never);
+    const { unmount } = render(<AnalysisPanel analysis={analysis} onClose={() => {}} />);
+    expect(screen.queryByRole('button', { name: 'Timeline' })).toBeNull();
+    unmount();
+    const onTimeline = vi.fn();
+    render(<AnalysisPanel analysis={analysis} onTimeline={onTimeline} onClose={() => {}} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Timeline' }));
+    expect(onTimeline).toHaveBeenCalledWith(-12, -76);
+  });
 });

@@ -30,7 +30,7 @@ import { Toasts } from './Toasts';
 import { Announcer, type AnnouncedSelection } from './Announcer';
 import { useLocalSpace } from '../../lines/useLocalSpace';
 import { useResolvedBirth } from '../../lines/useResolvedBirth';
-import { CityCard } from './CityCard';
+import { CityCard, type SelectedPlace } from './CityCard';
 import { ASTRO_GUIDE_OFFLINE, SHARE_OFFLINE } from './onlineNotices';
 import { GlobeSearch } from './GlobeSearch';
 import { FlightPanel } from '../../places/FlightPanel';
@@ -320,6 +320,18 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     [select],
   );
 
+  // A place's timeline panel (from the city card, the place analysis or the context menu): the
+  // place is selected and the timeline takes the place analysis's room.
+  const openTimeline = useCallback(
+    (place: SelectedPlace) => {
+      // the city card's place is selected already: no second flight there
+      if (!selected || selected.lat !== place.lat || selected.lng !== place.lng) select(place);
+      setStack((s) => closePanelsOfType(s, 'analysis'));
+      setPanel('timeline');
+    },
+    [select, selected],
+  );
+
   // The context menu at a point of the globe.
   const contextMenu = useWorkspaceContextMenu({
     hasData,
@@ -327,6 +339,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     favorites,
     favoriteOps,
     analyzeAt,
+    timelineAt: (lat, lng, name) => openTimeline({ lat, lng, name }),
     enterBirthAt: quick.openOnPlace,
     showFavorites: () => setPanel('favorites'),
   });
@@ -469,7 +482,10 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           />
         )}
         {top?.type === 'analysis' && (
-          <AnalysisPanel key={top.title} analysis={(top.data as AnalysisEntry).analysis} placeName={(top.data as AnalysisEntry).name} onClose={() => setStack(closePanel)} />
+          <AnalysisPanel key={top.title} analysis={(top.data as AnalysisEntry).analysis} placeName={(top.data as AnalysisEntry).name}
+            onTimeline={(lat, lng) => openTimeline({ lat, lng, name: (top.data as AnalysisEntry).name ?? analysisTitle(lat, lng) })}
+            onClose={() => setStack(closePanel)}
+          />
         )}
         {relocation.panel}
         {top?.type === 'zone' && <ZonePanel analysis={top.data as ZoneAnalysis} onClose={() => setStack(closePanel)} onClear={zoneDrawing.clear} />}
@@ -491,11 +507,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
               setPanel(null);
             }}
             onFlights={() => setPanel('flights')}
-            onTimeline={() => {
-              // the timeline takes the place analysis's room
-              setStack((s) => closePanelsOfType(s, 'analysis'));
-              setPanel('timeline');
-            }}
+            onTimeline={() => openTimeline({ lat: selected.lat, lng: selected.lng, name: selected.name })}
             onEnterBirthData={() => {
               quick.openOnPlace(selected.lat, selected.lng, selected.name);
               setPanel(null);

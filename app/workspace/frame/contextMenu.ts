@@ -1,5 +1,5 @@
 // The globe's context menu: its title and entries for a place, and the coordinate text it copies.
-export type ContextAction = 'analyze' | 'relocate' | 'localOrigin' | 'enterBirth' | 'askAi' | 'favorite' | 'copy';
+export type ContextAction = 'analyze' | 'relocate' | 'localOrigin' | 'timeline' | 'enterBirth' | 'askAi' | 'favorite' | 'copy';
 
 export interface ContextEntry {
   action: ContextAction;
@@ -25,6 +25,7 @@ export function contextEntries(hasBirthData: boolean, isFavorite: boolean): Cont
         { action: 'analyze', label: 'Analyze Location' },
         { action: 'relocate', label: 'Relocate Here' },
         { action: 'localOrigin', label: 'Set as Local Origin' },
+        { action: 'timeline', label: 'Timeline' },
       ]
     : [{ action: 'enterBirth', label: 'Enter Birth Data Here' }];
   return [

@@ -4,7 +4,7 @@ import { closePanel, closePanelsOfType, currentPanel, EMPTY_STACK, pushPanel } f
 
 describe('context menu', () => {
   it.each([
-    [true, false, ['Analyze Location', 'Relocate Here', 'Set as Local Origin', 'Ask AI about this location', 'Add to Favorites', 'Copy Coordinates']],
+    [true, false, ['Analyze Location', 'Relocate Here', 'Set as Local Origin', 'Timeline', 'Ask AI about this location', 'Add to Favorites', 'Copy Coordinates']],
     [false, true, ['Enter Birth Data Here', 'Ask AI about this location', 'Edit Favorite', 'Copy Coordinates']],
   ])('birth data %s, favourite %s', (data, fav, labels) => {
     expect(contextEntries(data, fav).map((e) => e.label)).toEqual(labels);

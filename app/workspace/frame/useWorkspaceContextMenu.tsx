@@ -20,6 +20,8 @@ export interface ContextMenuInputs {
   favorites: FavoriteCity[];
   favoriteOps: FavoriteOps;
   analyzeAt(lat: number, lng: number, name?: string): void;
+  /** the place's timeline panel, as the city card opens it */
+  timelineAt(lat: number, lng: number, name: string): void;
   enterBirthAt(lat: number, lng: number, name: string): void;
   showFavorites(): void;
 }
@@ -43,6 +45,9 @@ export function useWorkspaceContextMenu(i: ContextMenuInputs): { open(lat: numbe
         break;
       case 'localOrigin':
         setView(setLocalSpaceOrigin(view, named));
+        break;
+      case 'timeline':
+        i.timelineAt(place.lat, place.lng, named.name);
         break;
       case 'enterBirth':
         i.enterBirthAt(place.lat, place.lng, named.name);
