@@ -1,15 +1,18 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { PlanetaryLine } from '../../engine/records';
-import { LineReportPanel, NO_SCOUT_TEXT, type ReportExports } from './LineReportPanel';
+import { LineReportPanel, NO_SCOUT_TEXT, TIMELINE_OPTION, type ReportExports } from './LineReportPanel';
 import type { ReportRequest } from './reportLayout';
+import type { ResolvedBirth } from '../../birth/instant';
 
 afterEach(cleanup);
 
 const line = (planet: string, lineType: string): PlanetaryLine => ({ planet, lineType, points: [[0, 0], [1, 1]], color: '#E8871E' });
 const LINES = [line('Sun', 'MC'), line('Sun', 'IC'), line('Venus', 'DSC'), line('Venus', 'MC')];
 
-function setup(o: { saveReport?: (r: ReportRequest) => Promise<void>; exports?: ReportExports } = {}) {
+const BIRTH = { instant: { julianDate: 2448088.0625 } } as unknown as ResolvedBirth;
+
+function setup(o: { saveReport?: (r: ReportRequest, onProgress: (text: string) => void) => Promise<void>; exports?: ReportExports; birth?: ResolvedBirth; includeTimeline?: boolean } = {}) {
   const onClose = vi.fn();
   const download = vi.fn();
   const saveReport = vi.fn(o.saveReport ?? (async () => undefined));
@@ -25,6 +28,8 @@ function setup(o: { saveReport?: (r: ReportRequest) => Promise<void>; exports?: 
       download={download}
       paintDelayMs={0}
       {...(o.exports ? { exports: o.exports } : {})}
+      {...(o.birth ? { birth: o.birth } : {})}
+      {...(o.includeTimeline != null ? { includeTimeline: o.includeTimeline } : {})}
     />,
   );
   return { onClose, download, saveReport };
@@ -58,6 +63,44 @@ describe('LineReportPanel', () => {
     const req = saveReport.mock.calls[0]![0];
     expect(req.selectedLines.map((l) => `${l.planet} ${l.lineType}`)).toEqual(['Sun MC', 'Venus MC']);
     expect(req).toMatchObject({ citiesPerLine: 5, birthDate: '1990-07-15', birthTime: '14:30', birthLocation: 'Kraków' });
+  });
+
+  it('offers the best places’ timeline with a birth, off unless asked for, and shows its progress', async () => {
+    setup();
+    expect(screen.queryByRole('checkbox', { name: TIMELINE_OPTION })).toBeNull();
+    cleanup();
+
+    let progress: (text: string) => void = () => {};
+    let finish: () => void = () => {};
+    const { saveReport } = setup({
+      birth: BIRTH,
+      saveReport: (_r, onProgress) => {
+        progress = onProgress;
+        return new Promise<void>((resolve) => (finish = resolve));
+      },
+    });
+    const option = screen.getByRole('checkbox', { name: 'Include timeline (next 5 years)' }) as HTMLInputElement;
+    expect(option.checked).toBe(false);
+    fireEvent.click(option);
+    fireEvent.click(screen.getByRole('button', { name: 'Sun MC' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Download Report (1 lines)' }));
+    await waitFor(() => expect(saveReport).toHaveBeenCalledTimes(1));
+    expect(saveReport.mock.calls[0]![0].timelineBirth).toBe(BIRTH);
+    act(() => progress('Computing the timeline of Lima (2 of 3)…'));
+    expect(screen.getByRole('status').textContent).toBe('Computing the timeline of Lima (2 of 3)…');
+    await act(async () => finish());
+    await waitFor(() => expect(screen.getByRole('status').textContent).toBe('Report downloaded!'));
+    cleanup();
+
+    // the report's options turn it on; unticked, no birth goes with the request
+    const on = setup({ birth: BIRTH, includeTimeline: true });
+    const ticked = screen.getByRole('checkbox', { name: TIMELINE_OPTION }) as HTMLInputElement;
+    expect(ticked.checked).toBe(true);
+    fireEvent.click(ticked);
+    fireEvent.click(screen.getByRole('button', { name: 'Sun MC' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Download Report (1 lines)' }));
+    await waitFor(() => expect(on.saveReport).toHaveBeenCalledTimes(1));
+    expect(on.saveReport.mock.calls[0]![0].timelineBirth).toBeNull();
   });
 
   it('says so when building fails and keeps the selection', async () => {

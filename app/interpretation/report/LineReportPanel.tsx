@@ -3,6 +3,7 @@
 // rankings as CSV and the globe as a PNG image. A dialog on the desktop, a collapsible card on
 // a phone.
 import { useEffect, useMemo, useState } from 'react';
+import type { ResolvedBirth } from '../../birth/instant';
 import type { PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { LINE_TYPES } from '../../shared/bodies';
 import { useEscape } from '../../shared/escape';
@@ -11,6 +12,7 @@ import { useDialogFocus } from '../../shared/useDialogFocus';
 import { loadCities } from '../../places/cities';
 import { planetDisplayName } from '../catalogue';
 import { CITY_COUNTS, reportContent, type ReportRequest } from './reportLayout';
+import { bestReportPlaces, REPORT_TIMELINE_ORB_KM, REPORT_TIMELINE_YEARS, reportTimelines, TIMELINE_FAILED } from './reportTimeline';
 import './report.css';
 import { Icon } from '../../shared/icons';
 import { X } from 'lucide-react';
@@ -33,8 +35,12 @@ export interface LineReportPanelProps {
   onClose: () => void;
   isMobile?: boolean;
   exports?: ReportExports;
-  /** builds and saves the report; the studio's own by default (tests pass theirs) */
-  saveReport?: (req: ReportRequest) => Promise<void>;
+  /** the birth, for the best places' timeline (the option is offered with it) */
+  birth?: ResolvedBirth | null | undefined;
+  /** the timeline option's first state */
+  includeTimeline?: boolean;
+  /** builds and saves the report, telling its progress; the studio's own by default (tests pass theirs) */
+  saveReport?: (req: ReportRequest, onProgress: (text: string) => void) => Promise<void>;
   /** offers a file for download */
   download?: (data: Blob, filename: string) => void;
   /** the pause before building, so the busy label paints */
@@ -60,11 +66,29 @@ export function planetRows(lines: readonly PlanetaryLine[]): { planet: string; c
 export const selectedLinesOf = (lines: readonly PlanetaryLine[], selection: ReadonlySet<string>): PlanetaryLine[] =>
   lines.filter((l) => selection.has(key(l.planet, l.lineType)));
 
-/** The studio's report: city list (none when it cannot be loaded), fonts and PDF writer, then a download. */
-export async function saveStudioReport(req: ReportRequest, download: (data: Blob, filename: string) => void): Promise<void> {
+export const TIMELINE_OPTION = `Include timeline (next ${REPORT_TIMELINE_YEARS} years)`;
+export const timelineProgressText = (done: number, total: number, place: string): string => `Computing the timeline of ${place} (${done + 1} of ${total})…`;
+
+/** The studio's report: city list (none when it cannot be loaded), fonts and PDF writer, the
+ *  best places' timelines from the engine worker when asked for, then a download. */
+export async function saveStudioReport(req: ReportRequest, download: (data: Blob, filename: string) => void, onProgress?: (text: string) => void): Promise<void> {
   const pdf = await import('./reportPdf');
   const [cities, fonts] = await Promise.all([loadCities().catch(() => []), pdf.loadReportFonts()]);
-  const built = await pdf.buildReportPdf(reportContent(req, cities, new Date()), fonts);
+  const now = new Date();
+  const content = reportContent(req, cities, now);
+  const birth = req.timelineBirth;
+  if (birth) {
+    const { engineClient } = await import('../../engine/engineBridge');
+    const client = await engineClient();
+    if (!client) throw new Error(TIMELINE_FAILED);
+    content.timelines = await reportTimelines(
+      bestReportPlaces(content.lines),
+      async (p, fromJd, toJd) => (await client.calculatePlaceTimeline(birth, p.lat, p.lng, fromJd, toJd, REPORT_TIMELINE_ORB_KM))?.intervals,
+      now,
+      (done, total, place) => onProgress?.(timelineProgressText(done, total, place.name)),
+    );
+  }
+  const built = await pdf.buildReportPdf(content, fonts);
   download(new Blob([built.bytes as BlobPart], { type: 'application/pdf' }), built.filename);
 }
 
@@ -78,6 +102,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
   // a body's colour as a chip's edge or a dot, seen against the panel (3:1, as for any control's edge)
   const edge = (color: string) => readableOn(color, TEXT_SURFACE[theme], 3);
   const [citiesPerLine, setCitiesPerLine] = useState<number>(3);
+  const [withTimeline, setWithTimeline] = useState(props.includeTimeline ?? false);
   const [busy, setBusy] = useState(false);
   const [message, setMessage] = useState<{ text: string; error: boolean } | null>(null);
   const [expanded, setExpanded] = useState(true);
@@ -114,8 +139,10 @@ export function LineReportPanel(props: LineReportPanelProps) {
         selectedLines: selectedLinesOf(planetaryLines, selection),
         zenithPoints,
         citiesPerLine,
+        timelineBirth: withTimeline && props.birth ? props.birth : null,
       };
-      await (props.saveReport ?? ((r) => saveStudioReport(r, download)))(req);
+      const onProgress = (text: string) => setMessage({ text, error: false });
+      await (props.saveReport ?? ((r, progress) => saveStudioReport(r, download, progress)))(req, onProgress);
       setMessage({ text: citiesPerLine > 3 ? `Report downloaded with ${citiesPerLine} cities per line!` : 'Report downloaded!', error: false });
     } catch {
       setMessage({ text: 'Failed to generate report', error: true });
@@ -186,6 +213,12 @@ export function LineReportPanel(props: LineReportPanelProps) {
       ))}
     </div>
   );
+  const timelineOption = props.birth && (
+    <label className="report-row">
+      <input type="checkbox" checked={withTimeline} onChange={(e) => setWithTimeline(e.target.checked)} />
+      {TIMELINE_OPTION}
+    </label>
+  );
   const exportBlock = exports && (
     <section className="report-exports" aria-label="Export Data">
       <h3>Export Data</h3>
@@ -234,6 +267,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
               </div>
             ))}
             {cityButtons}
+            {timelineOption}
             <p className="hint">{EMAIL_NOTICE}</p>
             {generateButton}
             {status}
@@ -289,6 +323,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
           </tbody>
         </table>
         {cityButtons}
+        {timelineOption}
         <p className="hint">{EMAIL_NOTICE}</p>
         {generateButton}
         {status}

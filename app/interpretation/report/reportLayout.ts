@@ -1,10 +1,12 @@
 // The line report as pages of drawing elements: every rectangle, circle, rule and line of text
 // with its place on an A4 page in millimetres. Pure: text widths come from a measuring function
 // (the PDF writer's font metrics), so tests can check that everything stays on the page.
+import type { ResolvedBirth } from '../../birth/instant';
 import type { LatLng, PlanetaryLine, ZenithPoint } from '../../engine/records';
 import { planetColor } from '../../shared/bodies';
 import { lineMeaning, planetDisplayName, type InfluenceLevel } from '../catalogue';
 import { citiesAlongLine, type CityAlongLine, type ListedCity } from '../lineCard';
+import { REPORT_TIMELINE_ORB_KM, REPORT_TIMELINE_YEARS, type ReportTimeline } from './reportTimeline';
 
 export type Rgb = readonly [number, number, number];
 export type FontStyle = 'normal' | 'bold' | 'italic';
@@ -58,7 +60,7 @@ export interface TextElement {
 }
 export type Element = RectElement | CircleElement | RuleElement | TextElement;
 
-export type PageKind = 'cover' | 'coverContinued' | 'line' | 'lineContinued';
+export type PageKind = 'cover' | 'coverContinued' | 'line' | 'lineContinued' | 'timeline' | 'timelineContinued';
 export interface Page {
   kind: PageKind;
   elements: Element[];
@@ -170,6 +172,8 @@ export interface ReportRequest {
   selectedLines: readonly PlanetaryLine[];
   zenithPoints: readonly ZenithPoint[];
   citiesPerLine: number;
+  /** the birth whose best places get a timeline of the next years; none, no timeline */
+  timelineBirth?: ResolvedBirth | null | undefined;
 }
 
 export interface ReportLine {
@@ -185,6 +189,8 @@ export interface ReportContent {
   birthLocation: string;
   lines: ReportLine[];
   generated: Date;
+  /** the best places' timelines, after the line pages (none unless asked for) */
+  timelines?: ReportTimeline[];
 }
 
 const shown = (s: string | null | undefined) => (s && s.trim() ? s : 'Unknown');
@@ -449,12 +455,17 @@ function rowHeight(cells: string[][], size: number): number {
   return lines * lineAdvance(size) + 2 * TABLE.padding;
 }
 
-function drawRow(p: PageBuilder, top: number, cells: string[][], h: number, o: { size: number; fill: Rgb | null; styles: FontStyle[]; colors: Rgb[] }) {
+interface Columns {
+  widths: readonly number[];
+  align: readonly ('left' | 'center' | 'right')[];
+}
+
+function drawRow(p: PageBuilder, top: number, cells: string[][], h: number, o: { size: number; fill: Rgb | null; styles: FontStyle[]; colors: Rgb[] }, columns: Columns = TABLE) {
   if (o.fill) p.rect(MARGIN, top, CONTENT_WIDTH, h, o.fill);
   let x = MARGIN;
   cells.forEach((lines, i) => {
-    const w = TABLE.widths[i]!;
-    const align = TABLE.align[i]!;
+    const w = columns.widths[i]!;
+    const align = columns.align[i]!;
     const anchor = align === 'left' ? x + TABLE.sidePadding : align === 'center' ? x + w / 2 : x + w - TABLE.sidePadding;
     lines.forEach((line, j) => {
       const baseline = top + TABLE.padding + o.size * PT * ASCENT + j * lineAdvance(o.size);
@@ -552,9 +563,70 @@ function linePages(line: ReportLine, pageNumber: number, total: number, measure:
   return pages;
 }
 
+// ---- Timeline pages ----------------------------------------------------------------------------
+
+export const TIMELINE_TABLE = {
+  top: 92,
+  /** Technique, Body, Angle, Start – End, Exact, Closest: the content width */
+  widths: [24, 26, 18, 50, 30, 22],
+  heads: ['Technique', 'Body', 'Angle', 'Start – End', 'Exact', 'Closest'],
+  align: ['left', 'left', 'left', 'left', 'left', 'right'] as const,
+} as const;
+
+/** A best place's timeline: its page with the intervals as a table, continued as it needs. */
+function timelinePages(t: ReportTimeline, pageNumber: number, total: number, measure: Measure): Page[] {
+  const color = COLORS.purple;
+  const pages: Page[] = [];
+  let p = new PageBuilder('timeline', measure);
+  const first = p;
+  p.rect(0, 0, PAGE_WIDTH, 50, color, 'bleed');
+  p.rect(0, 40, PAGE_WIDTH, 10, darken(color), 'bleed');
+  const titleW = p.text('Timeline', MARGIN, 28, 22, 'bold', COLORS.white);
+  p.text(`Next ${REPORT_TIMELINE_YEARS} years`, MARGIN + titleW + 8, 28, 14, 'normal', COLORS.white);
+  p.text(`${t.place.name}, ${t.place.country}`, MARGIN, 66, 14, 'bold', COLORS.dark, { maxW: CONTENT_WIDTH });
+  p.text(`${t.period} · moving lines within ${REPORT_TIMELINE_ORB_KM} km`, MARGIN, 76, 9, 'normal', COLORS.zinc500, { maxW: CONTENT_WIDTH });
+  if (t.rows.length === 0) {
+    p.text('No moving line comes within reach of this place in these years.', MARGIN, TIMELINE_TABLE.top + 5, 11, 'normal', COLORS.zinc500, { maxW: CONTENT_WIDTH });
+    footer(first, pageNumber, total);
+    return [p.page()];
+  }
+  const cols = TIMELINE_TABLE;
+  const cell = (text: string, i: number, size: number, style: FontStyle) => wrapText(text, cols.widths[i]! - 2 * TABLE.sidePadding, size, style, measure, TABLE.maxCellLines);
+  const heads = cols.heads.map((h, i) => cell(h, i, TABLE.headSize, 'bold'));
+  const headH = rowHeight(heads, TABLE.headSize);
+  const head = (top: number) => {
+    p.rect(MARGIN, top, CONTENT_WIDTH, headH, color);
+    drawRow(p, top, heads, headH, { size: TABLE.headSize, fill: null, styles: Array(6).fill('bold'), colors: Array(6).fill(COLORS.white) }, cols);
+    return top + headH;
+  };
+  let y = head(cols.top);
+  t.rows.forEach((r, i) => {
+    const texts = [r.technique, r.body, r.angle, r.period, r.exact, r.closest];
+    const styles: FontStyle[] = ['normal', 'bold', 'normal', 'normal', 'normal', 'normal'];
+    const cells = texts.map((x, k) => cell(x, k, TABLE.headSize, styles[k]!));
+    const h = rowHeight(cells, TABLE.headSize);
+    if (y + h > TABLE_BOTTOM) {
+      pages.push(p.page());
+      p = continuation('timelineContinued', color, measure);
+      y = head(CONTINUATION_TOP);
+    }
+    drawRow(p, y, cells, h, { size: TABLE.headSize, fill: i % 2 === 1 ? COLORS.boxFill : null, styles, colors: Array(6).fill(COLORS.body) }, cols);
+    y += h;
+  });
+  footer(first, pageNumber, total);
+  pages.push(p.page());
+  return pages;
+}
+
 /** The whole document: the cover (and its continuation for more than three planets), then
- *  each line's page and its continuation pages. Page numbers count the cover and line pages. */
+ *  each line's page and its continuation pages, then each best place's timeline. Page numbers
+ *  count the cover, line and timeline pages. */
 export function layoutReport(c: ReportContent, measure: Measure): Page[] {
-  const total = c.lines.length + 1;
-  return [...cover(c, measure, total), ...c.lines.flatMap((l, i) => linePages(l, i + 2, total, measure))];
+  const timelines = c.timelines ?? [];
+  const total = c.lines.length + 1 + timelines.length;
+  return [
+    ...cover(c, measure, total),
+    ...c.lines.flatMap((l, i) => linePages(l, i + 2, total, measure)),
+    ...timelines.flatMap((t, i) => timelinePages(t, c.lines.length + 2 + i, total, measure)),
+  ];
 }

@@ -11,6 +11,8 @@ import type { ListedCity } from '../lineCard';
 import { ALONG_LINE_MIN_POPULATION } from '../lineCard';
 import { reportContent } from './reportLayout';
 import { buildReportPdf, type ReportFonts } from './reportPdf';
+import { bestReportPlaces, reportTimelines } from './reportTimeline';
+import type { PlaceTimelineInterval } from '../../engine/operations';
 
 const DATA_DIR = process.env.LINEATLAS_DATA_DIR ?? new URL('../../../build/data/', import.meta.url).pathname;
 const fontPath = (name: string) => join(DATA_DIR, 'fonts', name);
@@ -122,6 +124,44 @@ describe.skipIf(!haveFonts)('the report PDF', () => {
       writeFileSync(join(keep, built.filename), built.bytes);
       execFileSync('pdftoppm', ['-png', '-r', '60', file, join(keep, 'report-page')]);
     }
+  }, 60_000);
+
+  it.skipIf(!havePoppler)('holds each best place’s timeline after the line pages, with its intervals', async () => {
+    const content = reportContent(
+      { birthDate: '1990-07-15', birthTime: '14:30', birthLocation: 'Kraków, Poland', selectedLines: LINES.slice(0, 1), zenithPoints: ZENITH, citiesPerLine: 3 },
+      CITIES,
+      GENERATED,
+    );
+    const places = bestReportPlaces(content.lines);
+    expect(places.map((p) => p.name)).toEqual(['Łódź', 'Kraków']);
+    const from = Date.UTC(2026, 6, 15) / 86_400_000 + 2_440_587.5;
+    const at = (days: number) => from + days;
+    const intervals: Record<string, PlaceTimelineInterval[]> = {
+      'Łódź': [
+        { technique: 'progressed', planet: 'Venus', lineType: 'ASC', startJd: at(400), endJd: at(700), exactJd: at(550), exactUtc: '', closestKm: 2.2 },
+        { technique: 'transits-on-natal', planet: 'Jupiter', lineType: 'MC', startJd: at(20), endJd: at(90), exactJd: at(50), exactUtc: '', closestKm: 41.4 },
+      ],
+      Kraków: [],
+    };
+    content.timelines = await reportTimelines(places, async (p) => intervals[p.name], GENERATED);
+    const built = await buildReportPdf(content, fonts());
+    const dir = mkdtempSync(join(tmpdir(), 'lineatlas-report-'));
+    const file = join(dir, built.filename);
+    writeFileSync(file, built.bytes);
+    const pages = pdftotext(file).split('\f');
+    // the cover, the Venus MC page, a timeline page for each place
+    expect(pages[2]).toContain('Timeline');
+    expect(pages[2]).toContain('Next 5 years');
+    expect(pages[2]).toContain('Łódź, Poland');
+    expect(pages[2]).toContain('Jul 15, 2026 – Jul 15, 2031');
+    const rows = pages[2]!.split('\n').filter((l) => /^\s*(Transit|Progressed|Solar arc) .*\bkm\s*$/.test(l)).map((l) => l.trim().replace(/\s+/g, ' '));
+    expect(rows).toEqual(['Transit Jupiter MC Aug 4, 2026 – Oct 13, 2026 Sep 3, 2026 41 km', 'Progressed Venus ASC Aug 19, 2027 – Jun 14, 2028 Jan 16, 2028 2 km']);
+    expect(pages[2]).toContain('3 of 4');
+    expect(pages[3]).toContain('Kraków, Poland');
+    expect(pages[3]).toContain('No moving line comes within reach of this place in these years.');
+    expect(pages[3]).toContain('4 of 4');
+    const keep = process.env.REPORT_PNG_DIR;
+    if (keep) execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '3', '-l', '3', file, join(keep, 'report-timeline')]);
   }, 60_000);
 
   it('covers every character of every city name the report can print, in all three styles', () => {

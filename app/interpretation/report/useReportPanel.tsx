@@ -2,6 +2,7 @@
 // what the globe shows and from the scout's latest rankings of this chart.
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { chartStore } from '../../chart/settings';
+import type { ResolvedBirth } from '../../birth/instant';
 import type { AstroLinesResult } from '../../engine/records';
 import type { VisibleLines } from '../../lines/visibleLines';
 import { isSmallScreen } from '../../map/globe/camera';
@@ -20,6 +21,8 @@ export interface ReportPanelInputs {
   birthDate?: string | undefined;
   birthTime?: string | undefined;
   birthLocation?: string | undefined;
+  /** the resolved birth, for the best places' timeline */
+  birth?: ResolvedBirth | null | undefined;
 }
 
 // the scout's client and line keys, in their own chunks, loaded once the panel first needs them
@@ -66,6 +69,7 @@ export function useReportPanel(i: ReportPanelInputs): { toolbarButton: ReactNode
           birthDate={i.birthDate}
           birthTime={i.birthTime}
           birthLocation={i.birthLocation}
+          birth={i.birth}
           onClose={close}
           isMobile={isSmallScreen()}
           exports={{ linesGeoJson: linesText, scoutCsv: csv, globePng: () => globePng() }}

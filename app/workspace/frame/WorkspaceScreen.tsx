@@ -285,6 +285,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     birthDate: person?.birthDate,
     birthTime: person?.birthTime,
     birthLocation: loc?.place,
+    birth: resolvedBirth,
   });
   // Duo mode: its toolbar entry, partner dialog, "Compatible Spots" panel and the partner on the globe.
   const zoomToSpot = useCallback((lat: number, lng: number, name: string) => {
