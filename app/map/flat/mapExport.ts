@@ -3,7 +3,7 @@
 // whatever part the view is zoomed to.
 import type { jsPDF as JsPdf } from 'jspdf';
 import type { Legend } from '../layers/legend';
-import { loadReportFonts, toBase64 } from '../../interpretation/report/reportPdf';
+import { embedPdfFonts, loadPdfFonts, PDF_FONT_FAMILY } from '../../shared/pdfFonts';
 import { PROJECTION_TITLES } from './projection';
 import { colorParts, type FlatMap } from './mapPaths';
 import { writeMapSvg } from './mapSvg';
@@ -80,19 +80,16 @@ const rgb = (color: string): [number, number, number] => {
 
 /** The one-page sheet: the title block (name, birth, shown layers, projection), the map and its legend. */
 export async function buildMapPdf(map: FlatMap, info: MapSheetInfo, paper: Paper): Promise<Uint8Array> {
-  const [{ jsPDF }, fonts] = await Promise.all([import('jspdf'), loadReportFonts()]);
+  const [{ jsPDF }, fonts] = await Promise.all([import('jspdf'), loadPdfFonts()]);
   const [pw, ph] = PAPER_MM[paper];
   const doc: JsPdf = new jsPDF({ orientation: 'landscape', unit: 'mm', format: paper });
-  doc.addFileToVFS('NotoSans-Regular.ttf', toBase64(fonts.normal));
-  doc.addFont('NotoSans-Regular.ttf', 'NotoSans', 'normal', undefined, 'Identity-H');
-  doc.addFileToVFS('NotoSans-Bold.ttf', toBase64(fonts.bold));
-  doc.addFont('NotoSans-Bold.ttf', 'NotoSans', 'bold', undefined, 'Identity-H');
+  embedPdfFonts(doc, fonts, ['normal', 'bold']);
   const margin = 12;
   const k = pw / 297; // type sizes grow with the sheet
-  doc.setFont('NotoSans', 'bold');
+  doc.setFont(PDF_FONT_FAMILY, 'bold');
   doc.setFontSize(18 * k);
   doc.text(info.name || 'Birth map', margin, margin + 6 * k);
-  doc.setFont('NotoSans', 'normal');
+  doc.setFont(PDF_FONT_FAMILY, 'normal');
   doc.setFontSize(10 * k);
   doc.setTextColor(60, 60, 60);
   const lines = [info.birth, `Layers: ${shownLayers(info.legend)}`, `Projection: ${PROJECTION_TITLES[map.projection.name]}`].filter(Boolean);
@@ -111,11 +108,11 @@ export async function buildMapPdf(map: FlatMap, info: MapSheetInfo, paper: Paper
 
   let y = top + 4 * k;
   const lx = margin + mw + 6;
-  doc.setFont('NotoSans', 'bold');
+  doc.setFont(PDF_FONT_FAMILY, 'bold');
   doc.setFontSize(11 * k);
   doc.setTextColor(20, 20, 20);
   doc.text('Legend', lx, y);
-  doc.setFont('NotoSans', 'normal');
+  doc.setFont(PDF_FONT_FAMILY, 'normal');
   doc.setFontSize(8.5 * k);
   const row = 4.6 * k;
   for (const b of info.legend.bodies) {
