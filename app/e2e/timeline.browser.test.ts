@@ -3,6 +3,7 @@
 // slider moves them; a city's Timeline panel lists when the moving lines pass over it, a bar's
 // hover card gives its dates and a click takes the scrubber to the exact crossing; "Solar
 // Return" draws the return map of the moment's year.
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
@@ -111,6 +112,57 @@ describe('lines through time', () => {
     await panel.getByRole('button', { name: 'Close timeline' }).focus();
     await p.keyboard.press('Escape');
     await panel.waitFor({ state: 'detached' });
+  }, SLOW);
+
+  it('the context menu\'s "Timeline" opens the timeline of the clicked place; the report can hold its best places\' timelines', async () => {
+    const p = t.page;
+    await openWorkspace(p);
+    await enterBirth(p, t.origin);
+
+    // a right click on the globe's middle: the menu titled by the place, its "Timeline" entry
+    const host = (await p.locator('[data-slot="map-view"] .globe-host').boundingBox())!;
+    const at = { x: host.x + host.width / 2, y: host.y + host.height / 2 };
+    const menu = p.getByRole('menu');
+    await expect
+      .poll(async () => {
+        if (await menu.isVisible()) return true;
+        await p.mouse.click(at.x, at.y, { button: 'right' });
+        return menu.isVisible();
+      }, { timeout: 30000 })
+      .toBe(true);
+    const title = (await menu.getAttribute('aria-label'))!;
+    await menu.getByRole('menuitem', { name: 'Timeline' }).click();
+    const panel = p.getByRole('dialog', { name: 'Timeline' });
+    await panel.waitFor();
+    expect(await panel.getByRole('heading').first().textContent()).toBe(`Timeline of ${title}`);
+    await expect.poll(() => panel.getAttribute('data-busy'), { timeout: 120000 }).toBe('false');
+    expect(await panel.getByRole('alert').count()).toBe(0);
+    await p.screenshot({ path: `${SHOTS}/timeline-from-menu.png` });
+    await p.keyboard.press('Escape');
+
+    // the report with the timeline option: a timeline page for each of its best places
+    await p.getByRole('navigation', { name: 'Workspace' }).getByRole('button', { name: 'Export Report' }).click();
+    const report = p.getByRole('dialog', { name: 'Export Report' });
+    await report.waitFor();
+    await report.getByRole('button', { name: 'Sun MC', exact: true }).click();
+    const option = report.getByRole('checkbox', { name: 'Include timeline (next 5 years)' });
+    expect(await option.isChecked()).toBe(false);
+    await option.check();
+    await p.screenshot({ path: `${SHOTS}/report-timeline-option.png` });
+    const [download] = await Promise.all([p.waitForEvent('download', { timeout: 180000 }), report.getByRole('button', { name: 'Download Report (1 lines)' }).click()]);
+    const file = `${SHOTS}/timeline-report.pdf`;
+    await download.saveAs(file);
+    await expect.poll(() => report.getByRole('status').textContent(), { timeout: 60000 }).toBe('Report downloaded!');
+    const pages = execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', file, '-'], { encoding: 'utf8' }).split('\f');
+    const timelines = pages.filter((pg) => pg.includes('Next 5 years'));
+    expect(timelines.length).toBeGreaterThan(0);
+    // each names its place and period, then its intervals or that there are none
+    for (const pg of timelines) {
+      expect(pg).toMatch(/[A-Z][a-z]{2} \d{1,2}, \d{4} – [A-Z][a-z]{2} \d{1,2}, \d{4} · moving lines within 500 km/);
+      expect(/(Transit|Progressed|Solar arc) +\S.* \d+ km\s*$/m.test(pg) || pg.includes('No moving line comes within reach')).toBe(true);
+    }
+    // at least one best place has a moving line within reach in five years
+    expect(timelines.some((pg) => /^\s*(Transit|Progressed|Solar arc) +\S.* \d+ km\s*$/m.test(pg))).toBe(true);
   }, SLOW);
 
   it('"Solar Return" draws the return map of the moment\'s year and names the return instant', async () => {
