@@ -214,7 +214,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
     </div>
   );
   const timelineOption = props.birth && (
-    <label className="report-row">
+    <label className="report-option">
       <input type="checkbox" checked={withTimeline} onChange={(e) => setWithTimeline(e.target.checked)} />
       {TIMELINE_OPTION}
     </label>
