@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { CityAlongLine } from '../lineCard';
-import { dateToJd } from '../../workspace/timeline/timeline';
+import { dateToJulianDate as dateToJd } from '../../birth/instant';
 import { bounds, FOOTER_RULE_Y, layoutReport, MARGIN, PAGE_HEIGHT, PAGE_WIDTH, PT, type Measure, type Page, type ReportContent, type TextElement } from './reportLayout';
 import { bestReportPlaces, reportTimelines, timelineRows, type ReportPlace, type ReportTimeline } from './reportTimeline';
 import type { PlaceTimelineInterval } from '../../engine/operations';

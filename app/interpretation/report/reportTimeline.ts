@@ -3,7 +3,8 @@
 // intervals come from the engine worker before the document is built.
 import { planetDisplayName } from '../../shared/bodies';
 import type { PlaceTimelineInterval } from '../../engine/operations';
-import { dateToJd, jdToDate, timelineTechniqueLabel } from '../../workspace/timeline/timeline';
+import { dateToJulianDate as dateToJd, julianDateToDate as jdToDate } from '../../birth/instant';
+import { timelineTechniqueLabel } from '../../shared/lineTechniques';
 import type { ReportLine } from './reportLayout';
 
 /** The period the report's timeline covers, from the day it is made. */

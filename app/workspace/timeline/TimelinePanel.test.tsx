@@ -5,7 +5,7 @@ import type { PlaceTimeline } from '../../engine/operations';
 const calculatePlaceTimeline = vi.fn();
 vi.mock('../../engine/engineBridge', () => ({ engineClient: async () => ({ calculatePlaceTimeline }) }));
 const { TimelinePanel } = await import('./TimelinePanel');
-const { dateToJd } = await import('./timeline');
+const { dateToJulianDate: dateToJd } = await import('../../birth/instant');
 
 afterEach(cleanup);
 

@@ -9,7 +9,9 @@ import { useAsyncResult } from '../../shared/useAsyncResult';
 import { useEscape } from '../../shared/escape';
 import { Icon } from '../../shared/icons';
 import { X } from 'lucide-react';
-import { buildTimeline, dateToJd, intervalCard, jdToDate, timelineTechniqueHeading, type PlaceTimelineInterval } from './timeline';
+import { buildTimeline, intervalCard, type PlaceTimelineInterval } from './timeline';
+import { dateToJulianDate as dateToJd, julianDateToDate as jdToDate } from '../../birth/instant';
+import { timelineTechniqueHeading } from '../../shared/lineTechniques';
 import './timeline.css';
 
 /** The default orb, as the place analysis takes it. */

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { axisTicks, buildTimeline, dateToJd, intervalCard, type PlaceTimelineInterval } from './timeline';
+import { axisTicks, buildTimeline, intervalCard, type PlaceTimelineInterval } from './timeline';
+import { dateToJulianDate as dateToJd } from '../../birth/instant';
 
 const jd = (iso: string) => dateToJd(new Date(iso));
 const FROM = jd('2027-01-01T00:00:00Z');

@@ -3,22 +3,10 @@
 // or years by the period's length. Pure: intervals in, bars and ticks out.
 import { LINE_TYPES, PLANETS, planetColor, planetDisplayName } from '../../shared/bodies';
 import type { PlaceTimelineInterval } from '../../engine/operations';
+import { julianDateToDate as jdToDate, dateToJulianDate as dateToJd } from '../../birth/instant';
+import { TIMELINE_TECHNIQUES, timelineTechniqueLabel } from '../../shared/lineTechniques';
 
 export type { PlaceTimelineInterval } from '../../engine/operations';
-
-const UNIX_EPOCH_JD = 2_440_587.5;
-const DAY_MS = 86_400_000;
-export const jdToDate = (jd: number): Date => new Date((jd - UNIX_EPOCH_JD) * DAY_MS);
-export const dateToJd = (d: Date): number => d.getTime() / DAY_MS + UNIX_EPOCH_JD;
-
-/** The timeline's techniques in row order, with what the panel calls them. */
-export const TIMELINE_TECHNIQUES: readonly { technique: string; label: string; heading: string }[] = [
-  { technique: 'transits-on-natal', label: 'Transit', heading: 'Transits' },
-  { technique: 'progressed', label: 'Progressed', heading: 'Progressions' },
-  { technique: 'directed', label: 'Solar arc', heading: 'Solar arcs' },
-];
-export const timelineTechniqueHeading = (t: string): string => TIMELINE_TECHNIQUES.find((x) => x.technique === t)?.heading ?? t;
-export const timelineTechniqueLabel = (t: string): string => TIMELINE_TECHNIQUES.find((x) => x.technique === t)?.label ?? t;
 
 export interface TimelineBar {
   interval: PlaceTimelineInterval;
