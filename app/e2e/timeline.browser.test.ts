@@ -9,7 +9,7 @@ import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
-import { globe } from './globeProbe';
+import { cameraAtRest, globe } from './globeProbe';
 import { enterBirth } from './steps';
 
 const SHOTS = '/tmp/lineatlas-shots';
@@ -117,7 +117,9 @@ describe('lines through time', () => {
   it('the context menu\'s "Timeline" opens the timeline of the clicked place; the report can hold its best places\' timelines', async () => {
     const p = t.page;
     await openWorkspace(p);
-    await enterBirth(p, t.origin);
+    await enterBirth(p, t.origin, { diagnostics: true });
+    // the camera's flight to the birth place over: a click names the place it lands on
+    await cameraAtRest(p);
 
     // a right click on the globe's middle: the menu titled by the place, its "Timeline" entry
     const host = (await p.locator('[data-slot="map-view"] .globe-host').boundingBox())!;
@@ -127,7 +129,8 @@ describe('lines through time', () => {
       .poll(async () => {
         if (await menu.isVisible()) return true;
         await p.mouse.click(at.x, at.y, { button: 'right' });
-        return menu.isVisible();
+        // a menu still opening is not clicked again
+        return menu.waitFor({ timeout: 5000 }).then(() => true, () => false);
       }, { timeout: 30000 })
       .toBe(true);
     const title = (await menu.getAttribute('aria-label'))!;
