@@ -192,11 +192,23 @@ describe('the flat map', () => {
         const box = document.querySelector('[data-slot="map-view"] .flat-map-svg')!.getBoundingClientRect();
         return (window as unknown as { lineatlasGlobeProbe: { globe(x: number, y: number): { lat: number; lng: number } | null } }).lineatlasGlobeProbe.globe(x! - box.left, y! - box.top);
       }, [quiet!.x, quiet!.y]);
+    // the view at rest (its move to the analysed place can still be running on a loaded machine):
+    // the place under the pointer holds still
+    const atRest = () =>
+      expect
+        .poll(async () => {
+          const a = JSON.stringify(await under());
+          await p.waitForTimeout(300);
+          return a === JSON.stringify(await under());
+        }, { timeout: 30_000 })
+        .toBe(true);
     await p.mouse.move(quiet!.x, quiet!.y);
+    await atRest();
     const zoom = Number(await flat(p).getAttribute('data-zoom'));
     const before = await under();
     await p.mouse.wheel(0, -400);
     await expect.poll(async () => Number(await flat(p).getAttribute('data-zoom'))).toBeGreaterThan(zoom * 1.5);
+    await atRest();
     const after = await under();
     expect(Math.abs(after!.lat - before!.lat)).toBeLessThan(0.05);
     expect(Math.abs(after!.lng - before!.lng)).toBeLessThan(0.05);
