@@ -29,6 +29,7 @@ import { readableOn, TEXT_SURFACE, useTheme } from '../shared/theme';
 import { Icon } from '../shared/icons';
 import { Minus, Plus, RotateCcw } from 'lucide-react';
 import './map.css';
+import { clickMarker } from './markers/markerClick';
 
 export interface Place {
   lat: number;
@@ -251,30 +252,8 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   }, [pointMarkers, lineLabels.labels]);
 
   const onMarkerClick = useCallback(
-    (m: GlobeMarker) => {
-      switch (m.type) {
-        case 'person':
-          props.onPersonClick?.(m);
-          break;
-        case 'paran':
-          props.onLineClick?.({ id: m.key, coords: [[m.lat, m.lng]], color: planetColor(m.planet1 ?? ''), stroke: 1, dash: null, type: 'paran', planet1: m.planet1 ?? '', planet2: m.planet2 ?? '', angle1: m.angle1 ?? '', angle2: m.angle2 ?? '', latitude: m.lat, longitude: m.lng });
-          break;
-        case 'scout-beneficial':
-        case 'scout-challenging':
-          props.onScoutMarkerClick?.(m.lat, m.lng, m.label ?? '');
-          break;
-        case 'scout-cluster-beneficial':
-        case 'scout-cluster-challenging':
-        case 'scout-cluster-mixed':
-          globe.current?.flyTo(m.lat, m.lng, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS);
-          break;
-        case 'favorite':
-          props.onFavoriteClick?.(m.lat, m.lng, m.label ?? '');
-          break;
-        default:
-          break;
-      }
-    },
+    (m: GlobeMarker) =>
+      clickMarker(m, props, (c) => globe.current?.flyTo(c.lat, c.lng, CLUSTER_FLY_ALTITUDE, CLUSTER_FLY_MS)),
     [props.onPersonClick, props.onLineClick, props.onScoutMarkerClick, props.onFavoriteClick],
   );
 

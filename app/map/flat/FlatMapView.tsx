@@ -27,6 +27,7 @@ import { clampView, IDENTITY_VIEW, viewAround, zoomAt, type MapTransform } from 
 import { SaveMapDialog } from './SaveMapDialog';
 import type { MapSheetInfo } from './mapExport';
 import './flatMap.css';
+import { clickMarker } from '../markers/markerClick';
 
 export interface FlatMapViewProps extends MapViewProps {
   projection: ProjectionName;
@@ -239,32 +240,11 @@ export const FlatMapView = forwardRef<GlobeHandle, FlatMapViewProps>(function Fl
     if ((path?.id ?? null) !== (hovered?.id ?? null)) props.onLineHover?.(path);
   };
 
-  const onMarkerClick = (m: GlobeMarker) => {
-    switch (m.type) {
-      case 'person':
-        props.onPersonClick?.(m);
-        break;
-      case 'paran':
-        props.onLineClick?.({ id: m.key, coords: [[m.lat, m.lng]], color: planetColor(m.planet1 ?? ''), stroke: 1, dash: null, type: 'paran', planet1: m.planet1 ?? '', planet2: m.planet2 ?? '', angle1: m.angle1 ?? '', angle2: m.angle2 ?? '', latitude: m.lat, longitude: m.lng });
-        break;
-      case 'scout-beneficial':
-      case 'scout-challenging':
-        props.onScoutMarkerClick?.(m.lat, m.lng, m.label ?? '');
-        break;
-      case 'scout-cluster-beneficial':
-      case 'scout-cluster-challenging':
-      case 'scout-cluster-mixed': {
-        const xy = projection.project(m.lng, m.lat);
-        if (xy) setView(viewAround(xy, INITIAL_ALTITUDE / CLUSTER_FLY_ALTITUDE, size));
-        break;
-      }
-      case 'favorite':
-        props.onFavoriteClick?.(m.lat, m.lng, m.label ?? '');
-        break;
-      default:
-        break;
-    }
-  };
+  const onMarkerClick = (m: GlobeMarker) =>
+    clickMarker(m, props, (c) => {
+      const xy = projection.project(c.lng, c.lat);
+      if (xy) setView(viewAround(xy, INITIAL_ALTITUDE / CLUSTER_FLY_ALTITUDE, size));
+    });
 
   // the wheel zooms about the pointer (a listener of our own: React's is passive)
   useEffect(() => {
