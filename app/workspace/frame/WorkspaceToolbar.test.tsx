@@ -48,3 +48,25 @@ describe('toolbar entry', () => {
     expect((screen.getByRole('button', { name: 'Export Report' }) as HTMLButtonElement).disabled).toBe(true);
   });
 });
+
+describe('workspace toolbar', () => {
+  it('widens under the pointer, narrows after a click on a tool until the pointer comes back', () => {
+    render(
+      <WorkspaceToolbar avatar={null} projectName="My Birth Map">
+        <ToolbarEntry icon={MapPin} label="Favorites" />
+      </WorkspaceToolbar>,
+    );
+    const nav = screen.getByRole('navigation', { name: 'Workspace' });
+    fireEvent.mouseEnter(nav);
+    expect(nav.classList.contains('expanded')).toBe(true);
+    // a click elsewhere in the toolbar (its picture, its name) leaves it wide
+    fireEvent.click(nav.querySelector('.toolbar-person')!);
+    expect(nav.classList.contains('expanded')).toBe(true);
+    // the tool opens its panel beside the toolbar, which must not lie over it
+    fireEvent.click(screen.getByRole('button', { name: 'Favorites' }));
+    expect(nav.classList.contains('expanded')).toBe(false);
+    fireEvent.mouseLeave(nav);
+    fireEvent.mouseEnter(nav);
+    expect(nav.classList.contains('expanded')).toBe(true);
+  });
+});
