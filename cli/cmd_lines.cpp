@@ -136,7 +136,7 @@ int run_lines(const std::vector<std::string>& args) {
   const std::optional<double> minutes =
       o.has("uncertainty") ? std::optional(parse_uncertainty(*o.get("uncertainty"))) : std::nullopt;
   const Moment m = moment_of(o, true);
-  const AstroResultLocal lines = options == LineOptions{} ? calculate_all_lines_utc(m.lat, m.lng, m.jd_utc, step)
+  const AstroResultLocal lines = options == kClassicalLines ? calculate_all_lines_utc(m.lat, m.lng, m.jd_utc, step)
                                                           : calculate_all_lines_utc_with_options(m.lat, m.lng, m.jd_utc, step, options);
   if (with_stars) {
     const LineInputs in = compute_line_inputs(m.jd_utc, true);
@@ -178,7 +178,7 @@ int run_transit(const std::vector<std::string>& args) {
   } else {
     m = moment_of(o, false);
   }
-  const AstroResult r = options == LineOptions{} ? calculate_transit_lines(m.jd_utc, step)
+  const AstroResult r = options == kClassicalLines ? calculate_transit_lines(m.jd_utc, step)
                                                  : calculate_transit_lines_with_options(m.jd_utc, step, options);
   if (stars.empty()) return print(r, f);
   std::cout << with_star_keys(to_json(r), calculate_star_lines_from_inputs(compute_line_inputs(m.jd_utc, true),
@@ -289,7 +289,7 @@ void register_cmd_lines(CommandTable& t) {
              "  --step-km KM           spacing of its points, at least 0.1 (default 20)\n"
              "  --format FORMAT        json (default) or geojson\n"
              "  --moon-parallax on|off the Moon's direction seen from the place, not the Earth's centre\n"
-             "                         (default off)\n"
+             "                         (default on)\n"
              "  --stars NAME,NAME      fixed stars' lines too (key star_lines; lineatlas stars --list)\n" +
              kEngineHelp,
          run_localspace});

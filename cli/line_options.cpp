@@ -11,7 +11,7 @@ const std::vector<std::string> kLineOptionValued = {"lines-of", "moon-parallax",
 const char* const kLineOptionHelp =
     "  --lines-of KIND        mundo (default: the body's own position) or zodiacal (its ecliptic\n"
     "                         longitude at ecliptic latitude 0)\n"
-    "  --moon-parallax on|off the Moon's ASC/DSC where its topocentric altitude is 0 (default off)\n"
+    "  --moon-parallax on|off the Moon's ASC/DSC where its topocentric altitude is 0 (default on)\n"
     "  --refraction on|off    ASC/DSC on the apparent horizon: true altitude -34', the upper limb\n"
     "                         for the Sun and Moon (default off: the geometric horizon)\n"
     "                         every line record names its lines_of and horizon\n";
@@ -23,8 +23,8 @@ const char* const kStarsHelp =
 
 namespace {
 
-bool on_off(const Options& o, const char* name) {
-  const std::string v = o.get(name).value_or("off");
+bool on_off(const Options& o, const char* name, bool by_default) {
+  const std::string v = o.get(name).value_or(by_default ? "on" : "off");
   if (v == "on") return true;
   if (v == "off") return false;
   throw UsageError(std::string("--") + name + " must be on or off, got '" + v + "'");
@@ -38,8 +38,8 @@ LineOptions line_options(const Options& o) {
   const auto lines_of = lines_of_from_string(l);
   if (!lines_of) throw UsageError("--lines-of must be mundo or zodiacal, got '" + l + "'");
   r.lines_of = *lines_of;
-  r.moon_parallax = on_off(o, "moon-parallax");
-  r.refraction = on_off(o, "refraction");
+  r.moon_parallax = on_off(o, "moon-parallax", true);
+  r.refraction = on_off(o, "refraction", false);
   return r;
 }
 

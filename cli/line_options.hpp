@@ -15,7 +15,7 @@ extern const std::vector<std::string> kLineOptionValued;  // lines-of, moon-para
 extern const char* const kLineOptionHelp;
 extern const char* const kStarsHelp;
 
-// The options given (defaults: mundo, the Moon's parallax off, refraction off).
+// The options given (defaults: mundo, the Moon's parallax on, refraction off).
 LineOptions line_options(const Options& o);
 // True when any of the three options was given.
 bool has_line_options(const Options& o);

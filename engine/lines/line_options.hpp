@@ -1,5 +1,6 @@
-// How angle lines are drawn. The defaults are the classical lines: the body's own position
-// (in mundo) on the geometric horizon. Options:
+// How angle lines are drawn. The defaults are the body's own position (in mundo) on the
+// geometric horizon, the Moon's seen from the surface (its parallax); kClassicalLines are
+// astrocartography's classical geocentric lines. Options:
 //   lines_of      Mundo, or Zodiacal: the body's ecliptic longitude taken at ecliptic latitude
 //                 0 (right ascension and declination of that ecliptic point), which moves the
 //                 lines of bodies off the ecliptic (Pluto, the Moon) and leaves the nodes alone.
@@ -24,10 +25,13 @@ enum class LinesOf : std::uint8_t { Mundo, Zodiacal };
 
 struct LineOptions {
   LinesOf lines_of = LinesOf::Mundo;
-  bool moon_parallax = false;
+  bool moon_parallax = true;
   bool refraction = false;
   bool operator==(const LineOptions&) const = default;
 };
+
+// In mundo, geocentric, on the geometric horizon: what calculate_all_lines_utc draws.
+inline constexpr LineOptions kClassicalLines{LinesOf::Mundo, false, false};
 
 // "mundo", "zodiacal" and back (exact names; anything else gives nothing).
 const char* lines_of_to_string(LinesOf l);
@@ -82,7 +86,7 @@ PlanetLines calculate_planet_lines_with_options(const PlanetaryPosition& positio
                                                 double longitude_step, const LineOptions& options,
                                                 const BodyDistances& distances);
 
-// The all-lines results with options. With default options these equal calculate_all_lines_utc
+// The all-lines results with options. With kClassicalLines these equal calculate_all_lines_utc
 // and calculate_transit_lines.
 AstroResultLocal calculate_all_lines_utc_with_options(double birth_lat, double birth_lng, double julian_date_utc,
                                                       double longitude_step, const LineOptions& options);

@@ -96,7 +96,7 @@ TEST(MoonParallax, LocalSpaceGivesTheMoonsAltitudeSeenFromThePlace) {
       SCOPED_TRACE(testing::Message() << jd << " at " << at.lat << "," << at.lng);
       const LineInputs in = compute_line_inputs(jd, false);
       const auto topo = calculate_local_space_with_options(in, tt_of(jd), at.lat, at.lng, 100, 50, o);
-      const auto geo = calculate_local_space_with_options(in, tt_of(jd), at.lat, at.lng, 100, 50, {});
+      const auto geo = calculate_local_space_with_options(in, tt_of(jd), at.lat, at.lng, 100, 50, kClassicalLines);
       const auto& moon = in.positions[1];
       const double want = altitude_seen_from(moon.right_ascension, moon.declination, moon_distance_km(tt_of(jd)),
                                              in.gmst, at.lat, at.lng);
@@ -152,7 +152,7 @@ double asc_degree(double lst, double eps, double lat_deg) {
 double angle_diff(double a, double b) { return std::remainder(a - b, 360.0); }
 
 TEST(ZodiacalLines, TheBodysEclipticDegreeIsOnTheAngleAlongEveryLine) {
-  LineOptions o;
+  LineOptions o = kClassicalLines;  // geocentric: the ascendant formula is the Earth's centre's
   o.lines_of = LinesOf::Zodiacal;
   for (double jd : {kMoments[0], kMoments[3]}) {
     SCOPED_TRACE(jd);
@@ -184,9 +184,9 @@ TEST(ZodiacalLines, EqualInMundoLinesForABodyOnTheEclipticAndDifferForPluto) {
                                   2 * 3.14159265358979323846);
     p.declination = std::asin(std::sin(e) * std::sin(l));
   }
-  LineOptions zod;
+  LineOptions zod = kClassicalLines;
   zod.lines_of = LinesOf::Zodiacal;
-  const AstroResult m = calculate_all_lines_from_inputs_with_options(on_ecliptic, 1.0, {}, false);
+  const AstroResult m = calculate_all_lines_from_inputs_with_options(on_ecliptic, 1.0, kClassicalLines, false);
   const AstroResult z = calculate_all_lines_from_inputs_with_options(on_ecliptic, 1.0, zod, false);
   ASSERT_EQ(m.planetary_lines.size(), z.planetary_lines.size());
   for (std::size_t i = 0; i < m.planetary_lines.size(); ++i) {
@@ -199,7 +199,7 @@ TEST(ZodiacalLines, EqualInMundoLinesForABodyOnTheEclipticAndDifferForPluto) {
   }
   // The real sky: Pluto stands about 15° off the ecliptic in 1990, and its zodiacal MC moves
   // by the difference in right ascension between it and its ecliptic degree.
-  const AstroResult real_m = calculate_all_lines_from_inputs_with_options(in, 1.0, {}, false);
+  const AstroResult real_m = calculate_all_lines_from_inputs_with_options(in, 1.0, kClassicalLines, false);
   const AstroResult real_z = calculate_all_lines_from_inputs_with_options(in, 1.0, zod, false);
   const auto& pluto = in.positions[static_cast<int>(Planet::Pluto)];
   const double beta = std::asin(std::sin(pluto.declination) * std::cos(in.obliquity) -
@@ -216,10 +216,10 @@ TEST(ZodiacalLines, EqualInMundoLinesForABodyOnTheEclipticAndDifferForPluto) {
   EXPECT_EQ(real_z.planetary_positions, real_m.planetary_positions);
 }
 
-TEST(LineOptions, DefaultsGiveTodaysLinesAndNamesParseExactly) {
+TEST(LineOptions, ClassicalLinesAreTodaysAndTheDefaultsMoveOnlyTheMoonsHorizonLines) {
   const double jd = kMoments[1];
   const AstroResultLocal a = calculate_all_lines_utc(10, 20, jd, 1.0);
-  const AstroResultLocal b = calculate_all_lines_utc_with_options(10, 20, jd, 1.0, {});
+  const AstroResultLocal b = calculate_all_lines_utc_with_options(10, 20, jd, 1.0, kClassicalLines);
   EXPECT_EQ(a.planetary_lines, b.planetary_lines);
   EXPECT_EQ(a.planetary_positions, b.planetary_positions);
   EXPECT_EQ(a.aspect_lines, b.aspect_lines);
@@ -229,6 +229,23 @@ TEST(LineOptions, DefaultsGiveTodaysLinesAndNamesParseExactly) {
     EXPECT_EQ(l.lines_of, "mundo");
     EXPECT_EQ(l.horizon, "geometric");
   }
+  // The defaults: in mundo on the geometric horizon, the Moon's ASC and DSC topocentric.
+  const LineOptions defaults;
+  EXPECT_EQ(defaults.lines_of, LinesOf::Mundo);
+  EXPECT_TRUE(defaults.moon_parallax);
+  EXPECT_FALSE(defaults.refraction);
+  const AstroResultLocal d = calculate_all_lines_utc_with_options(10, 20, jd, 1.0, defaults);
+  ASSERT_EQ(d.planetary_lines.size(), a.planetary_lines.size());
+  for (std::size_t i = 0; i < d.planetary_lines.size(); ++i) {
+    const auto &got = d.planetary_lines[i], &classical = a.planetary_lines[i];
+    const bool moon_horizon = got.planet == "Moon" && (got.line_type == "ASC" || got.line_type == "DSC");
+    EXPECT_EQ(got.horizon, moon_horizon ? "topocentric" : "geometric") << got.planet << " " << got.line_type;
+    if (moon_horizon)
+      EXPECT_NE(got.points, classical.points);
+    else
+      EXPECT_EQ(got.points, classical.points) << got.planet << " " << got.line_type;
+  }
+  EXPECT_EQ(d.paran_lines, a.paran_lines);
   EXPECT_EQ(lines_of_from_string("zodiacal"), LinesOf::Zodiacal);
   EXPECT_EQ(lines_of_from_string("mundo"), LinesOf::Mundo);
   EXPECT_FALSE(lines_of_from_string("Zodiacal"));

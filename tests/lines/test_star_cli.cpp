@@ -38,10 +38,14 @@ TEST(StarCli, LinesWithStarsAndOptionsNameWhatWasUsed) {
   const auto& moon_asc = j.at("planetary_lines")[6];
   EXPECT_EQ(moon_asc.at("lines_of"), "zodiacal");
   EXPECT_EQ(moon_asc.at("horizon"), "apparent-topocentric");
-  // Without options the lines are the classical ones, and the operation gives the same.
+  // Without options the Moon's horizon lines are topocentric; with its parallax off they are
+  // the classical geocentric ones.
   auto plain = run_cli("lines " + kBirth);
   ASSERT_EQ(plain.status, 0);
-  EXPECT_EQ(nlohmann::json::parse(plain.out).at("planetary_lines")[6].at("horizon"), "geometric");
+  EXPECT_EQ(nlohmann::json::parse(plain.out).at("planetary_lines")[6].at("horizon"), "topocentric");
+  auto geocentric = run_cli("lines " + kBirth + " --moon-parallax off");
+  ASSERT_EQ(geocentric.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(geocentric.out).at("planetary_lines")[6].at("horizon"), "geometric");
   auto ls = run_cli("localspace " + kBirth + " --stars Algol --moon-parallax on");
   ASSERT_EQ(ls.status, 0) << ls.err;
   const auto lsj = nlohmann::json::parse(ls.out);
