@@ -161,5 +161,7 @@ describe('scout rankings as CSV', () => {
     expect(lines[5]).toBe('love,1,Paris,US,New York,40.5,-74.25,123456,60,48,8,true,beneficial,Venus/ASC/8 Sun/MC/120');
     expect(scoutCsv({ overall: null, categories: {}, linesKey: null })).toBeNull();
     expect(csvField('a\nb')).toBe('"a\nb"');
+    // a spreadsheet reads these as text, not formulas; coordinates stay numbers
+    expect(['=HYPERLINK("http://x")', '@SUM(A1)', '-1+2'].map(csvField)).toEqual([`"'=HYPERLINK(""http://x"")"`, "'@SUM(A1)", "'-1+2"]);
   });
 });

@@ -4,6 +4,7 @@
 import type { LatLng, LocalSpaceLine, PlanetaryLine } from '../../engine/records';
 import type { VisibleLines } from '../../lines/visibleLines';
 import { CATEGORIES, type ScoutResults } from '../../scout/types';
+import { csvCell } from '../../shared/safeText';
 
 type Position = [lng: number, lat: number];
 type LineGeometry = { type: 'LineString'; coordinates: Position[] } | { type: 'MultiLineString'; coordinates: Position[][] };
@@ -104,8 +105,8 @@ export function linesGeoJson(visible: VisibleLines, planetaryLines: readonly Pla
 export const SCOUT_CSV_HEADER =
   'category,rank,city_name,country,admin1,latitude,longitude,population,benefit_score,intensity_score,volatility_score,mixed_flag,nature,top_influences';
 
-/** A CSV field, quoted when it holds a comma, a quote or a line break. */
-export const csvField = (s: string): string => (/[",\n\r]/.test(s) ? `"${s.replace(/"/g, '""')}"` : s);
+/** A CSV field: quoted when it holds a comma, a quote or a line break; never a formula. */
+export const csvField = (s: string): string => csvCell(s);
 const num = (x: number) => (Number.isFinite(x) ? String(x) : '');
 
 /** "… 120 km away" → 120; the studio keeps an influence's distance in its description. */

@@ -7,6 +7,7 @@ import { embedPdfFonts, loadPdfFonts, PDF_FONT_FAMILY } from '../../shared/pdfFo
 import { PROJECTION_TITLES } from './projection';
 import { colorParts, type FlatMap } from './mapPaths';
 import { writeMapSvg } from './mapSvg';
+import { clipText, displayName, downloadName } from '../../shared/safeText';
 
 export type MapFormat = 'svg' | 'png' | 'pdf';
 export type Paper = 'a4' | 'a3';
@@ -43,7 +44,7 @@ export function shownLayers(legend: Legend): string {
 
 export function mapFileName(name: string, format: MapFormat): string {
   const base = name.normalize('NFKD').replace(/[^\w-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 60) || 'lineatlas';
-  return `${base}-map.${format}`;
+  return downloadName(`${base}-map`, `.${format}`);
 }
 
 export const subtitleOf = (map: FlatMap, info: MapSheetInfo) => [info.birth, `Projection: ${PROJECTION_TITLES[map.projection.name]}`].filter(Boolean);
@@ -88,7 +89,8 @@ export async function buildMapPdf(map: FlatMap, info: MapSheetInfo, paper: Paper
   const k = pw / 297; // type sizes grow with the sheet
   doc.setFont(PDF_FONT_FAMILY, 'bold');
   doc.setFontSize(18 * k);
-  doc.text(info.name || 'Birth map', margin, margin + 6 * k);
+  // one line across the sheet: a long name is cut with an ellipsis
+  doc.text(clipText(displayName(info.name, 'Birth map'), 90), margin, margin + 6 * k);
   doc.setFont(PDF_FONT_FAMILY, 'normal');
   doc.setFontSize(10 * k);
   doc.setTextColor(60, 60, 60);

@@ -50,6 +50,21 @@ describe('the map as an SVG document', () => {
     expect(root.getAttribute('viewBox')).toBe('0 0 1600 900');
   });
 
+  it.each([
+    ['<img src=x onerror=alert(1)>', '<img src=x onerror=alert(1)>'],
+    ['"); alert(1); //', '"); alert(1); //'],
+    ['Zo\u0001ë\u202E', 'Zo ë'],
+    ['A'.repeat(5000), `${'A'.repeat(89)}…`],
+  ])('a hostile name %# stays one text: heading %j', (name, heading) => {
+    const hostile = buildFlatMap({ paths: [], markers: [{ key: 'f', type: 'favorite', lat: 10, lng: 10, label: name }] }, makeProjection('robinson', { width: 1600, height: 900 }));
+    const doc = parse(writeMapSvg(hostile, { title: name }));
+    expect(doc.querySelectorAll('script, img, foreignObject, [onerror]')).toHaveLength(0);
+    expect(doc.querySelector('title')!.textContent).toBe(name.length > 100 ? name : heading);
+    expect([...doc.querySelectorAll('text')].map((t) => t.textContent)).toContain(heading);
+    // a marker's label: at most 48 characters on the map
+    expect(doc.querySelector('g.markers text')!.textContent!.length).toBeLessThanOrEqual(48);
+  });
+
   it('escapes what could end an attribute or open an element', () => {
     expect(escapeXml(`a"b'c<d>&e`)).toBe('a&quot;b&apos;c&lt;d&gt;&amp;e');
   });

@@ -5,6 +5,7 @@ import { SURFACE_COLORS } from '../globe/baseMap';
 import type { Legend } from '../layers/legend';
 import { GLYPH_FONT } from '../../shared/bodies';
 import { colorParts, type FlatMap } from './mapPaths';
+import { clipText, displayName, xmlText } from '../../shared/safeText';
 
 export interface SvgOptions {
   /** the heading over the map (the person's name) and the lines under it */
@@ -15,9 +16,11 @@ export interface SvgOptions {
   width?: number;
 }
 
-export function escapeXml(text: string): string {
-  return text.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' })[c]!);
-}
+/** Text for the document (markup escaped, characters XML cannot hold dropped). */
+export const escapeXml = xmlText;
+/** The heading's room on the sheet; the whole name stays in the document's title. */
+const TITLE_CHARS = 90;
+const LABEL_CHARS = 48;
 
 const paint = (kind: 'fill' | 'stroke', color: string) => {
   const { hex, opacity } = colorParts(color);
@@ -65,10 +68,11 @@ export function writeMapSvg(map: FlatMap, o: SvgOptions = {}): string {
   parts.push(
     `<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="${num(outW)}" height="${num(outH)}" viewBox="0 0 ${num(w)} ${num(h)}" font-family="${escapeXml(TEXT_FONT)}">`,
   );
-  if (o.title) parts.push(`<title>${escapeXml(o.title)}</title>`);
+  const title = o.title ? displayName(o.title) : '';
+  if (title) parts.push(`<title>${escapeXml(title)}</title>`);
   parts.push(`<rect width="${num(w)}" height="${num(h)}" fill="#0e0f12"/>`);
   if (o.title) {
-    parts.push(`<text x="16" y="24" font-size="18" font-weight="600" fill="#f3f4f6">${escapeXml(o.title)}</text>`);
+    parts.push(`<text x="16" y="24" font-size="18" font-weight="600" fill="#f3f4f6">${escapeXml(clipText(title, TITLE_CHARS))}</text>`);
     if (o.subtitle?.length) parts.push(`<text x="16" y="44" font-size="12" fill="#9ca3af">${escapeXml(o.subtitle.join(' · '))}</text>`);
   }
   parts.push(`<g class="map" transform="translate(0 ${header})">`);
@@ -98,7 +102,7 @@ export function writeMapSvg(map: FlatMap, o: SvgOptions = {}): string {
     if (m.label) {
       const dx = m.radius > 0 ? m.radius + 3 : 0;
       const anchor = m.radius > 0 ? 'start' : 'middle';
-      parts.push(`<text x="${num(m.x + dx)}" y="${num(m.y + 4)}" text-anchor="${anchor}" fill="${m.radius > 0 ? '#ffffff' : m.color}" stroke="#0f172a" stroke-width="3" paint-order="stroke">${escapeXml(m.label)}</text>`);
+      parts.push(`<text x="${num(m.x + dx)}" y="${num(m.y + 4)}" text-anchor="${anchor}" fill="${m.radius > 0 ? '#ffffff' : m.color}" stroke="#0f172a" stroke-width="3" paint-order="stroke">${escapeXml(clipText(displayName(m.label, ''), LABEL_CHARS))}</text>`);
     }
   }
   parts.push('</g></g>');
