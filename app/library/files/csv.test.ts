@@ -85,3 +85,21 @@ describe('writeCsv', () => {
     );
   });
 });
+
+describe('hostile names in a chart CSV', () => {
+  const chart = (name: string, city: string | null = null) => ({ name, birth_date: '1990-05-17', birth_time: '14:30', latitude: -33.865, longitude: 151.2094, city_name: city, timezone: 'Australia/Sydney', gender: null });
+
+  it('a name that starts like a formula is written as text, the coordinates as numbers', () => {
+    const row = writeCsv([chart('=HYPERLINK("http://x")', '@home')]).split('\r\n')[1];
+    expect(row).toBe(`"'=HYPERLINK(""http://x"")",1990-05-17,14:30,'@home,-33.865,151.2094,Australia/Sydney`);
+  });
+
+  it.each(['=HYPERLINK("http://x")', '+1', '-x', '@SUM(A1)', "'=1", '<img src=x onerror=alert(1)>', '"); alert(1); //', 'A'.repeat(5000), '\u202Egnp.exe Ali\u200B', "O'Brien"])(
+    '%j reads back unchanged',
+    (name) => {
+      const { charts, problems } = readCsv(writeCsv([chart(name, name)]));
+      expect(problems).toEqual([]);
+      expect(charts.map((c) => [c.name, c.city_name])).toEqual([[name, name]]);
+    },
+  );
+});

@@ -4,6 +4,7 @@
 // at the place. Rows that cannot be read are reported by line; the rest are read.
 import { addUnlessSame, ChartFileError, checkBirthFields, type ChartEntry, type FileProblem, type ReadCharts } from './chartEntry';
 import { anotherFormat } from './sniff';
+import { csvCell, csvCellText } from '../../shared/safeText';
 
 export const CSV_COLUMNS = ['name', 'date', 'time', 'place', 'latitude', 'longitude', 'zone'] as const;
 type Column = (typeof CSV_COLUMNS)[number];
@@ -100,7 +101,8 @@ export function readCsv(text: string): ReadCharts {
     if (row.fields.every((f) => f.trim() === '')) continue;
     const get = (c: Column): string => {
       const i = at.get(c);
-      return i === undefined ? '' : (row.fields[i] ?? '');
+      // a text written as "'=…" so that spreadsheets show it as text reads back as "=…"
+      return i === undefined ? '' : csvCellText(row.fields[i] ?? '');
     };
     const reason = readRow(get, (entry) => addUnlessSame(read, entry, row.line, (l) => `line ${l}`));
     if (reason) problems.push({ line: row.line, reason });
@@ -128,18 +130,18 @@ function readRow(get: (c: Column) => string, add: (entry: ChartEntry) => string 
   return add({ name, ...birth.value, city_name: place || null, gender: null });
 }
 
-const quote = (field: string): string => (/[",\r\n]/.test(field) ? `"${field.replace(/"/g, '""')}"` : field);
 
 /** Degrees with up to 6 decimals, no exponent, no "-0". */
 export const degreesText = (x: number | null): string => (x === null || !Number.isFinite(x) ? '' : String(Number(x.toFixed(6)) + 0));
 
-/** The charts as CSV text: the header, one row a chart, CRLF line ends. */
+/** The charts as CSV text: the header, one row a chart, CRLF line ends; a text that starts
+ *  like a spreadsheet formula is written with a leading apostrophe. */
 export function writeCsv(charts: readonly ChartEntry[]): string {
   const lines = [CSV_COLUMNS.join(',')];
   for (const c of charts) {
     lines.push(
       [c.name, c.birth_date ?? '', c.birth_time ?? '', c.city_name ?? '', degreesText(c.latitude), degreesText(c.longitude), c.timezone ?? '']
-        .map(quote)
+        .map(csvCell)
         .join(','),
     );
   }
