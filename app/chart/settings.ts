@@ -2,6 +2,7 @@
 // widget's view state that other views may open (minimised, settings shown; not persisted).
 import { useSyncExternalStore } from 'react';
 import { AYANAMSA_SYSTEMS, type AyanamsaSystem } from '../shared/ayanamsas';
+import { readStoredState, writeStoredText } from '../storage/recovery';
 
 export const CHART_STORE_KEY = 'natal-chart-store';
 
@@ -68,19 +69,15 @@ export function withSidereal(s: ChartSettings, on: boolean): ChartSettings {
 
 export function loadSettings(storage: Storage | undefined = globalThis.localStorage): ChartSettings {
   try {
-    const raw = storage?.getItem(CHART_STORE_KEY);
-    return sanitizeSettings(raw ? (JSON.parse(raw) as { state?: unknown }).state : undefined);
+    return sanitizeSettings(storage ? readStoredState(CHART_STORE_KEY, storage) : undefined);
   } catch {
     return { ...DEFAULT_CHART_SETTINGS };
   }
 }
 
 export function saveSettings(s: ChartSettings, storage: Storage | undefined = globalThis.localStorage): void {
-  try {
-    storage?.setItem(CHART_STORE_KEY, JSON.stringify({ state: sanitizeSettings(s), version: 0 }));
-  } catch {
-    // storage full or unavailable: the settings live for this run
-  }
+  // storage full or unavailable: the settings live for this run
+  if (storage) writeStoredText(CHART_STORE_KEY, JSON.stringify({ state: sanitizeSettings(s), version: 0 }), storage);
 }
 
 export interface ChartViewState {

@@ -2,6 +2,7 @@
 // database "EphemerisDB" and handed to every engine instance when it starts. The engine puts it
 // ahead of its built-in kernels for the bodies and dates it covers.
 import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
+import { guardRecords } from '../storage/recovery';
 
 export const EPHEMERIS_DB = 'EphemerisDB';
 /** Larger files are refused: every engine instance holds its own copy. */
@@ -50,12 +51,23 @@ export async function saveUserKernel(name: string, bytes: Uint8Array, now = Date
   }
 }
 
-/** The stored file, or nothing (also when the database cannot be read). */
+function isStoredKernel(v: unknown): v is UserKernel {
+  if (typeof v !== 'object' || v === null) return false;
+  const r = v as Record<string, unknown>;
+  return typeof r.name === 'string' && Object.prototype.toString.call(r.bytes) === '[object Uint8Array]' && typeof r.addedAt === 'number';
+}
+
+/** The stored file, or nothing (also when the database cannot be read; a record that is no
+ *  kernel file is moved to the recovery database). */
 export async function readUserKernel(): Promise<UserKernel | null> {
   try {
     if (typeof indexedDB === 'undefined') return null;
-    const record = await (await open()).get('kernels', SLOT);
-    return record ? { name: record.name, bytes: record.bytes, addedAt: record.addedAt } : null;
+    const d = await open();
+    const record: unknown = await d.get('kernels', SLOT);
+    if (record === undefined) return null;
+    const source = { database: EPHEMERIS_DB, store: 'kernels', name: 'ephemeris file', remove: (key: IDBValidKey) => d.delete('kernels', key as string) };
+    const [kept] = await guardRecords(source, [{ key: SLOT, value: record }], isStoredKernel);
+    return kept ? { name: kept.name, bytes: kept.bytes, addedAt: kept.addedAt } : null;
   } catch {
     return null;
   }

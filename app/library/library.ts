@@ -5,7 +5,8 @@
 // store that cannot be opened or written gives null or false, and the caller says so.
 import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
 import { v7 } from 'uuid';
-import { isRecord, KEYS, readJSON } from '../storage/localStore';
+import { isRecord, KEYS, readJSONAs } from '../storage/localStore';
+import { guardRecords } from '../storage/recovery';
 import { EMPTY_CHART_FIELDS, type BirthChart, type ChartFields } from './chart';
 
 export const LIBRARY_DB = 'LineatlasLibrary';
@@ -16,8 +17,7 @@ interface LibrarySchema extends DBSchema {
 
 /** The chart held under "guest_birth_map", when it is one. */
 export function storedGuestChart(): BirthChart | null {
-  const v = readJSON(KEYS.guestBirthMap);
-  return isRecord(v) && typeof v.id === 'string' ? (v as unknown as BirthChart) : null;
+  return readJSONAs(KEYS.guestBirthMap, (v) => (isRecord(v) && typeof v.id === 'string' ? (v as unknown as BirthChart) : null));
 }
 
 let opening: Promise<IDBPDatabase<LibrarySchema>> | null = null;
@@ -49,10 +49,31 @@ export async function closeLibraryForTests(): Promise<void> {
 
 const byAge = (a: BirthChart, b: BirthChart) => (a.created_at < b.created_at ? -1 : a.created_at > b.created_at ? 1 : a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 
-/** Every chart, oldest first; null when the library cannot be read. */
+const text = (v: unknown) => typeof v === 'string';
+const textOrNull = (v: unknown) => v === null || v === undefined || typeof v === 'string';
+const numberOrNull = (v: unknown) => v === null || v === undefined || (typeof v === 'number' && Number.isFinite(v));
+
+/** A stored record the library can show: its id, name and stamps as text, its birth fields as
+ *  text or numbers where they are set. */
+export function isStoredChart(v: unknown): v is BirthChart {
+  if (!isRecord(v)) return false;
+  return (
+    text(v.id) && text(v.name) && text(v.created_at) &&
+    textOrNull(v.updated_at) && textOrNull(v.birth_date) && textOrNull(v.birth_time) && textOrNull(v.city_name) && textOrNull(v.timezone) &&
+    numberOrNull(v.latitude) && numberOrNull(v.longitude)
+  );
+}
+
+/** Every chart, oldest first; null when the library cannot be read. A record that is no chart
+ *  is moved to the recovery database and left out. */
 export async function loadCharts(): Promise<BirthChart[] | null> {
   try {
-    return (await (await library()).getAll('charts')).sort(byAge);
+    const db = await library();
+    const tx = db.transaction('charts', 'readonly');
+    const [keys, values] = await Promise.all([tx.store.getAllKeys(), tx.store.getAll(), tx.done]);
+    const entries = keys.map((key, i) => ({ key, value: values[i] as unknown }));
+    const source = { database: LIBRARY_DB, store: 'charts', name: 'saved charts', remove: (key: IDBValidKey) => db.delete('charts', key as string) };
+    return (await guardRecords(source, entries, isStoredChart)).sort(byAge);
   } catch {
     return null;
   }

@@ -1,11 +1,14 @@
 // The layer switches of the globe, persisted under "astro-store" as { state: { visibility }, version: 0 },
 // and the view mode (standard, relocated, local space).
 import { ASPECT_TYPES, LINE_TYPES, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
+import { DEFAULT_LINE_OPTIONS, isLinesOf, type LineOptionSettings, type LinesOf } from './lineOptions';
+import { readStoredState, writeStoredText } from '../storage/recovery';
 
 export const PARAN_ANGLE_PAIRS = ['MC-ASC', 'MC-DSC', 'IC-ASC', 'IC-DSC', 'MC-IC', 'ASC-DSC'] as const;
 export type ParanAnglePair = (typeof PARAN_ANGLE_PAIRS)[number];
 
-export interface LineVisibility {
+/** The line options (lines_of, moon_parallax, refraction) are kept with the switches. */
+export interface LineVisibility extends LineOptionSettings {
   planets: Record<PlanetName, boolean>;
   lineTypes: Record<LineTypeName, boolean>;
   showAspects: boolean;
@@ -46,6 +49,7 @@ export function defaultVisibility(): LineVisibility {
     showNakshatras: false,
     showUncertaintyBands: true,
     legendCollapsed: false,
+    ...DEFAULT_LINE_OPTIONS,
   };
 }
 
@@ -65,6 +69,8 @@ export function mergeVisibility(stored: unknown): LineVisibility {
     if (s === null || s === undefined) continue;
     if (typeof def === 'boolean') {
       if (typeof s === 'boolean') out[field] = s;
+    } else if (field === 'lines_of') {
+      if (isLinesOf(s)) out[field] = s;
     } else if (isObject(s)) {
       const merged: Switches = { ...(def as Switches) };
       for (const key of Object.keys(merged)) if (typeof s[key] === 'boolean') merged[key] = s[key] as boolean;
@@ -76,21 +82,15 @@ export function mergeVisibility(stored: unknown): LineVisibility {
 
 export function loadVisibility(storage: Pick<Storage, 'getItem'> | undefined = globalThis.localStorage): LineVisibility {
   try {
-    const text = storage?.getItem(ASTRO_STORE_KEY);
-    if (!text) return defaultVisibility();
-    const parsed: unknown = JSON.parse(text);
-    return mergeVisibility(isObject(parsed) && isObject(parsed.state) ? parsed.state.visibility : undefined);
+    return storage ? mergeVisibility(readStoredState(ASTRO_STORE_KEY, storage)?.visibility) : defaultVisibility();
   } catch {
     return defaultVisibility();
   }
 }
 
 export function saveVisibility(visibility: LineVisibility, storage: Pick<Storage, 'setItem'> | undefined = globalThis.localStorage): void {
-  try {
-    storage?.setItem(ASTRO_STORE_KEY, JSON.stringify({ state: { visibility }, version: 0 }));
-  } catch {
-    // A full or unavailable store keeps the switches for this session only.
-  }
+  // A full or unavailable store keeps the switches for this session only.
+  if (storage) writeStoredText(ASTRO_STORE_KEY, JSON.stringify({ state: { visibility }, version: 0 }), storage);
 }
 
 // Named actions on the switches.
@@ -118,6 +118,7 @@ type FlagField = {
   [K in keyof LineVisibility]: LineVisibility[K] extends boolean ? K : never;
 }[keyof LineVisibility];
 export const toggleFlag = (v: LineVisibility, field: FlagField): LineVisibility => ({ ...v, [field]: !v[field] });
+export const setLinesOf = (v: LineVisibility, linesOf: LinesOf): LineVisibility => ({ ...v, lines_of: linesOf });
 
 export interface NamedPlace {
   lat: number;

@@ -5,6 +5,7 @@
 // plain values because a saved drawing carries them without the page's stylesheet.
 import { useSyncExternalStore } from 'react';
 import { KEYS, readText, writeText } from '../storage/localStore';
+import { setAside } from '../storage/recovery';
 import './theme.css';
 
 export const THEME_PREFERENCES = ['system', 'light', 'dark'] as const;
@@ -47,7 +48,10 @@ const listeners = new Set<() => void>();
 
 function current(): ThemeState {
   if (!state) {
-    const preference = parseThemePreference(readText(KEYS.theme));
+    const raw = readText(KEYS.theme);
+    // a stored value that is no choice at all is set aside (the look falls back to Dark)
+    if (raw !== null && parseThemePreference(raw) === 'dark' && !/^"?dark"?$/.test(raw.trim())) setAside(KEYS.theme, 'malformed');
+    const preference = parseThemePreference(raw);
     state = { preference, theme: resolveTheme(preference, systemTheme()) };
   }
   return state;

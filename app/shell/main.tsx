@@ -5,6 +5,7 @@ import { routes } from './routes';
 import { upgradeStorage } from '../workspace/store/migration';
 import { installZoomGuard } from '../workspace/frame/zoomGuard';
 import { installTheme } from '../shared/theme';
+import { StorageNotice } from '../storage/StorageNotice';
 import './shell.css';
 
 // Stored data is upgraded before anything reads it; page zoom is off everywhere; the theme's
@@ -18,6 +19,7 @@ if (root) {
   createRoot(root).render(
     <StrictMode>
       <RouterProvider router={router} />
+      <StorageNotice />
     </StrictMode>,
   );
 }

@@ -1,5 +1,6 @@
 // The local key–value store (localStorage). Every access is guarded: a store that is missing,
-// full or refusing leaves the previous state, and unreadable JSON reads as nothing.
+// full or refusing leaves the previous state, and unreadable JSON is set aside and reads as nothing.
+import { readStoredAs, readStoredJSON, readStoredState, readStoredText, removeStored, writeStoredText } from './recovery';
 
 export const KEYS = {
   projectPrefix: 'guest_project_',
@@ -33,31 +34,16 @@ function storage(): Storage | null {
 }
 
 export function readText(key: string): string | null {
-  try {
-    return storage()?.getItem(key) ?? null;
-  } catch {
-    return null;
-  }
+  return readStoredText(key, storage());
 }
 
 /** Writes a value; false when the store refused it (the old value stays). */
 export function writeText(key: string, value: string): boolean {
-  try {
-    const s = storage();
-    if (!s) return false;
-    s.setItem(key, value);
-    return true;
-  } catch {
-    return false;
-  }
+  return writeStoredText(key, value, storage());
 }
 
 export function removeKey(key: string): void {
-  try {
-    storage()?.removeItem(key);
-  } catch {
-    /* nothing to undo */
-  }
+  removeStored(key, storage());
 }
 
 export function allKeys(): string[] {
@@ -75,14 +61,14 @@ export function allKeys(): string[] {
   }
 }
 
+/** The JSON value under `key`; text that does not parse is set aside and reads as nothing. */
 export function readJSON(key: string): unknown {
-  const text = readText(key);
-  if (text === null) return undefined;
-  try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return undefined;
-  }
+  return readStoredJSON(key, storage());
+}
+
+/** The JSON value under `key` as `accept` reads it; a value it refuses is set aside. */
+export function readJSONAs<T>(key: string, accept: (v: unknown) => T | null): T | null {
+  return readStoredAs(key, accept, storage());
 }
 
 export function writeJSON(key: string, value: unknown): boolean {
@@ -99,12 +85,13 @@ export function isRecord(v: unknown): v is Record<string, unknown> {
   return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
-/** Persisted settings stores: JSON { state, version: 0 } holding only the listed fields. */
+/** Persisted settings stores: JSON { state, version: 0 } holding only the listed fields (a value
+ *  that is not such a record is set aside). */
 export function readPersistedState(key: string, fields: readonly string[]): Record<string, unknown> {
-  const stored = readJSON(key);
+  const state = readStoredState(key, storage());
   const out: Record<string, unknown> = {};
-  if (!isRecord(stored) || !isRecord(stored.state)) return out;
-  for (const f of fields) if (f in stored.state) out[f] = stored.state[f];
+  if (!state) return out;
+  for (const f of fields) if (f in state) out[f] = state[f];
   return out;
 }
 

@@ -3,7 +3,7 @@
 // both are read, the first key wins, and a partner found only in the settings store moves to
 // the first key, so there is one record to write and nothing stored is lost.
 import { birthAt, type Birth } from '../../birth/birth';
-import { KEYS, isRecord, readJSON, readPersistedState, removeKey, writeJSON } from '../../storage/localStore';
+import { KEYS, isRecord, readJSONAs, readPersistedState, removeKey, writeJSON } from '../../storage/localStore';
 import type { BirthChart, ChartFields } from '../../library/chart';
 
 export interface PartnerChart {
@@ -47,7 +47,7 @@ export function parsePartner(v: unknown): PartnerChart | null {
 
 /** The stored partner: "astro_partner_chart", else the settings store's `partnerChart` (moved over). */
 export function loadPartner(): PartnerChart | null {
-  const own = parsePartner(readJSON(KEYS.partnerChart));
+  const own = readJSONAs(KEYS.partnerChart, parsePartner);
   if (own) return own;
   const legacy = parsePartner(readPersistedState(KEYS.compatibilityStore, ['partnerChart']).partnerChart);
   if (legacy && writeJSON(KEYS.partnerChart, legacy)) removeKey(KEYS.compatibilityStore);

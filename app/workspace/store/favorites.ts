@@ -2,7 +2,7 @@
 // note edits act on that list (there is no online account in this build), and every change is
 // announced to the views that show the list.
 import { newId } from './ids';
-import { KEYS, isRecord, readJSON, writeJSON } from '../../storage/localStore';
+import { KEYS, isRecord, readJSONAs, writeJSON } from '../../storage/localStore';
 import type { Notify } from './notices';
 import { samePlace, type FavoriteCity } from '../../places/favorite';
 
@@ -10,8 +10,8 @@ export { samePlace };
 
 /** The stored list; entries that are not favourites are skipped. */
 export function readGuestFavorites(): FavoriteCity[] {
-  const v = readJSON(KEYS.guestFavorites);
-  if (!Array.isArray(v)) return [];
+  const v = readJSONAs(KEYS.guestFavorites, (x) => (Array.isArray(x) ? (x as unknown[]) : null));
+  if (!v) return [];
   return v.filter(
     (f): f is FavoriteCity =>
       isRecord(f) && typeof f.id === 'string' && typeof f.latitude === 'number' && typeof f.longitude === 'number',

@@ -1,11 +1,9 @@
 // The guest's one saved chart ("guest_birth_map"), kept in step with the current person.
-import { KEYS, isRecord, readJSON, readText, removeKey, writeText } from '../../storage/localStore';
+import { KEYS, isRecord, readJSONAs, readText, removeKey, writeText } from '../../storage/localStore';
 import { DEFAULT_NAME, birthLocation, type BirthChart, type Person } from './types';
 
 export function readGuestChart(): BirthChart | null {
-  const v = readJSON(KEYS.guestBirthMap);
-  if (!isRecord(v) || typeof v.id !== 'string') return null;
-  return v as unknown as BirthChart;
+  return readJSONAs(KEYS.guestBirthMap, (v) => (isRecord(v) && typeof v.id === 'string' ? (v as unknown as BirthChart) : null));
 }
 
 function nowIso(now: number): string {

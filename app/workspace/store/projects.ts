@@ -2,7 +2,7 @@
 // and the project operations with their messages.
 import { storedUncertainty } from '../uncertainty/timeUncertainty';
 import { newId } from './ids';
-import { KEYS, allKeys, isRecord, readText, removeKey, writeText } from '../../storage/localStore';
+import { KEYS, allKeys, isRecord, readJSONAs, readText, removeKey, writeText } from '../../storage/localStore';
 import { avatarIdentity, forgetCachedAvatar } from './avatar';
 import { dismissNotice, type Notify } from './notices';
 import { DEFAULT_NAME, type Person, type PersonLocation, type Project, type ProjectSummary } from './types';
@@ -48,13 +48,15 @@ export function sanitizePerson(v: unknown): Person | null {
   };
 }
 
-/** A stored project, or null when the entry is absent, unparsable or not a project. */
+/** A stored project, or null when the entry is absent, unparsable or not a project (such an
+ *  entry is set aside). */
 export function readProject(id: string): Project | null {
-  const text = readText(projectKey(id));
-  if (text === null) return null;
+  return readJSONAs(projectKey(id), (v) => projectOf(id, v));
+}
+
+function projectOf(id: string, v: unknown): Project | null {
+  if (!isRecord(v)) return null;
   try {
-    const v = JSON.parse(text) as unknown;
-    if (!isRecord(v)) return null;
     const nodes = Array.isArray(v.nodes) ? v.nodes.filter((n) => isRecord(n) && n.type === 'person') : [];
     const first = nodes[0] as Record<string, unknown> | undefined;
     const person = first ? sanitizePerson(first.data) : null;
@@ -105,7 +107,7 @@ export function guestBootstrap(): string {
  */
 export function openableProjectId(): string {
   const id = guestBootstrap();
-  if (readText(projectKey(id)) !== null) return id;
+  if (readProject(id) !== null) return id;
   removeKey(KEYS.guestCurrentProject);
   return guestBootstrap();
 }
