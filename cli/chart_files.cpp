@@ -1,4 +1,5 @@
 #include "cli/chart_files.hpp"
+#include "cli/csv_cell.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -257,8 +258,10 @@ void read_csv(std::string_view text, const ZoneCheck& zone_exists, ChartFileCont
     const CsvRecord& rec = records[r];
     const std::string where = "line " + std::to_string(rec.line);
     auto field = [&](int k) {
-      return column[k] >= 0 && static_cast<std::size_t>(column[k]) < rec.fields.size() ? trim(rec.fields[column[k]])
-                                                                                       : std::string();
+      // a text written as "'=..." so that spreadsheets show it as text reads back as "=..."
+      return column[k] >= 0 && static_cast<std::size_t>(column[k]) < rec.fields.size()
+                 ? csv_cell_text(trim(rec.fields[column[k]]))
+                 : std::string();
     };
     ChartEntry c;
     c.origin = where;
@@ -298,7 +301,8 @@ std::string number_text(double v) {
   return s;
 }
 
-std::string csv_field(const std::string& s) {
+std::string csv_field(const std::string& text) {
+  const std::string s = csv_neutral(text);
   const bool needs = s.find_first_of(",\"\r\n") != std::string::npos ||
                      (!s.empty() && (is_space(s.front()) || is_space(s.back())));
   if (!needs) return s;

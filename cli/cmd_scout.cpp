@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/commands.hpp"
+#include "cli/csv_cell.hpp"
 #include "cli/moment.hpp"
 #ifdef LINEATLAS_SCOUT_CHARTS
 #include "lines/all_lines.hpp"
@@ -104,8 +105,9 @@ sc::ScoringConfig read_config_option(const std::optional<std::string>& c) {
   }
 }
 
-std::string csv_field(const std::string& s) {
-  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+std::string csv_field(const std::string& text) {
+  const std::string s = csv_neutral(text);
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
   for (char ch : s) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
   return q + "\"";

@@ -325,3 +325,40 @@ TEST(ChartFiles, RoundTripThroughTheThreeFormats) {
 }
 
 }  // namespace
+
+// Names that start like a spreadsheet formula are written with a leading apostrophe (the studio's
+// rule, so its files and ours read the same) and read back unchanged; numbers stay numbers.
+TEST(ChartFiles, CsvCellsNeverRunAsFormulas) {
+  struct Case {
+    std::string name, written;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+1+1", "'+1+1"},
+      {"-x", "'-x"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"'=1", "''=1"},
+      {"O'Brien", "O'Brien"},
+      {"<img src=x onerror=alert(1)>", "<img src=x onerror=alert(1)>"},
+      {"\"); alert(1); //", "\"\"\"); alert(1); //\""},
+      {std::string(5000, 'A'), std::string(5000, 'A')},
+      {"\xE2\x80\xAEgnp.exe Ali\xE2\x80\x8B", "\xE2\x80\xAEgnp.exe Ali\xE2\x80\x8B"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name.substr(0, 40));
+    ChartEntry c;
+    c.name = k.name;
+    c.place = k.name;
+    c.date = {1990, 5, 17};
+    c.latitude = -33.865;
+    c.longitude = -0.5;
+    const std::string text = write_chart_file({c}, ChartFormat::Csv);
+    EXPECT_EQ(text, "name,date,time,place,latitude,longitude,zone\r\n" + k.written + ",1990-05-17,," + k.written +
+                        ",-33.865,-0.5,\r\n");
+    const ChartFileContents back = read(text, ChartFormat::Csv);
+    EXPECT_EQ(problems_of(back), "");
+    ASSERT_EQ(back.charts.size(), 1u);
+    EXPECT_EQ(back.charts[0].name, k.name);
+    EXPECT_EQ(back.charts[0].place, k.name);
+  }
+}
