@@ -127,8 +127,10 @@ export function useChartList({ store, projectId, dataLoaded, person, projectName
       const old = updating ? charts.find((c) => c.id === updating) : undefined;
       const chart = old ? { ...old, ...outcome.chart, updated_at: new Date().toISOString() } : newChart(outcome.chart);
       if (!show(chart, outcome.person)) return false;
-      void (old ? updateChart(chart.id, outcome.chart) : putChart(chart)).then(stored);
-      notify(outcome.message, { kind: 'success' });
+      // "saved" only once the library holds the chart; a failed write says so instead
+      void (old ? updateChart(chart.id, outcome.chart) : putChart(chart)).then((c) => {
+        if (stored(c)) notify(outcome.message, { kind: 'success' });
+      });
       return true;
     },
     [store, selectedChartId, charts, show], // eslint-disable-line react-hooks/exhaustive-deps
