@@ -12,6 +12,7 @@ import { useDialogFocus } from '../../shared/useDialogFocus';
 import { loadCities } from '../../places/cities';
 import { planetDisplayName } from '../catalogue';
 import { CITY_COUNTS, reportContent, type ReportRequest } from './reportLayout';
+import type { ReportMapSource } from './reportMaps';
 import { bestReportPlaces, REPORT_TIMELINE_ORB_KM, REPORT_TIMELINE_YEARS, reportTimelines, TIMELINE_FAILED } from './reportTimeline';
 import './report.css';
 import { Icon } from '../../shared/icons';
@@ -37,6 +38,8 @@ export interface LineReportPanelProps {
   exports?: ReportExports;
   /** the birth, for the best places' timeline (the option is offered with it) */
   birth?: ResolvedBirth | null | undefined;
+  /** the chart's visible lines and the map view's projection: the report's world and regional maps */
+  maps?: ReportMapSource | null | undefined;
   /** the timeline option's first state */
   includeTimeline?: boolean;
   /** builds and saves the report, telling its progress; the studio's own by default (tests pass theirs) */
@@ -87,6 +90,10 @@ export async function saveStudioReport(req: ReportRequest, download: (data: Blob
       now,
       (done, total, place) => onProgress?.(timelineProgressText(done, total, place.name)),
     );
+  }
+  if (req.maps) {
+    const [{ reportMaps }, { loadBaseMap }] = await Promise.all([import('./reportMaps'), import('../../map/flat/FlatMapView')]);
+    content.maps = reportMaps(req.maps, bestReportPlaces(content.lines), await loadBaseMap());
   }
   const built = await pdf.buildReportPdf(content, fonts);
   download(new Blob([built.bytes as BlobPart], { type: 'application/pdf' }), built.filename);
@@ -140,6 +147,7 @@ export function LineReportPanel(props: LineReportPanelProps) {
         zenithPoints,
         citiesPerLine,
         timelineBirth: withTimeline && props.birth ? props.birth : null,
+        maps: props.maps ?? null,
       };
       const onProgress = (text: string) => setMessage({ text, error: false });
       await (props.saveReport ?? ((r, progress) => saveStudioReport(r, download, progress)))(req, onProgress);

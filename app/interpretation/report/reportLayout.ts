@@ -7,6 +7,7 @@ import { planetColor } from '../../shared/bodies';
 import { lineMeaning, planetDisplayName, type InfluenceLevel } from '../catalogue';
 import { citiesAlongLine, type CityAlongLine, type ListedCity } from '../lineCard';
 import { REPORT_TIMELINE_ORB_KM, REPORT_TIMELINE_YEARS, type ReportTimeline } from './reportTimeline';
+import { projectionTitle, REGION_RADIUS_KM, type ReportMap, type ReportMapSource, type ReportMaps } from './reportMaps';
 
 export type Rgb = readonly [number, number, number];
 export type FontStyle = 'normal' | 'bold' | 'italic';
@@ -58,9 +59,19 @@ export interface TextElement {
   width: number;
   zone: Zone;
 }
-export type Element = RectElement | CircleElement | RuleElement | TextElement;
+/** A map and its legend, drawn into the box by the map sheet's drawing. */
+export interface MapElement {
+  kind: 'map';
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+  map: ReportMap;
+  zone: Zone;
+}
+export type Element = RectElement | CircleElement | RuleElement | TextElement | MapElement;
 
-export type PageKind = 'cover' | 'coverContinued' | 'line' | 'lineContinued' | 'timeline' | 'timelineContinued';
+export type PageKind = 'cover' | 'coverContinued' | 'worldMap' | 'line' | 'lineContinued' | 'regionalMap' | 'timeline' | 'timelineContinued';
 export interface Page {
   kind: PageKind;
   elements: Element[];
@@ -174,6 +185,8 @@ export interface ReportRequest {
   citiesPerLine: number;
   /** the birth whose best places get a timeline of the next years; none, no timeline */
   timelineBirth?: ResolvedBirth | null | undefined;
+  /** the chart's visible lines and the map view's projection, for the report's maps; none, no maps */
+  maps?: ReportMapSource | null | undefined;
 }
 
 export interface ReportLine {
@@ -191,6 +204,8 @@ export interface ReportContent {
   generated: Date;
   /** the best places' timelines, after the line pages (none unless asked for) */
   timelines?: ReportTimeline[];
+  /** the world map after the cover, and a regional map of each best place after the line pages */
+  maps?: ReportMaps;
 }
 
 const shown = (s: string | null | undefined) => (s && s.trim() ? s : 'Unknown');
@@ -279,6 +294,7 @@ export interface Box {
 export function bounds(e: Element): Box {
   switch (e.kind) {
     case 'rect':
+    case 'map':
       return { left: e.x, top: e.y, right: e.x + e.w, bottom: e.y + e.h };
     case 'circle':
       return { left: e.cx - e.r, top: e.cy - e.r, right: e.cx + e.r, bottom: e.cy + e.r };
@@ -306,6 +322,9 @@ class PageBuilder {
   dot(cx: number, cy: number, r: number, color: Rgb, zone: Zone = 'content') {
     this.elements.push({ kind: 'circle', cx, cy, r, fill: color, zone });
     this.elements.push({ kind: 'circle', cx: cx - 0.2 * r, cy: cy - 0.2 * r, r: 0.4 * r, fill: lighten(color), zone });
+  }
+  map(x: number, y: number, w: number, h: number, map: ReportMap) {
+    this.elements.push({ kind: 'map', x, y, w, h, map, zone: 'content' });
   }
   rule(x1: number, y1: number, x2: number, y2: number, width: number, color: Rgb, zone: Zone) {
     this.elements.push({ kind: 'rule', x1, y1, x2, y2, width, color, zone });
@@ -618,15 +637,51 @@ function timelinePages(t: ReportTimeline, pageNumber: number, total: number, mea
   return pages;
 }
 
-/** The whole document: the cover (and its continuation for more than three planets), then
- *  each line's page and its continuation pages, then each best place's timeline. Page numbers
- *  count the cover, line and timeline pages. */
+// ---- Map pages ---------------------------------------------------------------------------------
+
+export const WORLD_MAP_TITLE = 'World Map';
+export const REGIONAL_MAP_TITLE = 'Regional Map';
+/** Where a map page's map and legend go. */
+export const MAP_BOX = { top: 84, bottom: TABLE_BOTTOM } as const;
+
+function mapPage(kind: 'worldMap' | 'regionalMap', title: string, sub: string, heading: string, note: string, map: ReportMap, pageNumber: number, total: number, measure: Measure): Page {
+  const p = new PageBuilder(kind, measure);
+  p.rect(0, 0, PAGE_WIDTH, 50, COLORS.deepSpace, 'bleed');
+  p.rect(0, 49, PAGE_WIDTH, 1, COLORS.purple, 'bleed');
+  const titleW = p.text(title, MARGIN, 28, 22, 'bold', COLORS.white);
+  p.text(sub, MARGIN + titleW + 8, 28, 14, 'normal', COLORS.zinc400, { maxW: CONTENT_WIDTH - titleW - 8 });
+  p.text(heading, MARGIN, 66, 14, 'bold', COLORS.dark, { maxW: CONTENT_WIDTH });
+  p.text(note, MARGIN, 76, 9, 'normal', COLORS.zinc500, { maxW: CONTENT_WIDTH });
+  p.map(MARGIN, MAP_BOX.top, CONTENT_WIDTH, MAP_BOX.bottom - MAP_BOX.top, map);
+  footer(p, pageNumber, total);
+  return p.page();
+}
+
+/** "Regional Map" page's heading of a place. */
+export const regionalHeading = (place: { name: string; country: string }) => (place.country ? `${place.name}, ${place.country}` : place.name);
+
+/** The whole document: the cover (and its continuation for more than three planets), the world
+ *  map, each line's page and its continuation pages, each best place's regional map, then each
+ *  best place's timeline. Page numbers count the cover, map, line and timeline pages. */
 export function layoutReport(c: ReportContent, measure: Measure): Page[] {
   const timelines = c.timelines ?? [];
-  const total = c.lines.length + 1 + timelines.length;
+  const maps = c.maps;
+  const world = maps ? 1 : 0;
+  const regional = maps?.regional ?? [];
+  const total = c.lines.length + 1 + world + regional.length + timelines.length;
+  const firstLine = 2 + world;
+  const firstRegional = firstLine + c.lines.length;
+  const firstTimeline = firstRegional + regional.length;
+  const proj = maps ? `${projectionTitle(maps.projection)} projection` : '';
   return [
     ...cover(c, measure, total),
-    ...c.lines.flatMap((l, i) => linePages(l, i + 2, total, measure)),
-    ...timelines.flatMap((t, i) => timelinePages(t, c.lines.length + 2 + i, total, measure)),
+    ...(maps
+      ? [mapPage('worldMap', WORLD_MAP_TITLE, proj, 'Your lines across the world', `${c.birthDate} at ${c.birthTime} · ${c.birthLocation}`, maps.world, 2, total, measure)]
+      : []),
+    ...c.lines.flatMap((l, i) => linePages(l, firstLine + i, total, measure)),
+    ...regional.map((r, i) =>
+      mapPage('regionalMap', REGIONAL_MAP_TITLE, proj, regionalHeading(r.place), `The lines within about ${REGION_RADIUS_KM.toLocaleString('en-US')} km`, r.map, firstRegional + i, total, measure),
+    ),
+    ...timelines.flatMap((t, i) => timelinePages(t, firstTimeline + i, total, measure)),
   ];
 }

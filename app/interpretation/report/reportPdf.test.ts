@@ -12,6 +12,10 @@ import { ALONG_LINE_MIN_POPULATION } from '../lineCard';
 import { reportContent } from './reportLayout';
 import { buildReportPdf, type ReportFonts } from './reportPdf';
 import { bestReportPlaces, reportTimelines } from './reportTimeline';
+import { reportMaps } from './reportMaps';
+import type { MapRasterizer } from '../../map/flat/mapExport';
+
+const ONE_PIXEL_PNG = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
 import type { PlaceTimelineInterval } from '../../engine/operations';
 
 const DATA_DIR = process.env.LINEATLAS_DATA_DIR ?? new URL('../../../build/data/', import.meta.url).pathname;
@@ -162,6 +166,43 @@ describe.skipIf(!haveFonts)('the report PDF', () => {
     expect(pages[3]).toContain('4 of 4');
     const keep = process.env.REPORT_PNG_DIR;
     if (keep) execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '3', '-l', '3', file, join(keep, 'report-timeline')]);
+  }, 60_000);
+
+  it.skipIf(!havePoppler)('holds the world map after the cover and a regional map of each best place, with their legends', async () => {
+    const content = reportContent(
+      { birthDate: '1990-07-15', birthTime: '14:30', birthLocation: 'Kraków, Poland', selectedLines: LINES.slice(0, 1), zenithPoints: ZENITH, citiesPerLine: 3 },
+      CITIES,
+      GENERATED,
+    );
+    const visible = { planetary: LINES, aspects: [], parans: [], zenith: ZENITH, localSpace: [], partner: [] };
+    content.maps = reportMaps({ visible, projection: null }, bestReportPlaces(content.lines), null);
+    // the picture is the browser's to make; here a pixel stands in for it
+    const pictures: number[] = [];
+    const renderMap: MapRasterizer = async (_map, width) => {
+      pictures.push(width);
+      return new Blob([Buffer.from(ONE_PIXEL_PNG, 'base64')], { type: 'image/png' });
+    };
+    const built = await buildReportPdf(content, fonts(), { renderMap });
+    expect(built.pages).toBe(5);
+    expect(pictures).toHaveLength(3);
+    expect(Math.min(...pictures)).toBeGreaterThan(1000); // 200 dpi across the content width
+    const dir = mkdtempSync(join(tmpdir(), 'lineatlas-report-'));
+    const file = join(dir, built.filename);
+    writeFileSync(file, built.bytes);
+    const pages = pdftotext(file).split('\f');
+    expect(pages[1]).toContain('World Map');
+    expect(pages[1]).toContain('Robinson projection');
+    expect(pages[1]).toContain('Legend');
+    for (const name of ['Venus', 'Jupiter', 'Moon', 'North Node', 'Saturn', 'MC', 'ASC']) expect(pages[1], name).toContain(name);
+    expect(pages[1]).toContain('2 of 5');
+    expect(pages[2]).toContain('MC Line');
+    expect(pages[3]).toContain('Regional Map');
+    expect(pages[3]).toContain('Łódź, Poland');
+    // the regional legend lists only the lines near the place: Venus through Łódź, Jupiter 11° west
+    expect(pages[3]).toContain('Venus');
+    expect(pages[3]).not.toContain('Saturn');
+    expect(pages[4]).toContain('Kraków, Poland');
+    expect(pages[4]).toContain('5 of 5');
   }, 60_000);
 
   it('covers every character of every city name the report can print, in all three styles', () => {

@@ -3,6 +3,7 @@
 // writer are loaded only when a report is made.
 import type { jsPDF as JsPdf } from 'jspdf';
 import { embedPdfFonts, loadPdfFonts, PDF_FONT_FAMILY as FAMILY, type PdfFonts } from '../../shared/pdfFonts';
+import type { MapRasterizer } from '../../map/flat/mapExport';
 import { layoutReport, PAGE_HEIGHT, PAGE_WIDTH, reportFileName, type Measure, type Page, type ReportContent } from './reportLayout';
 
 export type ReportFonts = PdfFonts;
@@ -14,8 +15,8 @@ function measurer(doc: JsPdf): Measure {
   };
 }
 
-function draw(doc: JsPdf, pages: readonly Page[]) {
-  pages.forEach((page, i) => {
+async function draw(doc: JsPdf, pages: readonly Page[], render?: MapRasterizer) {
+  for (const [i, page] of pages.entries()) {
     if (i > 0) doc.addPage('a4', 'portrait');
     for (const e of page.elements) {
       switch (e.kind) {
@@ -39,9 +40,15 @@ function draw(doc: JsPdf, pages: readonly Page[]) {
           doc.setTextColor(...e.color);
           doc.text(e.text, e.x, e.y, { align: e.align });
           break;
+        case 'map': {
+          // the map sheet's own drawing: the map's picture and its legend
+          const { drawMapSheet } = await import('../../map/flat/mapExport');
+          await drawMapSheet(doc, e.map.map, e.map.legend, { x: e.x, y: e.y, w: e.w, h: e.h }, 1, e.map.view, render);
+          break;
+        }
       }
     }
-  });
+  }
 }
 
 export interface BuiltReport {
@@ -51,13 +58,13 @@ export interface BuiltReport {
 }
 
 /** The report as PDF bytes, with its file name. */
-export async function buildReportPdf(content: ReportContent, fonts: ReportFonts): Promise<BuiltReport> {
+export async function buildReportPdf(content: ReportContent, fonts: ReportFonts, o: { renderMap?: MapRasterizer } = {}): Promise<BuiltReport> {
   const { jsPDF } = await import('jspdf');
   const doc = new jsPDF({ unit: 'mm', format: [PAGE_WIDTH, PAGE_HEIGHT], orientation: 'portrait', compress: true });
   embedPdfFonts(doc, fonts);
   doc.setProperties({ title: 'Astrocartography Report', subject: 'Personal Location Report', creator: 'Lineatlas' });
   const pages = layoutReport(content, measurer(doc));
-  draw(doc, pages);
+  await draw(doc, pages, o.renderMap);
   return { bytes: new Uint8Array(doc.output('arraybuffer')), filename: reportFileName(content.generated), pages: pages.length };
 }
 

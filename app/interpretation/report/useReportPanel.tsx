@@ -5,6 +5,7 @@ import { chartStore } from '../../chart/settings';
 import type { ResolvedBirth } from '../../birth/instant';
 import type { AstroLinesResult } from '../../engine/records';
 import type { VisibleLines } from '../../lines/visibleLines';
+import type { ProjectionName } from '../../map/flat/projection';
 import { isSmallScreen } from '../../map/globe/camera';
 import type { ScoutResults } from '../../scout/types';
 import { useAsyncResult } from '../../shared/useAsyncResult';
@@ -23,6 +24,8 @@ export interface ReportPanelInputs {
   birthLocation?: string | undefined;
   /** the resolved birth, for the best places' timeline */
   birth?: ResolvedBirth | null | undefined;
+  /** the projection chosen on the map view, for the report's maps (none chosen: the report's own) */
+  mapProjection?: ProjectionName | null | undefined;
 }
 
 // the scout's client and line keys, in their own chunks, loaded once the panel first needs them
@@ -70,6 +73,7 @@ export function useReportPanel(i: ReportPanelInputs): { toolbarButton: ReactNode
           birthTime={i.birthTime}
           birthLocation={i.birthLocation}
           birth={i.birth}
+          maps={{ visible, projection: i.mapProjection ?? null }}
           onClose={close}
           isMobile={isSmallScreen()}
           exports={{ linesGeoJson: linesText, scoutCsv: csv, globePng: () => globePng() }}

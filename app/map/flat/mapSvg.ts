@@ -14,6 +14,15 @@ export interface SvgOptions {
   legend?: Legend | null;
   /** the output's pixel width (the map scales to it); the map's own width when omitted */
   width?: number;
+  /** only this rectangle of the map (its pixels, under any title) is shown: a regional map */
+  view?: MapView;
+}
+
+export interface MapView {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
 }
 
 /** Text for the document (markup escaped, characters XML cannot hold dropped). */
@@ -62,15 +71,20 @@ export function writeMapSvg(map: FlatMap, o: SvgOptions = {}): string {
   const header = o.title ? HEADER_H : 0;
   const w = map.width;
   const h = map.height + header;
-  const outW = o.width ?? w;
-  const outH = (outW / w) * h;
+  const box = o.view ?? { x: 0, y: 0, width: w, height: h - header };
+  const vx = box.x;
+  const vy = o.view ? box.y + header : 0;
+  const vw = box.width;
+  const vh = o.view ? box.height : h;
+  const outW = o.width ?? vw;
+  const outH = (outW / vw) * vh;
   const parts: string[] = [];
   parts.push(
-    `<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="${num(outW)}" height="${num(outH)}" viewBox="0 0 ${num(w)} ${num(h)}" font-family="${escapeXml(TEXT_FONT)}">`,
+    `<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="${num(outW)}" height="${num(outH)}" viewBox="${num(vx)} ${num(vy)} ${num(vw)} ${num(vh)}" font-family="${escapeXml(TEXT_FONT)}">`,
   );
   const title = o.title ? displayName(o.title) : '';
   if (title) parts.push(`<title>${escapeXml(title)}</title>`);
-  parts.push(`<rect width="${num(w)}" height="${num(h)}" fill="#0e0f12"/>`);
+  parts.push(`<rect x="${num(Math.min(0, vx))}" y="${num(Math.min(0, vy))}" width="${num(Math.max(w, vx + vw) - Math.min(0, vx))}" height="${num(Math.max(h, vy + vh) - Math.min(0, vy))}" fill="#0e0f12"/>`);
   if (o.title) {
     parts.push(`<text x="16" y="24" font-size="18" font-weight="600" fill="#f3f4f6">${escapeXml(clipText(title, TITLE_CHARS))}</text>`);
     if (o.subtitle?.length) parts.push(`<text x="16" y="44" font-size="12" fill="#9ca3af">${escapeXml(o.subtitle.join(' · '))}</text>`);
@@ -107,7 +121,7 @@ export function writeMapSvg(map: FlatMap, o: SvgOptions = {}): string {
   }
   parts.push('</g></g>');
   if (o.legend && (o.legend.bodies.length || o.legend.lines.length || o.legend.layers.length)) {
-    const block = legendBlock(o.legend, 10, header + 10);
+    const block = legendBlock(o.legend, vx + 10, vy + (o.view ? 0 : header) + 10);
     parts.push(block.svg);
   }
   parts.push('</svg>');

@@ -39,7 +39,7 @@ import { isFavorite } from '../store/favorites';
 import { useLines } from '../../lines/useLines';
 import { usePersonAvatar } from './usePersonAvatar';
 import { WorkspaceGlobe } from './WorkspaceGlobe';
-import { useMapView } from '../store/mapView';
+import { storedProjection, useMapView } from '../store/mapView';
 import type { AstroLinesResult } from '../../engine/records';
 import { chartLinesOnly, withPartnerLines } from '../../lines/visibleLines';
 import { useVisibleLines } from '../../lines/useVisibleLines';
@@ -286,6 +286,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
     birthTime: person?.birthTime,
     birthLocation: loc?.place,
     birth: resolvedBirth,
+    // the map view's projection once this project stored one (the state follows each change)
+    mapProjection: storedProjection(projectId) && mapView.projection,
   });
   // Duo mode: its toolbar entry, partner dialog, "Compatible Spots" panel and the partner on the globe.
   const zoomToSpot = useCallback((lat: number, lng: number, name: string) => {

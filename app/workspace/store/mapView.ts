@@ -32,6 +32,12 @@ export function readMapView(projectId: string): ProjectMapView {
   };
 }
 
+/** The projection the project's map view was left in; null when it never stored one. */
+export function storedProjection(projectId: string): ProjectionName | null {
+  const v = storedProjects()[projectId];
+  return isRecord(v) && typeof v.projection === 'string' && isProjectionName(v.projection) ? v.projection : null;
+}
+
 /** Stores the project's view beside the other projects' (false when the store refused it). */
 export function writeMapView(projectId: string, view: ProjectMapView): boolean {
   return writePersistedState(MAP_VIEW_KEY, FIELDS, { projects: { ...storedProjects(), [projectId]: { surface: view.surface, projection: view.projection } } });
