@@ -18,8 +18,8 @@ export function StorageNotice() {
   }, [shown]);
   if (!shown) return null;
   return (
-    <div className="storage-notice" role="status" aria-live="polite" data-view="storage-notice">
-      <div className="storage-notice-text">
+    <div className="storage-notice" data-view="storage-notice">
+      <div className="storage-notice-text" role="status" aria-live="polite">
         {sentences.map((s) => (
           <p key={s}>{s}</p>
         ))}

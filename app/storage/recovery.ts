@@ -32,7 +32,6 @@ export function storeName(key: string): string {
     guest_birth_map: 'current chart',
     guest_favorite_cities: 'favourite places',
     pending_birth_map: 'pending birth entry',
-    lineatlas_desktop_onboarded: 'welcome progress',
   };
   return names[key] ?? 'stored settings';
 }
@@ -85,7 +84,9 @@ export function noticeSentences(s: NoticeState = notice): string[] {
   const out: string[] = [];
   if (s.reset.length > 0) {
     const one = s.reset.length === 1;
-    out.push(`Your ${joinNames(s.reset)} could not be read and ${one ? 'was' : 'were'} reset; the old ${one ? 'copy is' : 'copies are'} kept.`);
+    // "settings", "places", "charts" take the plural verb even alone
+    const were = !one || s.reset[0]!.endsWith('s');
+    out.push(`Your ${joinNames(s.reset)} could not be read and ${were ? 'were' : 'was'} reset; the old ${one ? 'copy is' : 'copies are'} kept.`);
   }
   if (s.saveFailed) out.push('Your latest changes could not be saved because the storage is full; they stay in use until the studio closes.');
   return out;
@@ -96,7 +97,9 @@ export function resetRecoveryForTests(): void {
   notice = { reset: [], saveFailed: false, dismissed: false };
   saveFailureTold = false;
   pinned = new WeakMap();
+  const open = recoveryDb;
   recoveryDb = null;
+  void open?.then((d) => d.close(), () => undefined);
   for (const l of listeners) l();
 }
 
