@@ -7,12 +7,15 @@ import type { AstroLinesState } from '.';
 
 export type { AstroLinesResult, CalcProgress, LocalSpaceResult } from './records';
 import type { LocalSpaceResult } from './records';
+import type { LineOptionSettings } from '../lines/lineOptions';
 export type { AstroLinesState } from '.';
 
 /** The line controller `AstroLines` as the workspace drives it. */
 export interface LineController {
   /** The birth whose lines the controller keeps; the engine worker resolves its instant. */
   setBirth(birth: Birth | null): void;
+  /** How the lines are drawn; a change recalculates. */
+  setLineOptions?(options: LineOptionSettings): void;
   getState(): AstroLinesState;
   subscribe(listener: () => void): () => void;
   recalculate(): void;
@@ -59,10 +62,11 @@ export async function calculateLocalSpace(
   maxDistanceKm: number,
   stepKm: number,
   from: { lat: number; lng: number },
+  moonParallax?: boolean,
 ): Promise<LocalSpaceResult | undefined> {
   try {
     const c = await engineClient();
-    return c ? await c.calculateLocalSpace(resolved, maxDistanceKm, stepKm, from) : undefined;
+    return c ? await c.calculateLocalSpace(resolved, maxDistanceKm, stepKm, from, moonParallax) : undefined;
   } catch {
     return undefined;
   }

@@ -6,6 +6,7 @@ import { resolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { toLocalSpaceResult, toNatalChart, toRelocationChart, toUncertaintyBands, withPackedPoints } from './convert';
 import type { AstroResult, AstroResultLocal, Engine } from './engineTypes';
 import type { LocalSpaceResult, NatalChart, RelocationChart, UncertaintyBands } from './records';
+import { DEFAULT_LINE_OPTIONS, isClassical, lineOptionArgs, lineOptionsOf, type LineOptionSettings } from '../lines/lineOptions';
 
 /** Longitude step (degrees) of the transit overlay's horizon curves at rest. */
 export const TRANSIT_STEP_DEG = 1;
@@ -67,15 +68,33 @@ export const engineOps = {
     return toRelocationChart(e.calculate_relocation_chart_utc(latitude, longitude, lat, lng, r.instant.julianDate, houseSystem, sidereal, ayanamsa));
   },
 
-  localSpace(e: Engine, r: ResolvedBirth, maxDistanceKm: number, stepKm: number, from: { lat: number; lng: number }): LocalSpaceResult | undefined {
+  /** Local space lines from `from`; the Moon seen from there unless `moonParallax` is false. */
+  localSpace(
+    e: Engine,
+    r: ResolvedBirth,
+    maxDistanceKm: number,
+    stepKm: number,
+    from: { lat: number; lng: number },
+    moonParallax: boolean = DEFAULT_LINE_OPTIONS.moon_parallax,
+  ): LocalSpaceResult | undefined {
     if (!hasInstant(r)) return undefined;
-    return toLocalSpaceResult(e.calculate_local_space_lines_utc(from.lat, from.lng, r.instant.julianDate, maxDistanceKm, stepKm));
+    const jd = r.instant.julianDate;
+    return toLocalSpaceResult(
+      moonParallax
+        ? e.calculate_local_space_lines_utc_with_options(from.lat, from.lng, jd, maxDistanceKm, stepKm, true)
+        : e.calculate_local_space_lines_utc(from.lat, from.lng, jd, maxDistanceKm, stepKm),
+    );
   },
 
   /** The engine's transit result with its points packed; the page converts it (`toTransitLines`).
-   *  `stepDeg`: longitude step of the horizon curves (coarser while the scrubber is dragged). */
-  transitLines: (e: Engine, julianDate: number, stepDeg: number = TRANSIT_STEP_DEG): AstroResult =>
-    withPackedPoints(e, () => e.calculate_transit_lines(julianDate, stepDeg)),
+   *  `stepDeg`: longitude step of the horizon curves (coarser while the scrubber is dragged);
+   *  `lineOptions`: how they are drawn (the classical set takes the plain operation). */
+  transitLines(e: Engine, julianDate: number, stepDeg: number = TRANSIT_STEP_DEG, lineOptions: LineOptionSettings = DEFAULT_LINE_OPTIONS): AstroResult {
+    const o = lineOptionsOf(lineOptions);
+    return withPackedPoints(e, () =>
+      isClassical(o) ? e.calculate_transit_lines(julianDate, stepDeg) : e.calculate_transit_lines_with_options(julianDate, stepDeg, ...lineOptionArgs(o)),
+    );
+  },
 
   /**
    * The birth map's lines at a moment by a technique, points packed (the page converts them,

@@ -234,6 +234,26 @@ describe('line controller', () => {
     await vi.waitFor(() => expect(c.result).not.toBeNull());
   });
 
+  it('sends the line options with each request (the defaults first) and recalculates only when they change', async () => {
+    const { engine, backends } = setup({ engine: ok('engine') });
+    const c = new AstroLines(birth('1990-04-12T08:30:00Z'), {}, backends);
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    expect(engine.sent[0]!.lineOptions).toEqual({ lines_of: 'mundo', moon_parallax: true, refraction: false });
+    c.setLineOptions({ lines_of: 'mundo', moon_parallax: true, refraction: false });
+    expect(engine.sent).toHaveLength(1);
+    c.setLineOptions({ lines_of: 'zodiacal', moon_parallax: true, refraction: true });
+    expect(engine.sent).toHaveLength(2);
+    expect(engine.sent[1]!.lineOptions).toEqual({ lines_of: 'zodiacal', moon_parallax: true, refraction: true });
+    await vi.waitFor(() => expect(c.loading).toBe(false));
+    // without a birth a change is kept for the next one and sends nothing
+    const idle = new AstroLines(null, {}, backends);
+    idle.setLineOptions({ lines_of: 'zodiacal', moon_parallax: false, refraction: false });
+    expect(engine.sent).toHaveLength(2);
+    idle.setBirth(birth('2000-01-01T00:00:00Z'));
+    expect(engine.sent[2]!.lineOptions).toEqual({ lines_of: 'zodiacal', moon_parallax: false, refraction: false });
+    await vi.waitFor(() => expect(idle.loading).toBe(false));
+  });
+
   it('without a birth, with one that cannot be read, or when disabled nothing is sent and the result is cleared', async () => {
     const { engine, fallback, backends } = setup({ engine: ok('engine'), fallback: ok('worker') });
     const idle = { result: null, loading: false, error: null, backend: null, progress: null };

@@ -6,9 +6,11 @@ import { LINE_TYPES, PLANETS } from '../shared/bodies';
 import { birthKey, isReadableBirth, type Birth } from '../birth/birth';
 import { instantDate, offsetResolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { toAstroLinesResult, type EngineLineResult } from './convert';
+import { timedPhase } from './phases';
 import { newRequestId, windowBackends, type LineBackends, type Reply } from './workerChannel';
 import type { EngineWorkerReply } from './workerHandler';
 import type { AstroLinesResult, CalcOptions, CalcProgress, CalculationBackend } from './records';
+import { DEFAULT_LINE_OPTIONS, sameLineOptions, type LineOptionSettings } from '../lines/lineOptions';
 
 export const CALCULATION_FAILED = 'Calculation failed - please try again';
 export const ENGINE_NO_RESULT = 'Engine worker returned no result';
@@ -61,6 +63,7 @@ export class AstroLines {
   private enabled: boolean;
   private forceBackend: CalculationBackend | undefined;
   private options: CalcOptions;
+  private lineOptions: LineOptionSettings = DEFAULT_LINE_OPTIONS;
   private state: AstroLinesState = IDLE;
   private latest: string | null = null;
   private key: string | null = null;
@@ -126,6 +129,13 @@ export class AstroLines {
     this.options = { ...this.options, ...rest };
   }
 
+  /** How the lines are drawn; a change recalculates. */
+  setLineOptions(options: LineOptionSettings): void {
+    if (sameLineOptions(options, this.lineOptions)) return;
+    this.lineOptions = { ...options };
+    if (this.birth && this.enabled) void this.recalculate();
+  }
+
   private sync(): void {
     const key = birthKey(this.birth);
     if (key === this.key) return;
@@ -166,6 +176,7 @@ export class AstroLines {
     this.latest = id;
     this.set({ loading: true, error: null, progress: null });
     const options = { ...this.options };
+    const lineOptions = this.lineOptions;
     const progress = (p: CalcProgress) => {
       if (this.latest === id) this.set({ progress: { percent: p.percent, stage: p.stage } });
     };
@@ -176,7 +187,7 @@ export class AstroLines {
       let resolved: ResolvedBirth | undefined;
       if (next === 'engine') {
         try {
-          outcome = { ...(await this.runEngine(id, birth, options, progress, (b) => (resolved = b))), backend: 'engine' };
+          outcome = { ...(await this.runEngine(id, birth, options, lineOptions, progress, (b) => (resolved = b))), backend: 'engine' };
         } catch {
           next = 'worker';
         }
@@ -209,10 +220,11 @@ export class AstroLines {
     id: string,
     birth: Birth,
     options: CalcOptions,
+    lineOptions: LineOptionSettings,
     progress: (p: CalcProgress) => void,
     onInstant: (resolved: ResolvedBirth) => void,
   ) {
-    const reply = (await this.backends.engine().request({ type: 'calc', id, birth, options }, (r) =>
+    const reply = (await this.backends.engine().request({ type: 'calc', id, birth, options, lineOptions }, (r) =>
       progress(r as unknown as CalcProgress),
     )) as EngineWorkerReply | Reply;
     if (reply.type === 'error') {
@@ -223,7 +235,7 @@ export class AstroLines {
     }
     const { lines, resolvedBirth } = reply as { lines?: EngineLineResult; resolvedBirth?: ResolvedBirth };
     if (!lines || !resolvedBirth) throw new Error(ENGINE_NO_RESULT);
-    return { result: toAstroLinesResult(lines, resolvedBirth, 'engine'), resolvedBirth };
+    return { result: timedPhase('lines:convert', () => toAstroLinesResult(lines, resolvedBirth, 'engine')), resolvedBirth };
   }
 
   private async runFallback(id: string, resolvedBirth: ResolvedBirth | null, options: CalcOptions, progress: (p: CalcProgress) => void) {

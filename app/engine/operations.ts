@@ -5,9 +5,11 @@
 import type { Birth } from '../birth/birth';
 import { offsetResolvedBirth, type ResolvedBirth } from '../birth/instant';
 import { toTransitLines } from './convert';
-import type { EngineOpArgs, EngineOpName, EngineOpResult } from './engineOps';
+import { timedPhase } from './phases';
+import { TRANSIT_STEP_DEG, type EngineOpArgs, type EngineOpName, type EngineOpResult } from './engineOps';
+import { DEFAULT_LINE_OPTIONS, type LineOptionSettings } from '../lines/lineOptions';
 import { engineWorkerCall } from './workerChannel';
-import type { LocalSpaceResult, NatalChart, RelocationChart, TransitLines, UncertaintyBands } from './records';
+import type { LocalSpaceResult, NatalChart, RelocationChart, StarEntry, StarLines, TransitLines, UncertaintyBands } from './records';
 
 export type EngineCall = (op: string, args: unknown[]) => Promise<unknown>;
 let call: EngineCall = (op, args) => engineWorkerCall(op, args);
@@ -70,18 +72,21 @@ export const calculateRelocationChart = (
 ): Promise<RelocationChart | undefined> =>
   remote('relocationChart', resolved, relocationLat, relocationLng, houseSystem, sidereal, ayanamsa);
 
-/** Local space lines of the birth instant seen from `from` (the birth place unless given). */
+/** Local space lines of the birth instant seen from `from` (the birth place unless given); the
+ *  Moon seen from that place unless `moonParallax` is false. */
 export const calculateLocalSpace = (
   resolved: ResolvedBirth,
   maxDistanceKm = 15000,
   stepKm = 200,
   from: { lat: number; lng: number } = { lat: resolved.birth.place.latitude, lng: resolved.birth.place.longitude },
-): Promise<LocalSpaceResult | undefined> => remote('localSpace', resolved, maxDistanceKm, stepKm, from);
+  moonParallax = DEFAULT_LINE_OPTIONS.moon_parallax,
+): Promise<LocalSpaceResult | undefined> => remote('localSpace', resolved, maxDistanceKm, stepKm, from, moonParallax);
 
-/** The sky's lines at a moment; `stepDeg` is the horizon curves' longitude step (the engine's default when omitted). */
-export async function calculateTransitLines(julianDate: number, stepDeg?: number): Promise<TransitLines | undefined> {
-  const raw = await (stepDeg === undefined ? remote('transitLines', julianDate) : remote('transitLines', julianDate, stepDeg));
-  return raw ? toTransitLines(raw) : undefined;
+/** The sky's lines at a moment; `stepDeg` is the horizon curves' longitude step (the engine's default when omitted);
+ *  `lineOptions` how they are drawn (the engine's defaults when omitted). */
+export async function calculateTransitLines(julianDate: number, stepDeg?: number, lineOptions?: LineOptionSettings): Promise<TransitLines | undefined> {
+  const raw = await remote('transitLines', julianDate, stepDeg ?? TRANSIT_STEP_DEG, lineOptions ?? DEFAULT_LINE_OPTIONS);
+  return raw ? timedPhase('transitLines:convert', () => toTransitLines(raw)) : undefined;
 }
 
 /** The birth map's lines at a moment by a technique (see `engineOps.techniqueLines`). */
@@ -155,6 +160,11 @@ export async function calculatePlaceTimeline(
 /** Every angular line's band for the moment ± `minutes`; nothing when the engine cannot give it. */
 export const calculateUncertaintyBands = (julianDate: number, minutes: number): Promise<UncertaintyBands | undefined> =>
   remote('uncertaintyBands', julianDate, minutes);
+
+export const starCatalogue = (maxMagnitude = 99): Promise<StarEntry[] | undefined> => remote('starCatalogue', maxMagnitude);
+
+export const calculateStarLines = (julianDateUtc: number, names: readonly string[]): Promise<StarLines | undefined> =>
+  remote('starLines', julianDateUtc, names);
 
 export const getTimezoneFromCoords = (lat: number, lng: number): Promise<string | undefined> => remote('timezoneAt', lat, lng);
 

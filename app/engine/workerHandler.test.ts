@@ -113,6 +113,26 @@ describe('engine worker', () => {
     expect(engine.local_wallclock_to_julian_date_utc).toHaveBeenCalledWith(27.70169, 85.3206, 1990, 4, 12, 8, 30, 0, zone);
   });
 
+  it.each([
+    { name: 'no options', lineOptions: undefined, want: null },
+    { name: 'the classical set', lineOptions: { lines_of: 'mundo', moon_parallax: false, refraction: false } as const, want: null },
+    { name: 'the defaults', lineOptions: { lines_of: 'mundo', moon_parallax: true, refraction: false } as const, want: ['mundo', true, false] },
+    { name: 'zodiacal with refraction', lineOptions: { lines_of: 'zodiacal', moon_parallax: false, refraction: true } as const, want: ['zodiacal', false, true] },
+  ])('line options: $name → the engine call that draws them', async ({ lineOptions, want }) => {
+    const engine = fakeEngine({ calculate_all_lines_utc_with_options: vi.fn(() => raw) } as unknown as Partial<Engine>);
+    const { posted, handle } = harness(engine);
+    await handle({ type: 'calc', id: 'o', birth, ...(lineOptions ? { lineOptions } : {}) });
+    const withOptions = (engine as unknown as { calculate_all_lines_utc_with_options: ReturnType<typeof vi.fn> }).calculate_all_lines_utc_with_options;
+    if (want) {
+      expect(withOptions).toHaveBeenCalledWith(27.70169, 85.3206, JD, 1, ...want);
+      expect(engine.calculate_all_lines_utc_with_progress).not.toHaveBeenCalled();
+    } else {
+      expect(withOptions).not.toHaveBeenCalled();
+      expect(engine.calculate_all_lines_utc_with_progress).toHaveBeenCalled();
+    }
+    expect(posted.at(-1)).toMatchObject({ type: 'lines', id: 'o' });
+  });
+
   type Bad = [string, Birth | null, Partial<Engine>];
   it.each<Bad>([
     ['no local date', { ...birth, localDate: '' }, {}],

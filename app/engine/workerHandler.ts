@@ -9,13 +9,17 @@ import type { ResolvedBirth } from '../birth/instant';
 import { withPackedPoints, type EngineLineResult } from './convert';
 import { engineOps, runEngineOp } from './engineOps';
 import type { Engine } from './engineTypes';
+import { phaseSince, timedPhase } from './phases';
 import type { CalcOptions } from './records';
+import { CLASSICAL_LINE_OPTIONS, isClassical, lineOptionArgs, lineOptionsOf, type LineOptionSettings } from '../lines/lineOptions';
 
 export interface CalcRequest {
   type: 'calc';
   id: string;
   birth: Birth;
   options?: Partial<CalcOptions>;
+  /** how the lines are drawn (the classical lines when absent, as before the options) */
+  lineOptions?: LineOptionSettings;
 }
 
 export interface CallRequest {
@@ -35,6 +39,7 @@ export type EngineWorkerReply =
   | { type: 'error'; id: string; message: string; resolvedBirth?: ResolvedBirth };
 
 export const LOADING_STAGE = 'Loading engine module...';
+export const LINES_STAGE = 'Calculating lines...';
 export const ENGINE_INIT_FAILED = 'Engine failed to initialize';
 export const COMPUTATION_RETURNED_NOTHING = 'Engine computation returned nothing';
 export const UNKNOWN_WORKER_ERROR = 'Unknown worker error';
@@ -56,8 +61,13 @@ function compute(engine: Engine, request: CalcRequest, post: EngineWorkerDeps['p
     const { latitude, longitude } = resolvedBirth.birth.place;
     const jd = resolvedBirth.instant.julianDate;
     const step = request.options?.longitudeStep || 1;
+    const options = request.lineOptions ? lineOptionsOf(request.lineOptions) : CLASSICAL_LINE_OPTIONS;
+    // Only the classical lines report their phases; the others take one call.
+    if (!isClassical(options)) post({ type: 'progress', id, percent: 30, stage: LINES_STAGE });
     const lines = withPackedPoints(engine, () =>
-      engine.calculate_all_lines_utc_with_progress(latitude, longitude, jd, step, (percent, stage) => post({ type: 'progress', id, percent, stage })),
+      isClassical(options)
+        ? engine.calculate_all_lines_utc_with_progress(latitude, longitude, jd, step, (percent, stage) => post({ type: 'progress', id, percent, stage }))
+        : engine.calculate_all_lines_utc_with_options(latitude, longitude, jd, step, ...lineOptionArgs(options)),
     );
     return lines ? { lines, resolvedBirth } : { resolvedBirth };
   } catch {
@@ -80,13 +90,15 @@ async function handleCalc(deps: EngineWorkerDeps, request: CalcRequest): Promise
     deps.post({ type: 'error', id, message: ENGINE_INIT_FAILED });
     return;
   }
-  const { lines, resolvedBirth } = compute(engine, request, deps.post);
+  const { lines, resolvedBirth } = timedPhase('lines:engine', () => compute(engine, request, deps.post));
   if (!lines || !resolvedBirth) {
     deps.post(resolvedBirth ? { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING, resolvedBirth } : { type: 'error', id, message: COMPUTATION_RETURNED_NOTHING });
     return;
   }
   deps.post({ type: 'progress', id, percent: 100, stage: 'Complete' });
+  const posting = performance.now();
   deps.post({ type: 'lines', id, lines, resolvedBirth });
+  phaseSince('lines:post', posting);
 }
 
 async function handleCall(deps: EngineWorkerDeps, request: CallRequest): Promise<void> {
@@ -95,7 +107,11 @@ async function handleCall(deps: EngineWorkerDeps, request: CallRequest): Promise
     deps.post({ type: 'error', id: request.id, message: ENGINE_INIT_FAILED });
     return;
   }
-  deps.post({ type: 'answer', id: request.id, value: runEngineOp(engine, request.op, request.args) });
+  const op = String(request.op);
+  const value = timedPhase(`${op}:engine`, () => runEngineOp(engine, request.op, request.args));
+  const posting = performance.now();
+  deps.post({ type: 'answer', id: request.id, value });
+  phaseSince(`${op}:post`, posting);
 }
 
 async function handle(deps: EngineWorkerDeps, data: unknown): Promise<void> {

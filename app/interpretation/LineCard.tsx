@@ -8,6 +8,7 @@ import { labelOn, useInk } from '../shared/theme';
 import { useAsyncResult } from '../shared/useAsyncResult';
 import { GLYPH_FONT } from '../shared/bodies';
 import { levelInfo } from './catalogue';
+import { lineMethodText } from './lineMethod';
 import {
   citiesAlongLine,
   cityDistanceText,
@@ -296,6 +297,11 @@ export function LineCard({ line, zenith = null, layout = 'compact', onClose, onC
       {bandNote && (
         <p className="hint band-note" data-view="band-width" title="Half-width of the band this line sweeps over the birth time's uncertainty">
           {bandNote}
+        </p>
+      )}
+      {card.kind === 'planetary' && (
+        <p className="hint line-method" data-view="line-method">
+          {lineMethodText(line)}
         </p>
       )}
       {(card.kind === 'planetary' || card.kind === 'aspect') && <PlanetaryBody card={card} lookup={along} {...cityClick} />}

@@ -44,6 +44,9 @@ export interface SelectedLine {
   isTransit?: boolean;
   /** a line through time's technique ("progressed", …) */
   technique?: string;
+  /** how an angle line was drawn (the engine's lines_of and horizon) */
+  linesOf?: string;
+  horizon?: string;
   mansion?: string;
   quarter?: number;
 }

@@ -3,6 +3,7 @@
 import { useEffect, useState } from 'react';
 import type { Birth } from '../birth/birth';
 import { createLineController, type AstroLinesState, type LineController } from '../engine/engineBridge';
+import { DEFAULT_LINE_OPTIONS, type LineOptionSettings } from './lineOptions';
 
 const IDLE: AstroLinesState = { result: null, loading: false, error: null, backend: null, progress: null };
 
@@ -11,7 +12,8 @@ export interface Lines extends AstroLinesState {
   available: boolean;
 }
 
-export function useLines(birth: Birth | null): Lines {
+/** The birth's lines drawn by `lineOptions` (the engine's defaults unless given). */
+export function useLines(birth: Birth | null, lineOptions: LineOptionSettings = DEFAULT_LINE_OPTIONS): Lines {
   const [controller, setController] = useState<LineController | null | undefined>(undefined);
   const [state, setState] = useState<AstroLinesState>(IDLE);
 
@@ -31,6 +33,11 @@ export function useLines(birth: Birth | null): Lines {
       unsubscribe();
     };
   }, []);
+
+  const { lines_of, moon_parallax, refraction } = lineOptions;
+  useEffect(() => {
+    controller?.setLineOptions?.({ lines_of, moon_parallax, refraction });
+  }, [controller, lines_of, moon_parallax, refraction]);
 
   useEffect(() => {
     controller?.setBirth(birth);

@@ -18,17 +18,22 @@ export const LOCAL_SPACE_FAILED = 'Local Space calculation returned null';
 
 /** Local space lines from `origin` while `enabled`; nothing otherwise. The shown lines stay while
  *  the next are computed. */
-export function useLocalSpace(resolvedBirth: ResolvedBirth | null, origin: { lat: number; lng: number } | null, enabled: boolean): LocalSpaceState {
+export function useLocalSpace(
+  resolvedBirth: ResolvedBirth | null,
+  origin: { lat: number; lng: number } | null,
+  enabled: boolean,
+  moonParallax = true,
+): LocalSpaceState {
   const lat = origin?.lat ?? resolvedBirth?.birth.place.latitude;
   const lng = origin?.lng ?? resolvedBirth?.birth.place.longitude;
   const { value } = useAsyncResult(
     () =>
       !enabled || !resolvedBirth || lat === undefined || lng === undefined
         ? null
-        : calculateLocalSpace(resolvedBirth, LOCAL_SPACE_MAX_KM, LOCAL_SPACE_STEP_KM, { lat, lng }).then((r): LocalSpaceState =>
+        : calculateLocalSpace(resolvedBirth, LOCAL_SPACE_MAX_KM, LOCAL_SPACE_STEP_KM, { lat, lng }, moonParallax).then((r): LocalSpaceState =>
             r ? { lines: r.lines, error: null } : { lines: null, error: LOCAL_SPACE_FAILED },
           ),
-    [enabled, resolvedBirth, lat, lng],
+    [enabled, resolvedBirth, lat, lng, moonParallax],
     { keep: true },
   );
   return value ?? NONE;

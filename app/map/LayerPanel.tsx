@@ -5,6 +5,7 @@ import { useTheme } from '../shared/theme';
 import { ASPECT_TYPES, GLYPH_FONT, LINE_TYPES, PLANET_COLORS, PLANET_GLYPHS, PLANETS, bodyInkColor, planetDisplayName, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
 import {
   setAllPlanets,
+  setLinesOf,
   toggleAspectType,
   toggleFlag,
   toggleLineType,
@@ -13,6 +14,7 @@ import {
   type LineVisibility,
   type ParanAnglePair,
 } from '../lines/visibility';
+import type { LinesOf } from '../lines/lineOptions';
 import { Icon } from '../shared/icons';
 import { X } from 'lucide-react';
 
@@ -30,6 +32,11 @@ const ASPECT_CHIPS: Record<AspectName, { label: string; color: string }> = {
   quincunx: { label: 'Quincunx', color: '#f59e0b' },
   sesquisquare: { label: 'Sesquisquare', color: '#f97316' },
 };
+const LINES_OF_CHOICES: { value: LinesOf; label: string }[] = [
+  { value: 'mundo', label: 'In mundo' },
+  { value: 'zodiacal', label: 'Zodiacal' },
+];
+
 const ANGULAR_CROSSES: ParanAnglePair[] = ['MC-ASC', 'MC-DSC', 'IC-ASC', 'IC-DSC'];
 const SAME_AXIS: ParanAnglePair[] = ['MC-IC', 'ASC-DSC'];
 const ADVANCED: { field: 'showAspects' | 'showParans' | 'showZenithPoints' | 'showLineLabels' | 'showNakshatras' | 'showUncertaintyBands'; label: string }[] = [
@@ -119,6 +126,19 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
                 <span>{LINE_TYPE_MEANINGS[t]}</span>
               </button>
             ))}
+          </div>
+          <h3>Line Options</h3>
+          <h4>Lines of</h4>
+          <div className="layer-chips" role="group" aria-label="Lines of">
+            {LINES_OF_CHOICES.map(({ value, label }) => (
+              <Chip key={value} on={v.lines_of === value} color="#94a3b8" onClick={() => onChange(setLinesOf(v, value))}>
+                {label}
+              </Chip>
+            ))}
+          </div>
+          <div className="layer-switches">
+            <Switch on={v.moon_parallax} label="Moon parallax" onClick={() => onChange(toggleFlag(v, 'moon_parallax'))} />
+            <Switch on={v.refraction} label="Refraction" onClick={() => onChange(toggleFlag(v, 'refraction'))} />
           </div>
           <h3>Advanced</h3>
           <div className="layer-switches">

@@ -390,6 +390,9 @@ describe('settings stores ({state, version: 0})', () => {
     showNakshatras: true,
     showUncertaintyBands: false,
     legendCollapsed: true,
+    lines_of: 'zodiacal',
+    moon_parallax: false,
+    refraction: true,
   };
   const SCOUT = {
     essentialDignity: true,

@@ -110,7 +110,7 @@ class Collection {
 
 void add_line(Collection& c, const std::vector<GlobePoint>& points, bool horizon_curve, const char* kind,
               const std::string& planet, const std::string& angle, const std::string* aspect,
-              const std::string& color) {
+              const std::string& color, const PlanetaryLineResult* drawn = nullptr) {
   std::string& out = c.begin();
   if (!append_line_geometry(out, split_path(points, horizon_curve))) {
     c.cancel();
@@ -127,6 +127,12 @@ void add_line(Collection& c, const std::vector<GlobePoint>& points, bool horizon
   else out += "null";
   out += ",\"color\":";
   json_append_string(out, color);
+  if (drawn) {  // how an angle line was drawn (its line options)
+    out += ",\"lines_of\":";
+    json_append_string(out, drawn->lines_of);
+    out += ",\"horizon\":";
+    json_append_string(out, drawn->horizon);
+  }
   c.end();
 }
 
@@ -186,7 +192,7 @@ std::string lines_geojson(const R& r, const UncertaintyBandsResult* bands = null
   if (bands) add_bands(c, *bands);
   for (const auto& l : r.planetary_lines) {
     const bool horizon = l.line_type == "ASC" || l.line_type == "DSC";
-    add_line(c, l.points, horizon, "planetary", l.planet, l.line_type, nullptr, l.color);
+    add_line(c, l.points, horizon, "planetary", l.planet, l.line_type, nullptr, l.color, &l);
   }
   for (const auto& l : r.aspect_lines) {
     const bool horizon = l.angle == "ASC" || l.angle == "DSC";

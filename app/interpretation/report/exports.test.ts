@@ -15,8 +15,11 @@ const cli = (...args: string[]) => execFileSync(CLI, args, { encoding: 'utf8', m
 const CHART = ['--date', '1990-07-15', '--time', '14:30', '--lat', '51.5', '--lng', '-0.12', '--utc'];
 
 describe('lines as GeoJSON', () => {
-  it.skipIf(!haveCli)('writes the same features as the command line for all of a chart’s lines', () => {
-    const engine = JSON.parse(cli('lines', ...CHART, '--format', 'json')) as EngineLineResult;
+  it.skipIf(!haveCli).each([
+    { options: [] as string[] },
+    { options: ['--lines-of', 'zodiacal', '--moon-parallax', 'off', '--refraction', 'on'] },
+  ])('writes the same features as the command line for all of a chart’s lines (options: $options)', ({ options }) => {
+    const engine = JSON.parse(cli('lines', ...CHART, ...options, '--format', 'json')) as EngineLineResult;
     const result = toAstroLinesResult(engine, { date: '1990-07-15', time: '14:30', latitude: 51.5, longitude: -0.12 } as never, 'engine');
     const visible: VisibleLines = {
       planetary: result.planetaryLines,
@@ -27,11 +30,14 @@ describe('lines as GeoJSON', () => {
       partner: [],
     };
     const ours = linesGeoJson(visible, result.planetaryLines);
-    const theirs = JSON.parse(cli('lines', ...CHART, '--format', 'geojson')) as typeof ours;
+    const theirs = JSON.parse(cli('lines', ...CHART, ...options, '--format', 'geojson')) as typeof ours;
     expect(ours.features.length).toBe(theirs.features.length);
     expect(new Set(ours.features.map((f) => f.properties.kind))).toEqual(new Set(['planetary', 'aspect', 'paran', 'zenith']));
     // JSON round trip: the file as a user's tool reads it
     expect(JSON.parse(JSON.stringify(ours))).toEqual(theirs);
+    // every angle line names how it was drawn
+    const moonAsc = ours.features.find((f) => f.properties.planet === 'Moon' && f.properties.angle === 'ASC')!.properties;
+    expect([moonAsc.lines_of, moonAsc.horizon]).toEqual(options.length ? ['zodiacal', 'apparent'] : ['mundo', 'topocentric']);
   }, 60_000);
 
   it('splits a path at ±180° on both edges and a horizon curve at its jumps', () => {

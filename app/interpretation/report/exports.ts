@@ -76,7 +76,16 @@ export function linesGeoJson(visible: VisibleLines, planetaryLines: readonly Pla
     if (geometry) features.push({ type: 'Feature', geometry, properties });
   };
   for (const l of visible.planetary)
-    add(lineGeometry(l.points, isHorizon(l.lineType)), { kind: 'planetary', planet: l.planet, angle: l.lineType, aspect: null, color: l.color });
+    add(lineGeometry(l.points, isHorizon(l.lineType)), {
+      kind: 'planetary',
+      planet: l.planet,
+      angle: l.lineType,
+      aspect: null,
+      color: l.color,
+      // how the line was drawn (a record without them was drawn the classical way)
+      lines_of: l.linesOf ?? 'mundo',
+      horizon: l.horizon ?? 'geometric',
+    });
   for (const l of visible.aspects)
     add(lineGeometry(l.points, isHorizon(l.angle)), { kind: 'aspect', planet: l.planet, angle: l.angle, aspect: `${l.aspectType}${l.direction}`, color: l.color });
   for (const p of visible.parans) {

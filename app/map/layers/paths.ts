@@ -33,6 +33,9 @@ export interface GlobePath {
   isTransit?: boolean;
   /** the technique of a line through time ("progressed", "directed", …); absent for the birth's own */
   technique?: string;
+  /** how an angle line was drawn, as the engine names it ("mundo" or "zodiacal"; the horizon's name) */
+  linesOf?: string;
+  horizon?: string;
   /** a lunar mansion's boundary: the mansion and the quarter (pada, 1–4) that begins there */
   mansion?: string;
   quarter?: number;
@@ -101,6 +104,8 @@ export function planetaryPaths(lines: readonly PlanetaryLine[], o: PathOptions =
         ...(l.technique && l.technique !== 'natal' ? { technique: l.technique } : {}),
       }),
     );
+        ...(l.linesOf ? { linesOf: l.linesOf } : {}),
+        ...(l.horizon ? { horizon: l.horizon } : {}),
   }
   return out;
 }

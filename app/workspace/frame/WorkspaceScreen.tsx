@@ -163,8 +163,8 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const record = hasData ? birthOfPerson(person) : null;
   const resolvedBirth = useResolvedBirth(record);
   const localOrigin = view.mode === 'localSpace' ? view.localSpaceOrigin : view.mode === 'relocated' ? view.relocationTarget : null;
-  const localSpace = useLocalSpace(resolvedBirth, localOrigin, view.mode === 'localSpace' || visibility.showLocalSpace);
-  const lines = useLines(record);
+  const localSpace = useLocalSpace(resolvedBirth, localOrigin, view.mode === 'localSpace' || visibility.showLocalSpace, visibility.moon_parallax);
+  const lines = useLines(record, visibility);
   // The relocation chart: of the relocated view's place, else of the selected place.
   const relocation = useWorkspaceRelocation({
     hasData,

@@ -1,0 +1,47 @@
+// The sentence that says how an angle line was drawn, from the line record's own lines_of and
+// horizon (what the engine drew, not what the settings ask for now): the card, the export and
+// the report all state it in these words.
+import type { LineOptionSettings } from '../lines/lineOptions';
+
+export const ZODIACAL_TEXT = 'Zodiacal line (ecliptic latitude 0)';
+export const MUNDO_TEXT = 'In mundo line (the body’s own position)';
+export const TOPOCENTRIC_MOON_TEXT = 'Topocentric Moon';
+export const GEOCENTRIC_MOON_TEXT = 'Geocentric Moon';
+export const GEOMETRIC_HORIZON_TEXT = 'Geometric horizon';
+export const APPARENT_HORIZON_TEXT = 'Apparent horizon (refraction −34′)';
+export const APPARENT_LIMB_TEXT = 'Apparent horizon (refraction −34′, upper limb)';
+
+export interface DrawnLine {
+  planet?: string | undefined;
+  lineType?: string | undefined;
+  linesOf?: string | undefined;
+  horizon?: string | undefined;
+}
+
+const isHorizonLine = (lineType: string | undefined) => lineType === 'ASC' || lineType === 'DSC';
+const hasDisc = (planet: string | undefined) => planet === 'Sun' || planet === 'Moon';
+
+/** The parts of the method: the position used, then for ASC and DSC the horizon (the Moon's
+ *  parallax and the refraction). A record without the fields was drawn the classical way. */
+export function lineMethodParts(l: DrawnLine): string[] {
+  const parts = [l.linesOf === 'zodiacal' ? ZODIACAL_TEXT : MUNDO_TEXT];
+  if (!isHorizonLine(l.lineType)) return parts;
+  const horizon = l.horizon ?? 'geometric';
+  const topocentric = horizon === 'topocentric' || horizon === 'apparent-topocentric';
+  const apparent = horizon === 'apparent' || horizon === 'apparent-topocentric';
+  if (l.planet === 'Moon') parts.push(topocentric ? TOPOCENTRIC_MOON_TEXT : GEOCENTRIC_MOON_TEXT);
+  parts.push(apparent ? (hasDisc(l.planet) ? APPARENT_LIMB_TEXT : APPARENT_HORIZON_TEXT) : GEOMETRIC_HORIZON_TEXT);
+  return parts;
+}
+
+/** The method as the line card says it: "Zodiacal line (ecliptic latitude 0) · Topocentric Moon · …". */
+export const lineMethodText = (l: DrawnLine): string => lineMethodParts(l).join(' · ');
+
+/** The report's method line for the options a map was drawn with. */
+export function lineOptionsSummary(o: LineOptionSettings): string {
+  return [
+    o.lines_of === 'zodiacal' ? 'Zodiacal lines (ecliptic latitude 0)' : 'In mundo lines (the bodies’ own positions)',
+    o.moon_parallax ? 'the Moon topocentric' : 'the Moon geocentric',
+    o.refraction ? 'rising and setting on the apparent horizon (refraction −34′, upper limb of the Sun and Moon)' : 'rising and setting on the geometric horizon',
+  ].join('; ');
+}
