@@ -102,10 +102,10 @@ export function planetaryPaths(lines: readonly PlanetaryLine[], o: PathOptions =
         planet: l.planet,
         lineType: l.lineType,
         ...(l.technique && l.technique !== 'natal' ? { technique: l.technique } : {}),
-      }),
-    );
         ...(l.linesOf ? { linesOf: l.linesOf } : {}),
         ...(l.horizon ? { horizon: l.horizon } : {}),
+      }),
+    );
   }
   return out;
 }
