@@ -2,6 +2,7 @@
 // requests by id over them (progress to the request's listener, the first answer or error
 // settles it). The line controller and the named engine calls both go through it.
 import { withEngineInit } from './pageEngine';
+import { markPhase } from './phases';
 import { LOADING_STAGE } from './workerHandler';
 
 /** What the bridge needs of a worker; tests hand in fakes. */
@@ -24,6 +25,8 @@ export class WorkerChannel {
   constructor(private readonly worker: WorkerLike) {
     worker.addEventListener('message', (event) => {
       const reply = (event.data ?? {}) as Reply;
+      // the moment a reply reaches the page (after the transfer), for the benchmarks' phase table
+      if (reply.type !== 'progress') markPhase('reply');
       const entry = typeof reply.id === 'string' ? this.waiting.get(reply.id) : undefined;
       if (!entry) return;
       if (reply.type === 'progress') {

@@ -3,6 +3,7 @@
 // and the local space lines. Every view and panel reads this one model.
 import { useMemo } from 'react';
 import type { AstroLinesResult, LocalSpaceLine } from '../engine/records';
+import { timedPhase } from '../engine/phases';
 import { computeVisibleLines, type VisibleLines } from './visibleLines';
 import type { LineVisibility, ViewMode } from './visibility';
 
@@ -11,7 +12,7 @@ export function useVisibleLines(result: AstroLinesResult | null, visibility: Lin
   const switchesKey = JSON.stringify(lineSwitches);
   const lineVisibility = useMemo(() => visibility, [switchesKey]); // eslint-disable-line react-hooks/exhaustive-deps
   return useMemo(
-    () => computeVisibleLines({ result, visibility: lineVisibility, view, showAstroLines: true, localSpace, partnerLines: null }),
+    () => timedPhase('lines:model', () => computeVisibleLines({ result, visibility: lineVisibility, view, showAstroLines: true, localSpace, partnerLines: null })),
     [result, lineVisibility, view, localSpace],
   );
 }

@@ -13,6 +13,7 @@ import { buildLegend } from './layers/legend';
 import { paranMarkerPoints, zenithRings } from './layers/overlays';
 import { useLineLabels } from './useLineLabels';
 import { nakshatraOverlay } from './layers/nakshatras';
+import { timedPhase } from '../engine/phases';
 import { applyHighlight, buildGlobePaths, paranCircleLabel, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
 import { resetViewMove, type HomePlace } from './homeView';
 import type { TransitLines, UncertaintyBands } from '../engine/records';
@@ -146,7 +147,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   const polygons = useMemo(() => [...timeBands, ...(nakshatras?.bands ?? [])], [timeBands, nakshatras]);
 
   const basePaths = useMemo(() => {
-    const paths = buildGlobePaths({
+    const paths = timedPhase('globe:build', () => buildGlobePaths({
       visible,
       smallScreen: small,
       selectedParan: props.selectedParan ?? null,
@@ -155,7 +156,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       zoneDrawing: props.zoneDrawing ?? null,
       zone: props.zone ?? null,
       transit: props.transit ?? null,
-    });
+    }));
     if (nakshatras) {
       nakshatras.lines.forEach((l, i) =>
         paths.push({

@@ -12,6 +12,7 @@ import { markerElement, type GlobeMarker } from '../markers/markers';
 import { renderSurface } from './baseMap';
 import { camera, cameraReporter, INITIAL_ALTITUDE, isSmallScreen, MARKER_ALTITUDE, zoomMessage, type CameraMove, type PointOfView } from './camera';
 import { RingPool } from './ringPool';
+import { markPhase, timedPhase } from '../../engine/phases';
 
 export interface GlobeHandle {
   flyTo(lat: number, lng: number, altitude?: number, durationMs?: number): void;
@@ -272,11 +273,12 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     const globe = globeRef.current;
     if (!globe) return;
     wakeRef.current(props.transitionMs);
-    globe.pathTransitionDuration(props.transitionMs).pathsData(props.paths);
+    timedPhase('globe:paths', () => globe.pathTransitionDuration(props.transitionMs).pathsData(props.paths));
     // The frame after the new paths went in: when they first show (read by tests and the benchmark).
     const host = hostRef.current;
     const frame = requestAnimationFrame(() => {
       if (!host) return;
+      markPhase('globe:drawn');
       host.dataset.pathsDrawnAt = performance.now().toFixed(1);
       host.dataset.pathsDrawn = String(props.paths.length);
     });
