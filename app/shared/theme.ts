@@ -43,15 +43,19 @@ export interface ThemeState {
   theme: Theme;
 }
 
+/** The stored choice; a stored value that is no choice at all is set aside (the look falls back to Dark). */
+function storedPreference(): ThemePreference {
+  const raw = readText(KEYS.theme);
+  if (raw !== null && parseThemePreference(raw) === 'dark' && !/^"?dark"?$/.test(raw.trim())) setAside(KEYS.theme, 'malformed');
+  return parseThemePreference(raw);
+}
+
 let state: ThemeState | null = null;
 const listeners = new Set<() => void>();
 
 function current(): ThemeState {
   if (!state) {
-    const raw = readText(KEYS.theme);
-    // a stored value that is no choice at all is set aside (the look falls back to Dark)
-    if (raw !== null && parseThemePreference(raw) === 'dark' && !/^"?dark"?$/.test(raw.trim())) setAside(KEYS.theme, 'malformed');
-    const preference = parseThemePreference(raw);
+    const preference = storedPreference();
     state = { preference, theme: resolveTheme(preference, systemTheme()) };
   }
   return state;
@@ -65,7 +69,7 @@ function apply(next: ThemeState) {
 }
 
 function refresh() {
-  const preference = parseThemePreference(readText(KEYS.theme));
+  const preference = storedPreference();
   apply({ preference, theme: resolveTheme(preference, systemTheme()) });
 }
 
