@@ -51,7 +51,24 @@ describe('report and export panel', () => {
     expect(pdf.bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
     expect(pdf.bytes.subarray(-8).toString('latin1')).toContain('%%EOF');
     const text = pdftotext(pdf.bytes);
-    if (text !== null) for (const s of ['BIRTH DETAILS', '1978-11-03', 'Lima', '3 LINES ANALYZED', 'MC Line', 'DSC Line', 'IC Line', '1 of 4']) expect(text, s).toContain(s);
+    if (text !== null) {
+      for (const s of ['BIRTH DETAILS', '1978-11-03', 'Lima', '3 LINES ANALYZED', 'MC Line', 'DSC Line', 'IC Line']) expect(text, s).toContain(s);
+      // the world map after the cover; after the line pages a regional map headed by a place the line pages list
+      const pages = text.split('\f');
+      expect(pages[1]).toContain('World Map');
+      expect(pages[1]).toContain('Legend');
+      const regional = pages.filter((page) => page.includes('Regional Map'));
+      expect(regional.length).toBeGreaterThanOrEqual(1);
+      const heading = regional[0]!.split('\n').map((l) => l.trim()).find((l) => l.includes(', ') && pages.some((page) => !page.includes('Regional Map') && page.includes(l)));
+      expect(heading, regional[0]).toBeTruthy();
+      expect(text).toContain(`1 of ${5 + regional.length}`);
+      try {
+        execFileSync('pdftoppm', ['-png', '-r', '70', '-f', '2', '-l', '2', '-', `${SHOTS}/report-world-map`], { input: pdf.bytes });
+        execFileSync('pdftoppm', ['-png', '-r', '70', '-f', '6', '-l', '6', '-', `${SHOTS}/report-regional-map`], { input: pdf.bytes });
+      } catch {
+        // pictures for looking at only
+      }
+    }
     await expect.poll(() => panel.getByRole('status').textContent()).toBe('Report downloaded with 5 cities per line!');
 
     // the visible lines
