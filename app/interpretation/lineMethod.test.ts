@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { lineMethodText, lineOptionsSummary } from './lineMethod';
+import { lineMethodText, lineOptionsOfLines, lineOptionsSummary } from './lineMethod';
+import { reportContent } from './report/reportLayout';
 
 describe('the method a line states', () => {
   it.each([
@@ -28,5 +29,23 @@ describe('the method a line states', () => {
     expect(lineOptionsSummary({ lines_of: 'zodiacal', moon_parallax: false, refraction: true })).toBe(
       'Zodiacal lines (ecliptic latitude 0); the Moon geocentric; rising and setting on the apparent horizon (refraction −34′, upper limb of the Sun and Moon)',
     );
+  });
+});
+
+describe('the report’s method line', () => {
+  const moonAsc = (horizon: string) => ({ planet: 'Moon', lineType: 'ASC', points: [], color: '#fff', linesOf: 'zodiacal', horizon });
+  it.each([
+    // only the options the lines show: no horizon line, no word on the horizon or the Moon
+    [[{ planet: 'Sun', lineType: 'MC', points: [], color: '#fff' }], 'Lines drawn: In mundo lines (the bodies’ own positions)'],
+    [[{ planet: 'Mars', lineType: 'DSC', points: [], color: '#fff', horizon: 'geometric' }], 'Lines drawn: In mundo lines (the bodies’ own positions); rising and setting on the geometric horizon'],
+    [
+      [moonAsc('apparent-topocentric')],
+      'Lines drawn: Zodiacal lines (ecliptic latitude 0); the Moon topocentric; rising and setting on the apparent horizon (refraction −34′, upper limb of the Sun and Moon)',
+    ],
+    [[moonAsc('geometric')], 'Lines drawn: Zodiacal lines (ecliptic latitude 0); the Moon geocentric; rising and setting on the geometric horizon'],
+  ])('%o → %s', (lines, text) => {
+    const content = reportContent({ selectedLines: lines, zenithPoints: [], citiesPerLine: 3 }, [], new Date(0));
+    expect(content.method).toBe(text);
+    expect(lineOptionsSummary(lineOptionsOfLines(lines))).toBe(text.replace('Lines drawn: ', ''));
   });
 });

@@ -37,11 +37,28 @@ export function lineMethodParts(l: DrawnLine): string[] {
 /** The method as the line card says it: "Zodiacal line (ecliptic latitude 0) · Topocentric Moon · …". */
 export const lineMethodText = (l: DrawnLine): string => lineMethodParts(l).join(' · ');
 
+const LINES_OF_SUMMARY = { mundo: 'In mundo lines (the bodies’ own positions)', zodiacal: 'Zodiacal lines (ecliptic latitude 0)' } as const;
+const MOON_SUMMARY = { true: 'the Moon topocentric', false: 'the Moon geocentric' } as const;
+const HORIZON_SUMMARY = {
+  true: 'rising and setting on the apparent horizon (refraction −34′, upper limb of the Sun and Moon)',
+  false: 'rising and setting on the geometric horizon',
+} as const;
+
 /** The report's method line for the options a map was drawn with. */
-export function lineOptionsSummary(o: LineOptionSettings): string {
-  return [
-    o.lines_of === 'zodiacal' ? 'Zodiacal lines (ecliptic latitude 0)' : 'In mundo lines (the bodies’ own positions)',
-    o.moon_parallax ? 'the Moon topocentric' : 'the Moon geocentric',
-    o.refraction ? 'rising and setting on the apparent horizon (refraction −34′, upper limb of the Sun and Moon)' : 'rising and setting on the geometric horizon',
-  ].join('; ');
+export function lineOptionsSummary(o: Partial<LineOptionSettings>): string {
+  const parts: string[] = [LINES_OF_SUMMARY[o.lines_of ?? 'mundo']];
+  if (o.moon_parallax !== undefined) parts.push(MOON_SUMMARY[`${o.moon_parallax}`]);
+  if (o.refraction !== undefined) parts.push(HORIZON_SUMMARY[`${o.refraction}`]);
+  return parts.join('; ');
+}
+
+/** The options as the lines themselves show them: the Moon's parallax only where a Moon
+ *  horizon line is among them, the refraction only where any horizon line is. */
+export function lineOptionsOfLines(lines: readonly DrawnLine[]): Partial<LineOptionSettings> {
+  const out: Partial<LineOptionSettings> = { lines_of: lines.some((l) => l.linesOf === 'zodiacal') ? 'zodiacal' : 'mundo' };
+  const horizons = lines.filter((l) => isHorizonLine(l.lineType));
+  if (horizons.length) out.refraction = horizons.some((l) => l.horizon?.startsWith('apparent') === true);
+  const moon = horizons.filter((l) => l.planet === 'Moon');
+  if (moon.length) out.moon_parallax = moon.some((l) => l.horizon === 'topocentric' || l.horizon === 'apparent-topocentric');
+  return out;
 }

@@ -3,6 +3,7 @@
 // (the PDF writer's font metrics), so tests can check that everything stays on the page.
 import type { ResolvedBirth } from '../../birth/instant';
 import type { LatLng, PlanetaryLine, ZenithPoint } from '../../engine/records';
+import { lineOptionsOfLines, lineOptionsSummary } from '../lineMethod';
 import { planetColor } from '../../shared/bodies';
 import { lineMeaning, planetDisplayName, type InfluenceLevel } from '../catalogue';
 import { citiesAlongLine, type CityAlongLine, type ListedCity } from '../lineCard';
@@ -206,6 +207,8 @@ export interface ReportContent {
   timelines?: ReportTimeline[];
   /** the world map after the cover, and a regional map of each best place after the line pages */
   maps?: ReportMaps;
+  /** how the lines were drawn (their line options), under the birth details */
+  method?: string;
 }
 
 const shown = (s: string | null | undefined) => (s && s.trim() ? s : 'Unknown');
@@ -227,6 +230,7 @@ export function reportContent(req: ReportRequest, cities: readonly ListedCity[],
     birthTime: shown(req.birthTime),
     birthLocation: shown(req.birthLocation),
     generated,
+    method: `Lines drawn: ${lineOptionsSummary(lineOptionsOfLines(req.selectedLines))}`,
     lines: req.selectedLines.map((l) => {
       const z = l.lineType === 'MC' ? req.zenithPoints.find((p) => p.planet === l.planet) : undefined;
       return {
@@ -416,6 +420,7 @@ function cover(c: ReportContent, measure: Measure, total: number): Page[] {
   p.text(`at ${c.birthTime}`, 36 + dateW + 6, 132, 12, 'normal', COLORS.zinc500, { maxW: inner - dateW - 6 });
   p.text(c.birthLocation, 36, 148, 11, 'normal', COLORS.slate, { maxW: inner });
   p.text(`${c.lines.length} LINES ANALYZED`, 36, 162, 10, 'bold', COLORS.purple);
+  if (c.method) p.text(c.method, 20, 177, 7, 'italic', COLORS.zinc500, { maxW: 170 });
 
   p.text('PLANETARY LINES INCLUDED', 20, 185, 10, 'bold', COLORS.purple);
   const entries = planetEntries(c.lines);
