@@ -6,7 +6,7 @@
 import { openDB, type DBSchema, type IDBPDatabase } from 'idb';
 import { v7 } from 'uuid';
 import { isRecord, KEYS, readJSONAs } from '../storage/localStore';
-import { guardRecords } from '../storage/recovery';
+import { guardRecords, isNewerDatabase, noteNewerDatabase } from '../storage/recovery';
 import { EMPTY_CHART_FIELDS, type BirthChart, type ChartFields } from './chart';
 
 export const LIBRARY_DB = 'LineatlasLibrary';
@@ -35,6 +35,7 @@ function library(): Promise<IDBPDatabase<LibrarySchema>> {
     },
   }).catch((e: unknown) => {
     opening = null;
+    if (isNewerDatabase(e)) noteNewerDatabase('saved charts');
     throw e;
   });
   return opening;

@@ -272,6 +272,7 @@ describe('a broken record in the record databases', () => {
     await db.put('charts', good);
     db.close();
     expect(await loadCharts()).toBeNull();
+    expect(noticeSentences()).toEqual(['Your saved charts were saved by a newer version of Lineatlas and are left as they are.']);
     const again = await openDB(LIBRARY_DB);
     expect(again.version).toBe(5);
     expect(await again.getAll('charts')).toEqual([good]);

@@ -39,11 +39,13 @@ export function storeName(key: string): string {
 interface NoticeState {
   /** Names of what was reset, in the order found. */
   reset: readonly string[];
+  /** Names of what a newer version wrote, left as it is. */
+  newer: readonly string[];
   saveFailed: boolean;
   dismissed: boolean;
 }
 
-let notice: NoticeState = { reset: [], saveFailed: false, dismissed: false };
+let notice: NoticeState = { reset: [], newer: [], saveFailed: false, dismissed: false };
 let saveFailureTold = false;
 const listeners = new Set<() => void>();
 
@@ -56,14 +58,24 @@ function noteReset(name: string) {
   if (notice.reset.includes(name) && !notice.dismissed) return;
   const reset = notice.reset.includes(name) ? notice.reset : [...notice.reset, name];
   // after a dismissal only the new finding is shown
-  setNotice(notice.dismissed ? { reset: [name], saveFailed: false, dismissed: false } : { ...notice, reset });
+  setNotice(notice.dismissed ? { reset: [name], newer: [], saveFailed: false, dismissed: false } : { ...notice, reset });
 }
+
+/** A record database a newer version of the studio wrote: it cannot be opened and is left as
+ *  it is (opening it would need its format). */
+export function noteNewerDatabase(name: string): void {
+  if (notice.newer.includes(name)) return;
+  setNotice(notice.dismissed ? { reset: [], newer: [name], saveFailed: false, dismissed: false } : { ...notice, newer: [...notice.newer, name] });
+}
+
+/** Whether opening a record database failed because a newer version wrote it. */
+export const isNewerDatabase = (e: unknown): boolean => typeof e === 'object' && e !== null && (e as { name?: unknown }).name === 'VersionError';
 
 /** A write the store refused: told once per run. */
 export function noteSaveFailure(): void {
   if (saveFailureTold) return;
   saveFailureTold = true;
-  setNotice(notice.dismissed ? { reset: [], saveFailed: true, dismissed: false } : { ...notice, saveFailed: true });
+  setNotice(notice.dismissed ? { reset: [], newer: [], saveFailed: true, dismissed: false } : { ...notice, saveFailed: true });
 }
 
 export const subscribeNotice = (l: () => void): (() => void) => {
@@ -79,14 +91,19 @@ function joinNames(names: readonly string[]): string {
 }
 
 /** The sentences shown (none when there is nothing to tell). */
+// "settings", "places", "charts" take the plural verb even alone
+const plural = (names: readonly string[]) => names.length > 1 || names[0]!.endsWith('s');
+
 export function noticeSentences(s: NoticeState = notice): string[] {
   if (s.dismissed) return [];
   const out: string[] = [];
   if (s.reset.length > 0) {
     const one = s.reset.length === 1;
-    // "settings", "places", "charts" take the plural verb even alone
-    const were = !one || s.reset[0]!.endsWith('s');
-    out.push(`Your ${joinNames(s.reset)} could not be read and ${were ? 'were' : 'was'} reset; the old ${one ? 'copy is' : 'copies are'} kept.`);
+    out.push(`Your ${joinNames(s.reset)} could not be read and ${plural(s.reset) ? 'were' : 'was'} reset; the old ${one ? 'copy is' : 'copies are'} kept.`);
+  }
+  if (s.newer.length > 0) {
+    const [were, are] = plural(s.newer) ? ['were', 'are left as they are'] : ['was', 'is left as it is'];
+    out.push(`Your ${joinNames(s.newer)} ${were} saved by a newer version of Lineatlas and ${are}.`);
   }
   if (s.saveFailed) out.push('Your latest changes could not be saved because the storage is full; they stay in use until the studio closes.');
   return out;
@@ -94,7 +111,7 @@ export function noticeSentences(s: NoticeState = notice): string[] {
 
 /** Tests start from nothing found and nothing told. */
 export function resetRecoveryForTests(): void {
-  notice = { reset: [], saveFailed: false, dismissed: false };
+  notice = { reset: [], newer: [], saveFailed: false, dismissed: false };
   saveFailureTold = false;
   pinned = new WeakMap();
   const open = recoveryDb;
