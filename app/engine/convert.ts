@@ -14,6 +14,7 @@ import type {
   RelocationChartResult,
   UncertaintyBandsResult,
 } from './engineTypes';
+import type { StarLinesResult } from './generated/engineRecords';
 import {
   camelAspectLineResult,
   camelAstroResult,
@@ -23,6 +24,7 @@ import {
   camelParanLineResult,
   camelPlanetaryLineResult,
   camelRelocationChartResult,
+  camelStarLinesResult,
   camelUncertaintyBandResult,
   camelUncertaintyBandsResult,
 } from './generated/engineRecordsCamel';
@@ -37,6 +39,7 @@ import type {
   ParanLine,
   PlanetaryLine,
   RelocationChart,
+  StarLines,
   TransitLines,
   UncertaintyBands,
 } from './records';
@@ -116,6 +119,10 @@ export const toTransitLines = (r: EngineLineResult): TransitLines => ({
   paranLines: toParanLines(r.paran_lines),
   julianDate: r.julian_date,
 });
+
+// Star lines are line records (the star's name as the body) and star parans paran records.
+export const toStarLines = (r: StarLinesResult): StarLines =>
+  camelStarLinesResult(r, { star_lines: toPlanetaryLines, star_parans: toParanLines });
 
 // rows: {lat, west, east} become triples; rings: points become [lng, lat] (the order polygon layers take).
 const bandRows = (rows: readonly BandRow[] | undefined) => (rows ?? []).map((row): [number, number, number] => [row.lat, row.west, row.east]);

@@ -3,9 +3,10 @@
 // (it crosses to the page as one message). The worker runs only these, by name.
 import { isReadableBirth, wallClockFields, type Birth } from '../birth/birth';
 import { resolvedBirth, type ResolvedBirth } from '../birth/instant';
-import { toLocalSpaceResult, toNatalChart, toRelocationChart, toUncertaintyBands, withPackedPoints } from './convert';
+import { toLocalSpaceResult, toNatalChart, toRelocationChart, toStarLines, toUncertaintyBands, withPackedPoints } from './convert';
+import { camelStarCatalogueEntry } from './generated/engineRecordsCamel';
 import type { AstroResult, AstroResultLocal, Engine } from './engineTypes';
-import type { LocalSpaceResult, NatalChart, RelocationChart, UncertaintyBands } from './records';
+import type { LocalSpaceResult, NatalChart, RelocationChart, StarEntry, StarLines, UncertaintyBands } from './records';
 import { DEFAULT_LINE_OPTIONS, isClassical, lineOptionArgs, lineOptionsOf, type LineOptionSettings } from '../lines/lineOptions';
 
 /** Longitude step (degrees) of the transit overlay's horizon curves at rest. */
@@ -139,6 +140,20 @@ export const engineOps = {
   /** The birth-time uncertainty bands of every angular line (0 < minutes ≤ 720). */
   uncertaintyBands: (e: Engine, julianDate: number, minutes: number): UncertaintyBands =>
     toUncertaintyBands(withPackedPoints(e, () => e.calculate_uncertainty_bands(julianDate, minutes))),
+
+  /** The fixed-star catalogue, brightest first, down to `maxMagnitude`. */
+  starCatalogue: (e: Engine, maxMagnitude: number): StarEntry[] => e.list_stars(maxMagnitude).map((s) => camelStarCatalogueEntry(s)),
+
+  /** The named stars' lines and parans with the bodies at a UTC Julian date. Names the catalogue
+   *  does not hold (a stale stored choice) are left out rather than failing the whole call;
+   *  nothing when no name is left. `linesOf` "mundo" or "zodiacal"; `refraction` puts the horizon
+   *  lines on the apparent horizon. */
+  starLines(e: Engine, julianDateUtc: number, names: readonly string[], stepDeg: number = TRANSIT_STEP_DEG, linesOf = 'mundo', refraction = false): StarLines | undefined {
+    const known = new Set(e.list_stars(99).map((s) => s.name));
+    const chosen = [...new Set(names)].filter((n) => known.has(n));
+    if (!Number.isFinite(julianDateUtc) || chosen.length === 0) return undefined;
+    return toStarLines(withPackedPoints(e, () => e.calculate_star_lines(julianDateUtc, chosen.join(','), stepDeg, linesOf, refraction)));
+  },
 
   timezoneAt(e: Engine, lat: number, lng: number): string | undefined {
     const zone = e.get_timezone_from_coords(lat, lng);

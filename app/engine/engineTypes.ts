@@ -58,6 +58,8 @@ type TableOperations = Pick<
   | 'calculate_all_lines_utc_with_options'
   | 'calculate_transit_lines_with_options'
   | 'calculate_local_space_lines_utc_with_options'
+  | 'calculate_star_lines'
+  | 'list_stars'
   | 'calculate_transits_on_natal_lines'
   | 'calculate_progressed_lines'
   | 'calculate_directed_lines'

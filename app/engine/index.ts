@@ -20,6 +20,8 @@ export {
   isEngineSupported,
   loadEngine,
   resolveBirth,
+  starCatalogue,
+  calculateStarLines,
 } from './operations';
 export type { PlaceTimeline, PlaceTimelineInterval, PrewarmOutcome } from './operations';
 export * from '../birth/birth';

@@ -6,7 +6,8 @@ import { describe, expect, it } from 'vitest';
 import { birthAt } from '../birth/birth';
 import { resolvedBirth } from '../birth/instant';
 import { cityId, toCityRanking } from '../scout/rankings';
-import { toAstroLinesResult, toLocalSpaceResult, toNatalChart, toRelocationChart, toUncertaintyBands } from './convert';
+import { toAstroLinesResult, toLocalSpaceResult, toNatalChart, toRelocationChart, toStarLines, toUncertaintyBands } from './convert';
+import { camelStarCatalogueEntry } from './generated/engineRecordsCamel';
 import { engineRecordFields } from './generated/engineRecordsCamel';
 
 type RecordName = keyof typeof engineRecordFields;
@@ -94,6 +95,18 @@ describe('engine records reach the interface with every described field', () => 
     expectCarried(first(b.bands), first(bands.bands), 'UncertaintyBandResult', { adapted: ['rows', 'rings'] });
   });
 
+  it('fixed stars: their lines, places and catalogue entries', () => {
+    const engine = sample('StarLinesResult') as Record<string, unknown>;
+    const r = toStarLines(engine as never);
+    expectCarried(r, engine, 'StarLinesResult');
+    expectCarried(first(r.stars), first(engine.stars), 'StarPositionResult');
+    expectCarried(first(r.starLines), first(engine.star_lines), 'PlanetaryLineResult');
+    expect(first(r.starLines)).toMatchObject({ points: [[expect.any(Number), expect.any(Number)]] });
+    expectCarried(first(r.starParans), first(engine.star_parans), 'ParanLineResult');
+    const entry = sample('StarCatalogueEntry') as Record<string, unknown>;
+    expectCarried(camelStarCatalogueEntry(entry as never), entry, 'StarCatalogueEntry');
+  });
+
   it('natal and relocation charts', () => {
     const natal = sample('NatalChartResult') as Record<string, unknown>;
     const n = toNatalChart(natal as never);
@@ -120,13 +133,10 @@ describe('engine records reach the interface with every described field', () => 
       'AstroResult', 'PlanetaryPositionResult', 'PlanetaryLineResult', 'AspectLineResult', 'ParanLineResult', 'ZenithPointResult',
       'LocalSpaceResultData', 'LocalSpaceLineResult', 'UncertaintyBandsResult', 'UncertaintyBandResult', 'BandRow', 'BandRing',
       'NatalChartResult', 'NatalPlanetPosition', 'RelocationChartResult', 'RelocationPlanetPosition', 'CityRanking', 'TopInfluence',
+      'StarLinesResult', 'StarPositionResult', 'StarCatalogueEntry',
     ];
-    // the local-time line result, the scout records only the engine and its tests read, and the
-    // fixed stars' records, which the studio does not draw yet
-    const unread = [
-      'AstroResultLocal', 'CityScore', 'GridPoint', 'HotZone', 'GridResult', 'RankedCountry',
-      'StarPositionResult', 'StarLinesResult', 'StarCatalogueEntry',
-    ];
+    // the local-time line result and the scout records only the engine and its tests read
+    const unread = ['AstroResultLocal', 'CityScore', 'GridPoint', 'HotZone', 'GridResult', 'RankedCountry'];
     expect(Object.keys(engineRecordFields).sort()).toEqual([...converted, ...unread].sort());
   });
 });

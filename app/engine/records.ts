@@ -18,6 +18,9 @@ import type {
   CamelPlanetaryPositionResult,
   CamelRelocationChartResult,
   CamelRelocationPlanetPosition,
+  CamelStarCatalogueEntry,
+  CamelStarLinesResult,
+  CamelStarPositionResult,
   CamelUncertaintyBandResult,
   CamelUncertaintyBandsResult,
   CamelZenithPointResult,
@@ -78,6 +81,20 @@ export type AstroLinesResult = Omit<CamelAstroResult, 'backend' | 'planetaryLine
   aspectLines: AspectLine[];
   paranLines: ParanLine[];
   calculationBackend: CalculationBackend;
+};
+
+/** A fixed star's apparent place at the moment: rightAscension and declination in radians,
+ *  eclipticLongitude in degrees. */
+export type StarPosition = CamelStarPositionResult;
+
+/** One catalogue star: J2000 place in radians, visual magnitude. */
+export type StarEntry = CamelStarCatalogueEntry;
+
+/** The chosen stars' places, their angular lines (the star's name in `planet`) and their parans
+ *  with the bodies, at one moment. */
+export type StarLines = Omit<CamelStarLinesResult, 'starLines' | 'starParans'> & {
+  starLines: PlanetaryLine[];
+  starParans: ParanLine[];
 };
 
 /** azimuth in degrees from north through east; direction an eight-point compass name */
