@@ -3,12 +3,13 @@
 import { ASPECT_TYPES, LINE_TYPES, PLANETS, type AspectName, type LineTypeName, type PlanetName } from '../shared/bodies';
 import { DEFAULT_LINE_OPTIONS, isLinesOf, type LineOptionSettings, type LinesOf } from './lineOptions';
 import { readStoredState, writeStoredText } from '../storage/recovery';
+import { DEFAULT_STAR_LAYER, isStarLayerField, mergeStarField, type StarLayerSettings } from './stars';
 
 export const PARAN_ANGLE_PAIRS = ['MC-ASC', 'MC-DSC', 'IC-ASC', 'IC-DSC', 'MC-IC', 'ASC-DSC'] as const;
 export type ParanAnglePair = (typeof PARAN_ANGLE_PAIRS)[number];
 
 /** The line options (lines_of, moon_parallax, refraction) are kept with the switches. */
-export interface LineVisibility extends LineOptionSettings {
+export interface LineVisibility extends LineOptionSettings, StarLayerSettings {
   planets: Record<PlanetName, boolean>;
   lineTypes: Record<LineTypeName, boolean>;
   showAspects: boolean;
@@ -50,6 +51,7 @@ export function defaultVisibility(): LineVisibility {
     showUncertaintyBands: true,
     legendCollapsed: false,
     ...DEFAULT_LINE_OPTIONS,
+    ...DEFAULT_STAR_LAYER,
   };
 }
 
@@ -67,7 +69,10 @@ export function mergeVisibility(stored: unknown): LineVisibility {
   for (const [field, def] of Object.entries(v)) {
     const s = stored[field];
     if (s === null || s === undefined) continue;
-    if (typeof def === 'boolean') {
+    if (isStarLayerField(field)) {
+      const m = mergeStarField(field, s);
+      if (m !== undefined) out[field] = m;
+    } else if (typeof def === 'boolean') {
       if (typeof s === 'boolean') out[field] = s;
     } else if (field === 'lines_of') {
       if (isLinesOf(s)) out[field] = s;

@@ -1,8 +1,9 @@
 // Which of the chart's lines the globe draws, from the line result and the layer switches.
-import type { AspectLine, AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine, ZenithPoint } from '../engine/records';
+import type { AspectLine, AstroLinesResult, LocalSpaceLine, ParanLine, PlanetaryLine, StarLines, ZenithPoint } from '../engine/records';
 import { HARMONIOUS_ASPECTS, LINE_TYPES, isPlanet, partnerGrey, planetColor } from '../shared/bodies';
 import type { LineVisibility, ViewMode } from './visibility';
 import { splitAspectType } from '../engine/convert';
+import { visibleStars } from './stars';
 
 export interface VisibleLines {
   planetary: PlanetaryLine[];
@@ -12,6 +13,10 @@ export interface VisibleLines {
   localSpace: LocalSpaceLine[];
   /** duo mode: the partner's planetary lines in grey */
   partner: PlanetaryLine[];
+  /** the fixed stars' lines (the star's name as the body), when that layer is on */
+  stars?: PlanetaryLine[];
+  /** the drawn stars' parans with the bodies that are on */
+  starParans?: ParanLine[];
 }
 
 export interface VisibleLineInputs {
@@ -22,6 +27,8 @@ export interface VisibleLineInputs {
   showAstroLines?: boolean;
   localSpace?: LocalSpaceLine[] | null;
   partnerLines?: PlanetaryLine[] | null;
+  /** the chosen stars' lines and parans at the birth moment */
+  starLines?: StarLines | null;
 }
 
 const planetOn = (v: LineVisibility, planet: string) => isPlanet(planet) && v.planets[planet];
@@ -94,6 +101,7 @@ export function computeVisibleLines(input: VisibleLineInputs): VisibleLines {
       );
     }
     if (v.showZenithPoints && v.lineTypes.MC) out.zenith = result.zenithPoints.filter((z) => planetOn(v, z.planet));
+    if (input.starLines) Object.assign(out, visibleStars(input.starLines, v));
   }
   if (input.partnerLines) out.partner = visiblePartnerLines(input.partnerLines, v);
   return out;
@@ -105,7 +113,7 @@ export function visiblePartnerLines(lines: readonly PlanetaryLine[], v: LineVisi
 }
 
 /** The lines with the chart's own switched off (the master switch): local space and the partner stay. */
-export const withoutChartLines = (v: VisibleLines): VisibleLines => ({ ...v, planetary: [], aspects: [], parans: [], zenith: [] });
+export const withoutChartLines = (v: VisibleLines): VisibleLines => ({ ...v, planetary: [], aspects: [], parans: [], zenith: [], ...(v.stars ? { stars: [], starParans: [] } : {}) });
 
 /** The lines a place or zone analysis reads: the chart's own, without local space or the partner. */
 export const chartLinesOnly = (v: VisibleLines): VisibleLines => ({ ...v, localSpace: [], partner: [] });

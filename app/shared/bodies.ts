@@ -57,6 +57,9 @@ export function planetDisplayName(name: string): string {
   return isPlanet(name) ? (DISPLAY_NAMES[name] ?? name) : name;
 }
 
+/** Every fixed star's line: a pale blue-white, apart from the bodies' colours. */
+export const STAR_LINE_COLOR = '#B8C4E0';
+
 /** Local space lines replace the colours that vanish on the globe's surface. */
 const LOCAL_SPACE_REPLACEMENTS: Partial<Record<PlanetName, string>> = {
   Moon: '#B0A89A',
