@@ -7,6 +7,7 @@ import { levelInfo, planetDisplayName } from './catalogue';
 import { analysisTitle, type LineInfluence, type LocationAnalysis, type ZoneAnalysis } from './analysis';
 import { Icon } from '../shared/icons';
 import { X } from 'lucide-react';
+import type { NearStarParan } from '../lines/stars';
 
 export interface AnalysisPanelProps {
   analysis: LocationAnalysis;
@@ -15,12 +16,14 @@ export interface AnalysisPanelProps {
   /** the place's timeline of moving lines */
   onTimeline?: (lat: number, lng: number) => void;
   onClose: () => void;
+  /** the drawn stars' parans within a degree of the place's latitude, nearest first */
+  starParans?: readonly NearStarParan[];
 }
 
 const influenceName = (l: LineInfluence) =>
   l.type === 'aspect' ? `${planetDisplayName(l.planet)} ${l.aspectType ?? ''} to ${l.lineType}` : `${planetDisplayName(l.planet)} ${l.lineType}`;
 
-export function AnalysisPanel({ analysis, placeName, onTimeline, onClose }: AnalysisPanelProps) {
+export function AnalysisPanel({ analysis, placeName, onTimeline, onClose, starParans = [] }: AnalysisPanelProps) {
   useEscape(onClose);
   const ink = useInk();
   const title = analysisTitle(analysis.latitude, analysis.longitude);
@@ -69,6 +72,31 @@ export function AnalysisPanel({ analysis, placeName, onTimeline, onClose }: Anal
           })}
         </ul>
       )}
+      {starParans.length > 0 && <StarParanList parans={starParans} />}
+    </section>
+  );
+}
+
+const latitudeText = (lat: number) => `${Math.abs(lat).toFixed(2)}°${lat >= 0 ? 'N' : 'S'}`;
+
+// Each star paran with its pair of angles: "Regulus MC / Sun ASC".
+function StarParanList({ parans }: { parans: readonly NearStarParan[] }) {
+  return (
+    <section className="card-block" aria-label="Star parans" data-view="star-parans">
+      <h3>Star parans within 1° of latitude</h3>
+      <ul role="list" aria-label="Star parans at this latitude" className="influence-list">
+        {parans.map((p) => {
+          const name = `${planetDisplayName(p.planet1)} ${p.angle1} / ${planetDisplayName(p.planet2)} ${p.angle2}`;
+          return (
+            <li key={`${name}-${p.latitude}`} className="influence" aria-label={name}>
+              <b className="influence-name">{name}</b>
+              <p className="hint">
+                at {latitudeText(p.latitude)} · {p.offsetDeg.toFixed(2)}° from here
+              </p>
+            </li>
+          );
+        })}
+      </ul>
     </section>
   );
 }

@@ -16,6 +16,7 @@ import {
 } from '../lines/visibility';
 import type { LinesOf } from '../lines/lineOptions';
 import { Icon } from '../shared/icons';
+import { FixedStarsPanel } from './FixedStarsPanel';
 import { X } from 'lucide-react';
 
 export const LINE_TYPE_MEANINGS: Record<LineTypeName, string> = {
@@ -174,6 +175,7 @@ export function LayerPanel({ visibility: v, onChange, showAstroLines = true, onS
               ))}
             </>
           )}
+          <FixedStarsPanel visibility={v} onChange={onChange} />
         </div>
       )}
     </section>

@@ -12,6 +12,7 @@ import { Legend } from './Legend';
 import { buildLegend } from './layers/legend';
 import { paranMarkerPoints, zenithRings } from './layers/overlays';
 import { useLineLabels } from './useLineLabels';
+import { starLabelMarkers } from './layers/starLabels';
 import { nakshatraOverlay } from './layers/nakshatras';
 import { timedPhase } from '../engine/phases';
 import { applyHighlight, buildGlobePaths, paranCircleLabel, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
@@ -235,6 +236,7 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
       const l = paranCircleLabel(props.selectedParan, globe.current?.getPointOfView()?.lng);
       out.push({ key: markerKeys.paranLabel(l.lat, l.lng, props.selectedParan.planet1, props.selectedParan.planet2), type: 'paran-label', lat: l.lat, lng: l.lng, label: l.text, color: l.color, planet1: props.selectedParan.planet1, planet2: props.selectedParan.planet2 });
     }
+    out.push(...starLabelMarkers(visible.stars));
     out.push(...groupScoutMarkers(props.scoutPoints ?? [], clusterAltitude));
     if (props.highlightedScoutCity) {
       out.push({ key: `scout-highlight-${props.highlightedScoutCity.lat.toFixed(4)}-${props.highlightedScoutCity.lng.toFixed(4)}`, type: 'scout-highlight', lat: props.highlightedScoutCity.lat, lng: props.highlightedScoutCity.lng, ...(props.highlightedScoutCity.name ? { label: props.highlightedScoutCity.name } : {}) });

@@ -14,6 +14,7 @@ import { STANDARD_VIEW } from '../../lines/visibility';
 import { isPlanet, PLANET_COLORS } from '../../shared/bodies';
 import type { PlanetaryLine } from '../../engine/records';
 import { labelCandidates } from '../layers/labelPlacement';
+import { starLabelMarkers } from '../layers/starLabels';
 import { colorParts } from './mapPaths';
 
 export type LayerProps = Omit<MapViewProps, `on${string}`>;
@@ -101,6 +102,7 @@ export function mapMarkers(p: LayerProps, visible: VisibleLines, scoutAltitude: 
     const l = paranCircleLabel(p.selectedParan, viewLng);
     out.push({ key: markerKeys.paranLabel(l.lat, l.lng, p.selectedParan.planet1, p.selectedParan.planet2), type: 'paran-label', lat: l.lat, lng: l.lng, label: `${l.glyphs} ${l.text}`, color: l.color });
   }
+  out.push(...starLabelMarkers(visible.stars));
   out.push(...groupScoutMarkers(p.scoutPoints ?? [], scoutAltitude));
   const h = p.highlightedScoutCity;
   if (h) out.push({ key: `scout-highlight-${h.lat.toFixed(4)}-${h.lng.toFixed(4)}`, type: 'scout-highlight', lat: h.lat, lng: h.lng, ...(h.name ? { label: h.name } : {}) });

@@ -165,6 +165,7 @@ export function flatMarker(m: GlobeMarker, projection: FlatProjection): FlatMark
   const base = { key: m.key, marker: m, x: xy[0], y: xy[1] };
   if (m.type === 'paran') return { ...base, color: planetColor(m.planet1 ?? ''), second: planetColor(m.planet2 ?? ''), radius: 4 };
   if (m.type === 'line-label') return { ...base, color: colorParts(m.color ?? '#ffffff').hex, radius: 0, label: `${planetGlyph(m.planet ?? '')} ${m.lineType ?? ''}`.trim() };
+  if (m.type === 'star-label') return { ...base, color: colorParts(m.color ?? '#ffffff').hex, radius: 0, label: `★ ${m.planet ?? ''} ${m.lineType ?? ''}`.trim() };
   if (m.type === 'paran-label') return { ...base, color: colorParts(m.color ?? '#ffffff').hex, radius: 0, ...(m.label ? { label: m.label } : {}) };
   const style = MARKER_STYLE[m.type] ?? { color: '#ffffff', radius: 5 };
   const label = m.type.startsWith('scout-cluster') ? String(m.count ?? m.members ?? '') : m.label;

@@ -34,6 +34,8 @@ export function tooltipFor(path: GlobePath, mansion?: { name: string; quarter: n
       const paired = path.isTransit ? undefined : pairedNodeLine(planet, path.lineType);
       return { glyph: planetGlyph(planet), color: path.color, text: `${transit}${path.lineType || 'Line'}`, ...(paired ? { pairedNode: paired } : {}) };
     }
+    case 'star':
+      return { glyph: '★', color: path.color, text: `${planet} ${path.lineType ?? ''}`.trimEnd() };
     case 'aspect':
       return { glyph: planetGlyph(planet), color: path.color, text: `${transit}${shownAspect(path)} ${path.lineType ?? ''}`.trim() };
     case 'paran':

@@ -6,7 +6,7 @@ import { cleanPoints, lineSegments } from '../../lines/segments';
 import type { VisibleLines } from '../../lines/visibleLines';
 
 export type Dash = [length: number, gap: number] | null;
-export type PathType = 'planetary' | 'localSpace' | 'aspect' | 'paran' | 'origin' | 'zone' | 'nakshatra';
+export type PathType = 'planetary' | 'star' | 'localSpace' | 'aspect' | 'paran' | 'origin' | 'zone' | 'nakshatra';
 
 export interface GlobePath {
   /** stable identity across rebuilds */
@@ -58,6 +58,8 @@ export const ANGLE_STYLES: Record<string, Style> = {
   DSC: { width: 1.5, dash: [2, 2] },
 };
 export const LOCAL_SPACE_DASH: Dash = [8, 4];
+/** Fixed stars' lines: thinner than any body's line, each angle's dash kept. */
+export const STAR_LINE_WIDTH = 1;
 export const ASPECT_STYLE: Style = { width: 1, dash: [3, 3] };
 export const PARAN_FIRST_STYLE: Style = { width: 2.5, dash: [6, 3] };
 export const PARAN_SECOND_STYLE: Style = { width: 2, dash: [3, 6] };
@@ -108,6 +110,11 @@ export function planetaryPaths(lines: readonly PlanetaryLine[], o: PathOptions =
     );
   }
   return out;
+}
+
+/** Fixed stars' lines, thin, in the angle's dash; the star's name is the path's `planet`. */
+export function starPaths(lines: readonly PlanetaryLine[], o: PathOptions = {}): GlobePath[] {
+  return planetaryPaths(lines, o, 'star').map((p) => ({ ...p, type: 'star' as const, stroke: widthOf(STAR_LINE_WIDTH, o) }));
 }
 
 export function aspectPaths(lines: readonly AspectLine[], o: PathOptions = {}): GlobePath[] {
@@ -292,6 +299,7 @@ export function buildGlobePaths(i: ChartPathInputs): GlobePath[] {
   const o: PathOptions = { smallScreen: i.smallScreen ?? false };
   const out = [
     ...planetaryPaths(i.visible.planetary, o),
+    ...starPaths(i.visible.stars ?? [], o),
     ...localSpacePaths(i.visible.localSpace, o),
     ...planetaryPaths(i.visible.partner, o, 'partner'),
     ...aspectPaths(i.visible.aspects, o),

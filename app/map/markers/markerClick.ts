@@ -20,6 +20,10 @@ export function clickMarker(m: GlobeMarker, on: MarkerClickHandlers, zoomToClust
     case 'paran':
       on.onLineClick?.({ id: m.key, coords: [[m.lat, m.lng]], color: planetColor(m.planet1 ?? ''), stroke: 1, dash: null, type: 'paran', planet1: m.planet1 ?? '', planet2: m.planet2 ?? '', angle1: m.angle1 ?? '', angle2: m.angle2 ?? '', latitude: m.lat, longitude: m.lng });
       break;
+    case 'star-label':
+      // a star line's name opens the star's card, as a click on the line does
+      on.onLineClick?.({ id: m.key, coords: [[m.lat, m.lng]], color: m.color ?? '', stroke: 1, dash: null, type: 'star', planet: m.planet ?? '', lineType: m.lineType ?? '' }, { lat: m.lat, lng: m.lng });
+      break;
     case 'scout-beneficial':
     case 'scout-challenging':
       on.onScoutMarkerClick?.(m.lat, m.lng, m.label ?? '');

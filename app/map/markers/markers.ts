@@ -12,6 +12,7 @@ export type MarkerType =
   | 'paran'
   | 'line-label'
   | 'paran-label'
+  | 'star-label'
   | 'scout-beneficial'
   | 'scout-challenging'
   | 'scout-cluster-beneficial'
@@ -68,6 +69,7 @@ export const markerKeys = {
     `${prefix}-${at4(lat, lng)}`,
   paran: (lat: number, lng: number, planet1: string, planet2: string) => `paran-${lat.toFixed(2)}-${lng.toFixed(2)}-${planet1}-${planet2}`,
   lineLabel: (planet: string, lineType: string) => `line-label-${planet}-${lineType}`,
+  starLabel: (star: string, lineType: string) => `star-label-${star}-${lineType}`,
   paranLabel: (lat: number, lng: number, planet1: string, planet2: string) => `paran-label-${lat.toFixed(2)}-${lng.toFixed(2)}-${planet1}-${planet2}`,
   scout: (nature: string, lat: number, lng: number) => `scout-${nature}-${at4(lat, lng)}`,
 };
@@ -127,6 +129,11 @@ export function markerHtml(m: GlobeMarker): string {
       const c1 = safeColor(m.planet1 ? planetColor(m.planet1) : m.color);
       const c2 = safeColor(m.planet2 ? planetColor(m.planet2) : m.color);
       return `<div class="gm-label gm-paran-label" style="transform:translateX(calc(50% + 10px));border:1px solid ${c1};background:rgba(15,23,42,0.75);border-radius:999px;padding:1px 7px;white-space:nowrap;font-size:11px"><span style="font-family:${GLYPH_FONT}"><span style="color:${c1}">${escapeHtml(planetGlyph(m.planet1 ?? ''))}</span><span style="color:${c2}">${escapeHtml(planetGlyph(m.planet2 ?? ''))}</span></span> <span style="color:#fff">${escapeHtml(m.label ?? '')}</span></div>`;
+    }
+    case 'star-label': {
+      // a fixed star's line named in small type: the name in the line's colour, its angle after it
+      const c = safeColor(m.color);
+      return `<div class="gm-label gm-star-label" style="background:rgba(15,23,42,0.7);border-radius:999px;padding:0 6px;white-space:nowrap;font-size:10px;cursor:pointer"><span style="color:${c}">★ ${escapeHtml(m.planet ?? '')}</span> <span style="color:#cbd5e1">${escapeHtml(m.lineType ?? '')}</span></div>`;
     }
     case 'line-label': {
       const c = safeColor(m.color);

@@ -43,6 +43,9 @@ import { storedProjection, useMapView } from '../store/mapView';
 import type { AstroLinesResult } from '../../engine/records';
 import { chartLinesOnly, withPartnerLines } from '../../lines/visibleLines';
 import { useVisibleLines } from '../../lines/useVisibleLines';
+import { useStarLines } from '../../lines/useStarLines';
+import { starParansNear } from '../../lines/stars';
+import { StarCard } from '../../interpretation/StarCard';
 import type { GlobePath, Highlight } from '../../map/layers/paths';
 import { isSmallScreen } from '../../map/globe/camera';
 import { LineCard } from '../../interpretation/LineCard';
@@ -182,7 +185,9 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   const chartList = useChartList({ store, projectId, dataLoaded, person, projectName, hasData, onNew: quick.openNew });
   // The visible-line model, computed once here for every view and panel: the chart's lines (with
   // local space) as the switches let them through; the analyses read the chart's own.
-  const chartVisible = useVisibleLines(lines.result as AstroLinesResult | null, visibility, view, localSpace.lines);
+  // the chosen fixed stars' lines and parans, while their layer is on
+  const starLines = useStarLines(resolvedBirth, visibility);
+  const chartVisible = useVisibleLines(lines.result as AstroLinesResult | null, visibility, view, localSpace.lines, starLines);
   const visible = useMemo(() => chartLinesOnly(chartVisible), [chartVisible]);
   const zoneDrawing = useWorkspaceZone(hasData, visible, setStack);
 
@@ -473,7 +478,17 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
       </main>
 
       <aside className={`panel-area${isSmallScreen() ? ' panel-area-sheet' : ''}`} aria-label="Panels">
-        {top?.type === 'line' && (
+        {top?.type === 'line' && (top.data as LineEntry).line.type === 'star' && (
+          <StarCard
+            key={top.title}
+            name={(top.data as LineEntry).line.planet ?? ''}
+            lineType={(top.data as LineEntry).line.lineType}
+            star={starLines?.stars.find((s) => s.name === (top.data as LineEntry).line.planet)}
+            layout={isSmallScreen() ? 'sheet' : 'compact'}
+            onClose={() => setStack(closePanel)}
+          />
+        )}
+        {top?.type === 'line' && (top.data as LineEntry).line.type !== 'star' && (
           <LineCard
             key={top.title}
             line={(top.data as LineEntry).line}
@@ -488,6 +503,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
           <AnalysisPanel key={top.title} analysis={(top.data as AnalysisEntry).analysis} placeName={(top.data as AnalysisEntry).name}
             onTimeline={(lat, lng) => openTimeline({ lat, lng, name: (top.data as AnalysisEntry).name ?? analysisTitle(lat, lng) })}
             onClose={() => setStack(closePanel)}
+            starParans={starParansNear(chartVisible.starParans ?? [], (top.data as AnalysisEntry).analysis.latitude)}
           />
         )}
         {relocation.panel}
