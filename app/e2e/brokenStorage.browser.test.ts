@@ -89,7 +89,7 @@ describe('a profile with every stored value broken', () => {
     // the library is read once the workspace is up: its broken chart joins the same sentence
     await expect.poll(() => status.textContent(), { timeout: 60_000 }).toContain('saved charts');
     const text = (await status.textContent())!;
-    for (const name of ['project', 'line display settings', 'theme setting']) expect(text).toContain(name);
+    for (const name of ['project', 'line display settings', 'chart settings', 'favourite places', 'current chart']) expect(text).toContain(name);
     await p.screenshot({ path: `${SHOTS}/broken-storage-notice.png` });
 
     // nothing broken is gone: each value is in its place or kept as a recovered copy
@@ -106,7 +106,7 @@ describe('a profile with every stored value broken', () => {
       const { inPlace, copies } = kept[key]!;
       expect(copies.includes(seeded) || inPlace === seeded || key === 'lineatlasStorageMigration' || key === 'guestBirthChartCurrentProjectId', key).toBe(true);
     }
-    for (const key of ['guest_project_p-broken', 'astro-store', 'heronbrook-ui-theme']) expect(kept[key]!.copies, key).toEqual([BROKEN[key]]);
+    for (const key of ['guest_project_p-broken', 'astro-store', 'natal-chart-store', 'guest_favorite_cities']) expect(kept[key]!.copies, key).toEqual([BROKEN[key]]);
 
     // the broken chart moved to the recovery database; the good one stays in the library
     const records = await p.evaluate(

@@ -5,7 +5,6 @@
 // plain values because a saved drawing carries them without the page's stylesheet.
 import { useSyncExternalStore } from 'react';
 import { KEYS, readText, writeText } from '../storage/localStore';
-import { setAside } from '../storage/recovery';
 import './theme.css';
 
 export const THEME_PREFERENCES = ['system', 'light', 'dark'] as const;
@@ -43,19 +42,12 @@ export interface ThemeState {
   theme: Theme;
 }
 
-/** The stored choice; a stored value that is no choice at all is set aside (the look falls back to Dark). */
-function storedPreference(): ThemePreference {
-  const raw = readText(KEYS.theme);
-  if (raw !== null && parseThemePreference(raw) === 'dark' && !/^"?dark"?$/.test(raw.trim())) setAside(KEYS.theme, 'malformed');
-  return parseThemePreference(raw);
-}
-
 let state: ThemeState | null = null;
 const listeners = new Set<() => void>();
 
 function current(): ThemeState {
   if (!state) {
-    const preference = storedPreference();
+    const preference = parseThemePreference(readText(KEYS.theme));
     state = { preference, theme: resolveTheme(preference, systemTheme()) };
   }
   return state;
@@ -69,7 +61,7 @@ function apply(next: ThemeState) {
 }
 
 function refresh() {
-  const preference = storedPreference();
+  const preference = parseThemePreference(readText(KEYS.theme));
   apply({ preference, theme: resolveTheme(preference, systemTheme()) });
 }
 

@@ -10,7 +10,6 @@ import { EPHEMERIS_DB, readUserKernel } from '../engine/kernelStore';
 import { closeLibraryForTests, LIBRARY_DB, loadCharts } from '../library/library';
 import { defaultVisibility, loadVisibility, saveVisibility } from '../lines/visibility';
 import { createSettingsStore, DEFAULT_SETTINGS } from '../scout/settings';
-import { installTheme } from '../shared/theme';
 import { loadPartner } from '../workspace/duo/partnerStore';
 import { readGuestFavorites } from '../workspace/store/favorites';
 import { readGuestChart } from '../workspace/store/guestChart';
@@ -140,15 +139,6 @@ describe('a broken stored value', () => {
     expect(loadVisibility()).toEqual({ ...defaultVisibility(), showParans: true });
     expect(recoveredCopies()).toEqual({});
     expect(noticeSentences()).toEqual([]);
-  });
-
-  it('a theme that is no choice is set aside when the palette is put on the page, and the look is Dark', () => {
-    localStorage.setItem('heronbrook-ui-theme', 'purple');
-    const uninstall = installTheme();
-    expect(document.documentElement.dataset.theme).toBe('dark');
-    expect(recoveredOf('heronbrook-ui-theme')).toEqual(['purple']);
-    expect(noticeState().reset).toEqual(['theme setting']);
-    uninstall();
   });
 
   it('a later recovery of the same key never overwrites an earlier copy', () => {

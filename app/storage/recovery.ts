@@ -27,7 +27,6 @@ export function storeName(key: string): string {
     'compatibility-store': 'partner settings',
     'scout-pipeline-settings': 'scout settings',
     'lineatlas-map-view': 'map view settings',
-    'heronbrook-ui-theme': 'theme setting',
     astro_partner_chart: 'partner chart',
     guest_birth_map: 'current chart',
     guest_favorite_cities: 'favourite places',
