@@ -1,5 +1,5 @@
-// lineatlas map: a chart's planetary lines on a flat world map, written as SVG, PNG or a one-page
-// PDF sheet. lineatlas project: where points land on such a map (the studio's flat map places
+// lineatlas map: a chart's planetary and aspect lines and its parans' latitudes on a flat world
+// map, written as SVG, PNG or a one-page PDF, each a sheet with a title block and a legend. lineatlas project: where points land on such a map (the studio's flat map places
 // them the same way).
 #include <unistd.h>
 
@@ -124,7 +124,7 @@ std::string degrees(double v, char pos, char neg) {
 }
 
 // The title block: name, birth data, what the map shows, the projection.
-map::SheetText sheet_text(const Options& o, const Moment& m, ProjectionKind k, bool labels) {
+map::SheetText sheet_text(const Options& o, const Moment& m, ProjectionKind k, bool labels, const map::MapContent& c) {
   map::SheetText t;
   std::string date = o.get("date").value_or(""), time = o.get("time").value_or(""), place = o.get("place").value_or("");
   std::string name = o.get("title").value_or("");
@@ -146,6 +146,7 @@ map::SheetText sheet_text(const Options& o, const Moment& m, ProjectionKind k, b
   born += "  ·  " + utc_text(m.jd_utc);
   t.details.push_back(born);
   t.details.push_back(std::string("Shown: planetary lines (MC, IC, ASC, DSC) of all 13 bodies") +
+                      (c.aspects.empty() ? "" : ", aspect lines") + (c.parans.empty() ? "" : ", paran latitudes") +
                       (labels ? ", line labels" : "") + ", graticule (15°), country borders");
   t.details.push_back("Projection: " + std::string(map::projection_title(k)) +
                       (k == ProjectionKind::Mercator ? " (to ±80°)" : ""));
@@ -156,7 +157,7 @@ int run_map(const std::vector<std::string>& args) {
   const Options o(args,
                   {kMomentValued, kChartValued, kEngineValued,
                    {"projection", "format", "out", "width", "paper", "title", "base-map"}},
-                  {kMomentFlags, kEngineFlags, {"force", "no-labels"}});
+                  {kMomentFlags, kEngineFlags, {"force", "no-labels", "no-aspects", "no-parans"}});
   const std::string out = o.require("out");
   std::error_code ec;
   if (std::filesystem::is_directory(out, ec)) throw UsageError("--out '" + out + "' is a folder; give a file name");
@@ -174,6 +175,7 @@ int run_map(const std::vector<std::string>& args) {
     ~FontCaches() { map::release_font_caches(); }
   } font_caches;
   map::MapContent content;
+  map::SheetText text;
   try {
     content.projection = kind;
     content.base = &base;
@@ -184,6 +186,17 @@ int run_map(const std::vector<std::string>& args) {
       for (const GlobePoint& g : l.points) ml.points.push_back({g.lat, g.lng});
       content.lines.push_back(std::move(ml));
     }
+    if (!o.has("no-aspects"))
+      for (const AspectLineResult& a : lines.aspect_lines) {
+        map::MapAspectLine ma{a.planet, a.angle, a.aspect_type, a.color, {}};
+        for (const GlobePoint& g : a.points) ma.points.push_back({g.lat, g.lng});
+        content.aspects.push_back(std::move(ma));
+      }
+    if (!o.has("no-parans"))
+      for (const ParanLineResult& p : lines.paran_lines)
+        content.parans.push_back({p.planet1, p.angle1, p.planet2, p.angle2, p.latitude});
+    text = sheet_text(o, m, kind, labels, content);
+    content.sheet = &text;
     const int height = width / 2;
     if (format == MapFormat::Svg) {
       std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
@@ -193,7 +206,7 @@ int run_map(const std::vector<std::string>& args) {
     } else if (format == MapFormat::Png) {
       map::write_map_png(content, width, height, tmp);
     } else {
-      map::write_map_pdf(content, sheet_text(o, m, kind, labels), paper, tmp);
+      map::write_map_pdf(content, text, paper, tmp);
     }
   } catch (...) {
     std::error_code ec;
@@ -213,6 +226,8 @@ int run_map(const std::vector<std::string>& args) {
     summary["height"] = height;
   }
   summary["lines"] = content.lines.size();
+  summary["aspect_lines"] = content.aspects.size();
+  summary["parans"] = content.parans.size();
   std::cout << summary.dump() << "\n";
   return 0;
 }
@@ -221,28 +236,31 @@ const char* const kMapHelp =
     "usage: lineatlas map --date YYYY-MM-DD --time HH:MM[:SS] (--place NAME | --lat DEG --lng DEG)\n"
     "                     [--zone NAME | --utc] --out FILE [--format svg|png|pdf]\n"
     "                     [--projection NAME] [--width PX] [--paper a4|a3] [--title TEXT]\n"
-    "                     [--no-labels] [--force] [--base-map FILE] [--kernel FILE]... [--verbose]\n"
+    "                     [--no-labels] [--no-aspects] [--no-parans] [--force]\n"
+    "                     [--base-map FILE] [--kernel FILE]... [--verbose]\n"
     "       lineatlas map --chart FILE [--name NAME] --out FILE [options]\n\n"
     "Draws the chart's planetary lines (MC, IC, ASC and DSC of the thirteen bodies, in the studio's\n"
-    "colours and line styles, with a label on each) on a flat world map with a 15° graticule and\n"
-    "the country borders of the shipped base map. Lines are cut where they cross the antimeridian\n"
-    "or jump across a pole. Prints {\"file\", \"format\", \"projection\", \"width\", \"height\" (or\n"
-    "\"paper\"), \"lines\"}.\n\n";
+    "colours and line styles, with a label on each), its aspect lines and its parans' latitudes on\n"
+    "a flat world map with a 15° graticule and the country borders of the shipped base map, under\n"
+    "a title block (name, birth data, the shown layers, the projection) and over a legend. Lines\n"
+    "are cut where they cross the antimeridian or jump across a pole. Prints {\"file\", \"format\",\n"
+    "\"projection\", \"width\", \"height\" (or \"paper\"), \"lines\", \"aspect_lines\", \"parans\"}.\n\n";
 
 const char* const kMapOptionsHelp =
     "  --out FILE             the file to write; never over an existing file without --force (the\n"
     "                         map is written beside it first, so a failed run leaves it as it was)\n"
-    "  --format FORMAT        svg (vector, labels as text), png, or pdf (one landscape sheet with a\n"
-    "                         title block: name, birth data, the shown layers, the projection, and\n"
-    "                         a legend); default: the extension of --out\n"
+    "  --format FORMAT        svg (vector, labels as text), png, or pdf (one landscape page); each\n"
+    "                         with the title block and the legend; default: the extension of --out\n"
     "  --projection NAME      equirectangular (default), mercator (to ±80°), robinson,\n"
     "                         naturalearth, equalearth or mollweide\n"
     "  --width PX             svg and png: the width in pixels, 200-8000 (default 2000); the height\n"
     "                         is half of it\n"
     "  --paper SIZE           pdf: a4 (default) or a3, landscape\n"
-    "  --title TEXT           the name in the PDF's title block (default: the chart's name with\n"
+    "  --title TEXT           the name in the title block (default: the chart's name with\n"
     "                         --chart, else \"Birth chart\")\n"
     "  --no-labels            leave out the line labels\n"
+    "  --no-aspects           leave out the aspect lines\n"
+    "  --no-parans            leave out the parans' latitudes\n"
     "  --force                overwrite --out if it exists\n"
     "  --base-map FILE        a world TopoJSON with objects countries and land instead of the\n"
     "                         shipped data/world-50m.topo.json\n";

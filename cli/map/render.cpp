@@ -480,6 +480,25 @@ std::vector<Label> place_labels(const MapContent& c, const std::vector<Subpaths>
   return out;
 }
 
+// The studio's styles of the further layers: aspect lines thin and dashed (3° dash, 3° gap),
+// paran latitudes thin, solid and faint.
+constexpr double kAspectWidth = 1.0, kAspectDash = 3.0;
+constexpr double kParanLatitudeWidth = 1.0, kParanLatitudeOpacity = 0.3;
+
+// A body's colour as its planetary lines carry it (the engine's planet colour); grey without one.
+std::string body_color(const MapContent& c, const std::string& planet) {
+  for (const MapLine& l : c.lines)
+    if (l.planet == planet) return l.color.substr(0, 7);
+  return "#888888";
+}
+
+// A latitude all around the world, cut as a line is.
+Subpaths latitude_pieces(double lat, const MapProjection& p) {
+  MapLine circle{"", "MC", "", {}};
+  for (int lng = -180; lng <= 180; lng += 2) circle.points.push_back({lat, static_cast<double>(lng)});
+  return line_pieces(circle, p);
+}
+
 // The map into (left, top, width, height); `unit` scales strokes and labels (1 per 1000 units
 // of map width).
 void draw_map(Surface& s, const MapContent& c, double left, double top, double width, double height) {
@@ -507,6 +526,39 @@ void draw_map(Surface& s, const MapContent& c, double left, double top, double w
   s.unclip();
   s.end_group();
 
+  // the parans' latitudes under the lines: thin, solid and faint, in the first body's colour
+  if (!c.parans.empty()) {
+    s.begin_group({{"id", "parans"}});
+    std::vector<std::string> seen;
+    for (const MapParan& pr : c.parans) {
+      if (!std::isfinite(pr.latitude)) continue;
+      char key[160];
+      std::snprintf(key, sizeof key, "%s|%s|%s|%s|%.2f", pr.planet1.c_str(), pr.angle1.c_str(), pr.planet2.c_str(),
+                    pr.angle2.c_str(), pr.latitude);
+      if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+      seen.emplace_back(key);
+      const Subpaths circle = latitude_pieces(pr.latitude, p);
+      if (circle.empty()) continue;
+      Rgba col = parse_color(body_color(c, pr.planet1));
+      col.a = kParanLatitudeOpacity;
+      s.begin_group({{"class", "paran"}, {"data-planets", pr.planet1 + " " + pr.planet2}, {"data-angles", pr.angle1 + " " + pr.angle2}});
+      s.stroke(circle, {col, kParanLatitudeWidth * unit, {}});
+      s.end_group();
+    }
+    s.end_group();
+  }
+  if (!c.aspects.empty()) {
+    s.begin_group({{"id", "aspects"}});
+    for (const MapAspectLine& a : c.aspects) {
+      const Subpaths ps = line_pieces(MapLine{a.planet, a.angle, a.color, a.points}, p);
+      if (ps.empty()) continue;
+      s.begin_group({{"class", "aspect"}, {"data-planet", a.planet}, {"data-angle", a.angle}, {"data-aspect", a.aspect_type}});
+      s.stroke(ps, {parse_color(a.color), kAspectWidth * unit, {kAspectDash * px_per_deg, kAspectDash * px_per_deg}});
+      s.end_group();
+    }
+    s.end_group();
+  }
+
   std::vector<Subpaths> pieces;
   s.begin_group({{"id", "lines"}});
   for (const MapLine& l : c.lines) {
@@ -530,15 +582,21 @@ void draw_map(Surface& s, const MapContent& c, double left, double top, double w
   s.stroke({edge}, {kFrame, std::max(unit, 0.5), {}}, true);
 }
 
+void draw_sheet(Surface& s, const MapContent& content, const SheetText& text, double width, double height, bool paper);
+
 std::string map_svg_text(const MapContent& c, double width, double height) {
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(width)
       << "\" height=\"" << num(height) << "\" viewBox=\"0 0 " << num(width) << " " << num(height) << "\">\n<title>"
       << xml_escape(std::string(projection_title(c.projection)) + " map") << "</title>\n";
   SvgSurface s(out);
-  s.rounded_rect(0, 0, width, height, 0, kBackground, std::nullopt);
-  const double margin = std::min(width, height) * 0.02;
-  draw_map(s, c, margin, margin, width - 2 * margin, height - 2 * margin);
+  if (c.sheet) {
+    draw_sheet(s, c, *c.sheet, width, height, true);
+  } else {
+    s.rounded_rect(0, 0, width, height, 0, kBackground, std::nullopt);
+    const double margin = std::min(width, height) * 0.02;
+    draw_map(s, c, margin, margin, width - 2 * margin, height - 2 * margin);
+  }
   out << "</svg>\n";
   return out.str();
 }
@@ -583,6 +641,18 @@ void draw_legend(Surface& s, const MapContent& c, double left, double top, doubl
   const double y = top + pad + row_h * rows + row_h / 2;
   const double angle_w = (width - 2 * pad) / 4;
   const double px_per_deg = 2.2 * pt;  // the legend's dashes at a typical sheet scale
+  // the further layers drawn, in a row under the angles
+  double lx = left + pad;
+  const double ly = y + row_h;
+  if (!c.aspects.empty()) {
+    s.stroke({{{lx, ly}, {lx + 22 * pt, ly}}}, {kWhite, kAspectWidth * 0.8 * pt, {kAspectDash * px_per_deg, kAspectDash * px_per_deg}});
+    s.text({lx + 27 * pt, ly + font * 0.36}, "Aspect lines", {font, false, false}, kWhite);
+    lx += angle_w;
+  }
+  if (!c.parans.empty()) {
+    s.stroke({{{lx, ly}, {lx + 22 * pt, ly}}}, {rgba(255, 255, 255, 0.6), kParanLatitudeWidth * 0.8 * pt, {}});
+    s.text({lx + 27 * pt, ly + font * 0.36}, "Paran latitudes", {font, false, false}, kWhite);
+  }
   for (std::size_t i = 0; i < 4; ++i) {
     const AngleStyle& st = kAngleStyles[i];
     const double x = left + pad + angle_w * static_cast<double>(i);
@@ -592,6 +662,34 @@ void draw_legend(Surface& s, const MapContent& c, double left, double top, doubl
     s.text({x + 27 * pt, y + font * 0.36}, std::string(st.angle), {font, true, false}, kWhite);
     s.text({x + 27 * pt + font * 2.6, y + font * 0.36}, std::string(st.meaning), {font, false, false}, kWhite);
   }
+}
+
+// The sheet on a width × height page (PostScript points for the PDF, pixels for SVG and PNG):
+// the title block, the map, the legend under it. `paper` paints the page white first (a PDF's
+// page is paper already).
+void draw_sheet(Surface& s, const MapContent& content, const SheetText& text, double width, double height, bool paper) {
+  const double pt = std::min(height / 595.28, width / 841.89);  // A3 is A4 scaled by √2
+  if (paper) s.rounded_rect(0, 0, width, height, 0, kWhite, std::nullopt);
+  const double margin = 28 * pt;
+  double y = margin + 18 * pt;
+  s.begin_group({{"id", "title"}});
+  s.text({margin, y}, text.name, {18 * pt, true, false}, kInk);
+  s.text({width - margin, y}, "Lineatlas", {9 * pt, true, false}, kMuted, Anchor::End);
+  y += 6 * pt;
+  for (const std::string& line : text.details) {
+    y += 12.5 * pt;
+    s.text({margin, y}, line, {9 * pt, false, false}, kMuted);
+  }
+  s.end_group();
+  y += 10 * pt;
+  const double layer_rows = content.aspects.empty() && content.parans.empty() ? 0 : 1;
+  const double legend_h = 8 * pt * 2 + 7.5 * pt * 1.9 * (3 + layer_rows);
+  const double legend_top = height - margin - legend_h;
+  draw_map(s, content, margin, y, width - 2 * margin, legend_top - 8 * pt - y);
+  s.begin_group({{"id", "legend"}});
+  draw_legend(s, content, margin, legend_top, width - 2 * margin, legend_h, pt);
+  s.end_group();
+  s.text({width - margin, height - margin * 0.45}, "Base map: Natural Earth", {6 * pt, false, false}, kMuted, Anchor::End);
 }
 
 }  // namespace
@@ -633,9 +731,13 @@ void write_map_png(const MapContent& content, int width, int height, const std::
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
     CairoSurface cs(cr.get());
     Surface& s = cs;
-    s.rounded_rect(0, 0, width, height, 0, kBackground, std::nullopt);
-    const double margin = std::min(width, height) * 0.02;
-    draw_map(s, content, margin, margin, width - 2 * margin, height - 2 * margin);
+    if (content.sheet) {
+      draw_sheet(s, content, *content.sheet, width, height, true);
+    } else {
+      s.rounded_rect(0, 0, width, height, 0, kBackground, std::nullopt);
+      const double margin = std::min(width, height) * 0.02;
+      draw_map(s, content, margin, margin, width - 2 * margin, height - 2 * margin);
+    }
   }
   check(surface.get(), path);
   const cairo_status_t st = cairo_surface_write_to_png(surface.get(), path.c_str());
@@ -651,24 +753,7 @@ void write_map_pdf(const MapContent& content, const SheetText& text, Paper paper
   {
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
     CairoSurface cs(cr.get());
-    Surface& s = cs;
-    const double pt = page.height / 595.28;  // A3 is A4 scaled by √2
-    const double margin = 28 * pt;
-    double y = margin + 18 * pt;
-    s.text({margin, y}, text.name, {18 * pt, true, false}, kInk);
-    s.text({page.width - margin, y}, "Lineatlas", {9 * pt, true, false}, kMuted, Anchor::End);
-    y += 6 * pt;
-    for (const std::string& line : text.details) {
-      y += 12.5 * pt;
-      s.text({margin, y}, line, {9 * pt, false, false}, kMuted);
-    }
-    y += 10 * pt;
-    const double legend_h = 8 * pt * 2 + 7.5 * pt * 1.9 * 3;
-    const double legend_top = page.height - margin - legend_h;
-    draw_map(s, content, margin, y, page.width - 2 * margin, legend_top - 8 * pt - y);
-    draw_legend(s, content, margin, legend_top, page.width - 2 * margin, legend_h, pt);
-    s.text({page.width - margin, page.height - margin * 0.45}, "Base map: Natural Earth", {6 * pt, false, false}, kMuted,
-           Anchor::End);
+    draw_sheet(cs, content, text, page.width, page.height, false);
     cairo_show_page(cr.get());
   }
   cairo_surface_finish(surface.get());

@@ -1,7 +1,8 @@
-// A chart's planetary lines on a flat world map: ocean, graticule, land and country borders from
-// the base map, the lines in the studio's styles (cut at the antimeridian, at polar jumps and at
-// the map's latitude limit) and their labels. Written as SVG (vector, text as text), PNG and a
-// one-page PDF sheet with a title block and a legend (both through cairo).
+// A chart's lines on a flat world map: ocean, graticule, land and country borders from the base
+// map, the planetary and aspect lines in the studio's styles (cut at the antimeridian, at polar
+// jumps and at the map's latitude limit), the parans' latitudes and the lines' labels. Written as
+// SVG (vector, text as text), PNG and a one-page PDF (both through cairo); each as a sheet with a
+// title block and a legend when given the sheet's text.
 #pragma once
 
 #include <string>
@@ -17,17 +18,34 @@ struct MapLine {
   std::vector<GeoPoint> points;
 };
 
-struct MapContent {
-  ProjectionKind projection = ProjectionKind::Equirectangular;
-  std::vector<MapLine> lines;
-  const BaseMap* base = nullptr;  // none: ocean and graticule only
-  bool labels = true;
+// An aspect line: a body's angle at an aspect's distance along the ecliptic.
+struct MapAspectLine {
+  std::string planet, angle, aspect_type, color;  // colour with its alpha, as the record has it
+  std::vector<GeoPoint> points;
+};
+
+// A paran, drawn as its latitude across the map in its first body's colour.
+struct MapParan {
+  std::string planet1, angle1, planet2, angle2;
+  double latitude = 0;
 };
 
 // The title block of a sheet: the chart's name, then lines of birth data, layers, projection.
 struct SheetText {
   std::string name;
   std::vector<std::string> details;
+};
+
+struct MapContent {
+  ProjectionKind projection = ProjectionKind::Equirectangular;
+  std::vector<MapLine> lines;
+  std::vector<MapAspectLine> aspects;
+  std::vector<MapParan> parans;
+  const BaseMap* base = nullptr;  // none: ocean and graticule only
+  bool labels = true;
+  // SVG and PNG: with it, the whole sheet (title block, map, legend) as the PDF draws it; without
+  // it, the map alone
+  const SheetText* sheet = nullptr;
 };
 
 enum class Paper { A4, A3 };
@@ -37,7 +55,7 @@ struct PageSize {
 };
 PageSize paper_size(Paper p);
 
-// The map alone, width × height pixels.
+// The map (or the sheet, with content.sheet), width × height pixels.
 std::string map_svg(const MapContent& content, double width, double height);
 // The same as a PNG file; a file that cannot be written throws std::runtime_error.
 void write_map_png(const MapContent& content, int width, int height, const std::string& path);

@@ -103,6 +103,18 @@ bool good_tag(const std::string& tag) {
   return ::testing::AssertionSuccess();
 }
 
+// The text of the SVG group with this id, up to the end of the group (its nested groups included).
+std::string group(const std::string& svg, const std::string& id) {
+  const std::size_t at = svg.find("<g id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  int depth = 0;
+  for (std::size_t i = at; i < svg.size(); ++i) {
+    if (svg.compare(i, 2, "<g") == 0 && (svg[i + 2] == ' ' || svg[i + 2] == '>')) ++depth;
+    else if (svg.compare(i, 4, "</g>") == 0 && --depth == 0) return svg.substr(at, i + 4 - at);
+  }
+  return svg.substr(at);
+}
+
 int count(const std::string& text, const std::regex& re) {
   return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
 }
@@ -128,8 +140,9 @@ TEST(MapCli, SvgIsWellFormedVectorWithEveryLineAndLabelsAsText) {
   EXPECT_EQ(svg.find("<image"), std::string::npos);  // nothing rasterised
   EXPECT_EQ(count(svg, std::regex(R"re(<g class="line" data-planet="\w+" data-line-type="(MC|IC|ASC|DSC)">)re")), 52);
   // each label: its glyph and its angle as two text elements
-  EXPECT_EQ(count(svg, std::regex(R"re(<text [^>]*>(MC|IC|ASC|DSC)</text>)re")), 52);
-  EXPECT_GE(count(svg, std::regex("<text [^>]*>☉</text>")), 4);
+  const std::string labels = group(svg, "labels");
+  EXPECT_EQ(count(labels, std::regex(R"re(<text [^>]*>(MC|IC|ASC|DSC)</text>)re")), 52);
+  EXPECT_GE(count(labels, std::regex("<text [^>]*>☉</text>")), 4);
   EXPECT_NE(svg.find("stroke=\"#e8871e\""), std::string::npos);  // the Sun's colour
   EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);    // IC and DSC dashed
 
@@ -138,7 +151,52 @@ TEST(MapCli, SvgIsWellFormedVectorWithEveryLineAndLabelsAsText) {
   const std::string small = slurp(d / "small.svg");
   EXPECT_TRUE(well_formed_xml(small));
   EXPECT_NE(small.find("width=\"1000\" height=\"500\""), std::string::npos);
-  EXPECT_EQ(small.find("<text"), std::string::npos);
+  EXPECT_EQ(small.find("<g id=\"labels\""), std::string::npos);
+}
+
+// SVG and PNG are the same sheet as the PDF: the title block over the map, the legend under it,
+// and every layer the chart has (aspect lines, paran latitudes) besides the planetary lines.
+TEST(MapCli, SvgAndPngCarryTheTitleBlockLegendAndEveryLayer) {
+  TempDir d;
+  const auto r = run_cli(kBirth + "--projection mollweide --title 'Ada <Example>' --out " + (d / "m.svg"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto summary = nlohmann::json::parse(r.out);
+  const std::string svg = slurp(d / "m.svg");
+  ASSERT_TRUE(well_formed_xml(svg));
+  const std::string title = group(svg, "title");
+  for (const char* says : {"Ada &lt;Example&gt;", "Born 1990-05-17 14:30 (America/New_York)", "Projection: Mollweide",
+                           "aspect lines, paran latitudes, line labels"})
+    EXPECT_NE(title.find(says), std::string::npos) << says << " in\n" << title;
+  const std::string legend = group(svg, "legend");
+  for (const char* says : {">Sun<", ">North Node<", ">Pluto<", ">MC<", ">DSC<", "Career, recognition, authority",
+                           "Love, partnerships, others", ">Aspect lines<", ">Paran latitudes<"})
+    EXPECT_NE(legend.find(says), std::string::npos) << says << " in\n" << legend;
+  // the title block above the map, the legend below it
+  EXPECT_LT(svg.find("<g id=\"title\""), svg.find("<g id=\"surface\""));
+  EXPECT_GT(svg.find("<g id=\"legend\""), svg.find("<g id=\"lines\""));
+  // each aspect line and paran the chart has is drawn (a paran's latitude once per crossing kind)
+  const int aspects = count(svg, std::regex(R"re(<g class="aspect" data-planet="\w+" data-angle="(MC|IC|ASC|DSC)" data-aspect="[a-z]+[+-]?">)re"));
+  EXPECT_GT(aspects, 0);
+  EXPECT_EQ(aspects, summary.at("aspect_lines").get<int>());
+  const int parans = count(svg, std::regex(R"re(<g class="paran" )re"));
+  EXPECT_GT(parans, 0);
+  EXPECT_LE(parans, summary.at("parans").get<int>());
+  EXPECT_NE(group(svg, "aspects").find("stroke-dasharray"), std::string::npos);
+  EXPECT_NE(group(svg, "parans").find("stroke-opacity=\"0.3\""), std::string::npos);
+
+  // without them on asking: no group, no legend row, not in the title block
+  const auto plain = run_cli(kBirth + "--no-aspects --no-parans --out " + (d / "plain.svg"));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(nlohmann::json::parse(plain.out).at("aspect_lines"), 0);
+  const std::string bare = slurp(d / "plain.svg");
+  for (const char* gone : {"<g id=\"aspects\"", "<g id=\"parans\"", ">Aspect lines<", ">Paran latitudes<", "aspect lines,"})
+    EXPECT_EQ(bare.find(gone), std::string::npos) << gone;
+  EXPECT_EQ(count(bare, std::regex(R"re(<g class="line" )re")), 52);
+
+  // the PNG: the same size rule as before, drawn on the sheet's white paper (the PDF's look)
+  const auto png = run_cli(kBirth + "--format png --width 800 --out " + (d / "m.png"));
+  ASSERT_EQ(png.status, 0) << png.err;
+  EXPECT_EQ(nlohmann::json::parse(png.out).at("height"), 400);
 }
 
 TEST(MapCli, PngHasTheAskedWidthAndHalfOfItAsHeight) {
