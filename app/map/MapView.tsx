@@ -15,7 +15,8 @@ import { useLineLabels } from './useLineLabels';
 import { starLabelMarkers } from './layers/starLabels';
 import { nakshatraOverlay } from './layers/nakshatras';
 import { timedPhase } from '../engine/phases';
-import { applyHighlight, buildGlobePaths, paranCircleLabel, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
+import { viewBasePaths } from './layers/viewPaths';
+import { applyHighlight, paranCircleLabel, PATH_TRANSITION_MS, type GlobePath, type Highlight, } from './layers/paths';
 import { resetViewMove, type HomePlace } from './homeView';
 import type { TransitLines, UncertaintyBands } from '../engine/records';
 import { bandPolygons } from './layers/uncertaintyBands';
@@ -147,33 +148,23 @@ export const MapView = forwardRef<GlobeHandle, MapViewProps>(function MapView(pr
   }, [props.uncertaintyBands, visibility.showUncertaintyBands, visible.planetary, view.mode]);
   const polygons = useMemo(() => [...timeBands, ...(nakshatras?.bands ?? [])], [timeBands, nakshatras]);
 
-  const basePaths = useMemo(() => {
-    const paths = timedPhase('globe:build', () => buildGlobePaths({
-      visible,
-      smallScreen: small,
-      selectedParan: props.selectedParan ?? null,
-      paranLatitudes: visibility.showParanLatitudes,
-      localSpaceOrigin: view.mode === 'localSpace' ? view.localSpaceOrigin : null,
-      zoneDrawing: props.zoneDrawing ?? null,
-      zone: props.zone ?? null,
-      transit: props.transit ?? null,
-    }));
-    if (nakshatras) {
-      nakshatras.lines.forEach((l, i) =>
-        paths.push({
-          id: `nakshatra-${i}`,
-          coords: l.coords,
-          color: `${l.color.slice(0, 7)}${Math.round(l.opacity * 255).toString(16).padStart(2, '0')}`,
-          stroke: small ? l.width * 3 : l.width,
-          dash: l.dash,
-          type: 'nakshatra',
-          mansion: l.mansion,
-          quarter: l.quarter,
+  const basePaths = useMemo(
+    () =>
+      timedPhase('globe:build', () =>
+        viewBasePaths({
+          visible,
+          smallScreen: small,
+          view,
+          selectedParan: props.selectedParan,
+          paranLatitudes: visibility.showParanLatitudes,
+          zoneDrawing: props.zoneDrawing,
+          zone: props.zone,
+          transit: props.transit,
+          nakshatraLines: nakshatras?.lines,
         }),
-      );
-    }
-    return paths;
-  }, [visible, small, props.selectedParan, visibility.showParanLatitudes, view, props.zoneDrawing, props.zone, props.transit, nakshatras]);
+      ),
+    [visible, small, props.selectedParan, visibility.showParanLatitudes, view, props.zoneDrawing, props.zone, props.transit, nakshatras],
+  );
   const paths = useMemo(() => applyHighlight(basePaths, props.highlight ?? null), [basePaths, props.highlight]);
   // the legend of what is drawn now, in the colours before a highlight fades them
   const legend = useMemo(() => buildLegend({ paths: basePaths, paranMarkers: paranMarkerPoints(visible.parans), bandCount: timeBands.length }), [basePaths, visible.parans, timeBands.length]);

@@ -6,7 +6,7 @@ import type { VisibleLines } from '../../lines/visibleLines';
 import type { BaseMapLayers } from '../../map/globe/baseMap';
 import { buildLegend, type Legend } from '../../map/layers/legend';
 import { paranMarkerPoints, zenithRings } from '../../map/layers/overlays';
-import { buildGlobePaths } from '../../map/layers/paths';
+import { viewBasePaths } from '../../map/layers/viewPaths';
 import { markerKeys, type GlobeMarker } from '../../map/markers/markers';
 import { EXPORT_FRAME } from '../../map/flat/mapExport';
 import { buildFlatMap, type FlatMap, type FlatMapInputs } from '../../map/flat/mapPaths';
@@ -48,7 +48,7 @@ export const projectionTitle = (p: ProjectionName) => PROJECTION_TITLES[p];
 
 /** The drawn layers of the chart's visible lines, as the map view draws them (no highlight, no overlays of the moment). */
 export function reportMapInputs(visible: VisibleLines): FlatMapInputs & { legend: Legend } {
-  const paths = buildGlobePaths({ visible, smallScreen: false });
+  const paths = viewBasePaths({ visible, smallScreen: false });
   const parans = paranMarkerPoints(visible.parans);
   const markers: GlobeMarker[] = parans.map((x) => ({
     key: markerKeys.paran(x.latitude, x.longitude!, x.planet1, x.planet2),

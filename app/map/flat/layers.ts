@@ -1,11 +1,13 @@
-// What the map view draws, from the props the globe view takes: the globe's own builders (path
-// list, highlight, zenith rings, time and lunar-mansion bands, legend, scout grouping) put
-// together the way the globe puts them, so both views draw the same layers from one model.
+// What the map view draws, from the props the globe view takes: the globe's own builders (the
+// views' path list, highlight, zenith rings, time and lunar-mansion bands, legend, scout
+// grouping) put together the way the globe puts them, so both views draw the same layers from
+// one model.
 import type { MapViewProps, Place } from '../MapView';
 import { buildLegend, type Legend } from '../layers/legend';
 import { nakshatraOverlay, type NakshatraBand } from '../layers/nakshatras';
 import { paranMarkerPoints, zenithRings, type ZenithRing } from '../layers/overlays';
-import { applyHighlight, buildGlobePaths, paranCircleLabel, type GlobePath } from '../layers/paths';
+import { applyHighlight, paranCircleLabel, type GlobePath } from '../layers/paths';
+import { viewBasePaths } from '../layers/viewPaths';
 import { bandPolygons } from '../layers/uncertaintyBands';
 import { markerKeys, type GlobeMarker } from '../markers/markers';
 import { groupScoutMarkers } from '../markers/scout';
@@ -38,28 +40,17 @@ export function mapLayers(p: LayerProps, smallScreen: boolean): MapLayers {
   const timeBands = bandPolygons(view.mode === 'standard' ? p.uncertaintyBands : null, p.visibility.showUncertaintyBands, {
     shows: (planet, lineType) => shown.has(`${planet}|${lineType}`),
   });
-  const basePaths = buildGlobePaths({
+  const basePaths = viewBasePaths({
     visible,
     smallScreen,
-    selectedParan: p.selectedParan ?? null,
+    view,
+    selectedParan: p.selectedParan,
     paranLatitudes: p.visibility.showParanLatitudes,
-    localSpaceOrigin: view.mode === 'localSpace' ? view.localSpaceOrigin : null,
-    zoneDrawing: p.zoneDrawing ?? null,
-    zone: p.zone ?? null,
-    transit: p.transit ?? null,
+    zoneDrawing: p.zoneDrawing,
+    zone: p.zone,
+    transit: p.transit,
+    nakshatraLines: nakshatras?.lines,
   });
-  nakshatras?.lines.forEach((l, i) =>
-    basePaths.push({
-      id: `nakshatra-${i}`,
-      coords: l.coords,
-      color: `${l.color.slice(0, 7)}${Math.round(l.opacity * 255).toString(16).padStart(2, '0')}`,
-      stroke: smallScreen ? l.width * 3 : l.width,
-      dash: l.dash,
-      type: 'nakshatra',
-      mansion: l.mansion,
-      quarter: l.quarter,
-    }),
-  );
   return {
     visible,
     basePaths,
