@@ -68,7 +68,8 @@ describe('explaining the lines on the globe', () => {
       .poll(async () => {
         if (await menu.isVisible()) return true;
         await p.mouse.click(quiet!.x, quiet!.y, { button: 'right' });
-        return menu.isVisible();
+        // a menu still opening is not clicked again
+        return menu.waitFor({ timeout: 5000 }).then(() => true, () => false);
       }, { timeout: 30000 })
       .toBe(true);
     const items = await menu.getByRole('menuitem').allTextContents();

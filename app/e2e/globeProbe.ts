@@ -8,7 +8,14 @@ export const canvas = (p: Page) => p.locator('[data-slot="map-view"] .globe-host
 
 /** The camera's point of view unchanged over half a second (its flights have ended). */
 export async function cameraAtRest(p: Page) {
-  const pov = () => p.evaluate(() => JSON.stringify((window as unknown as { lineatlasGlobeProbe?: { pointOfView(): unknown } }).lineatlasGlobeProbe?.pointOfView() ?? null));
+  // the point of view, or null while the globe still draws frames: a software frame can take
+  // longer than the wait below, and a camera still gliding looks still between two of them
+  const pov = () =>
+    p.evaluate(() =>
+      document.querySelector('.globe-host[data-moving="true"]')
+        ? 'null'
+        : JSON.stringify((window as unknown as { lineatlasGlobeProbe?: { pointOfView(): unknown } }).lineatlasGlobeProbe?.pointOfView() ?? null),
+    );
   await expect
     .poll(
       async () => {
@@ -132,14 +139,19 @@ export async function hoverLine(p: Page): Promise<Spot> {
   await expect
     .poll(
       async () => {
+        if (at && (await tooltip.isVisible())) return true;
+        // a line picked while the camera moves is elsewhere by the time the pointer gets there
+        await cameraAtRest(p);
         at = (await spots(p, 'line')).onLine;
         if (!at) return false;
         // the pointer comes to the line from beside it, so the globe sees a move onto it
         await p.mouse.move(at.x - 30, at.y);
         await p.mouse.move(at.x, at.y, { steps: 6 });
-        return tooltip.isVisible();
+        // the globe picks what is under the pointer when it draws its next frame, which takes a
+        // while in software on a loaded machine: moving off and back again would start it anew
+        return tooltip.waitFor({ timeout: 10000 }).then(() => true, () => false);
       },
-      { timeout: 60000 },
+      { timeout: 90000 },
     )
     .toBe(true);
   expect(await tooltip.textContent()).toContain(at!.lineType);

@@ -53,11 +53,12 @@ export interface GlobeViewProps {
 const ATMOSPHERE_COLOR = '#9fd3ff';
 // The globe draws frames only while something moves (the user turning or zooming it, the camera
 // still gliding, a camera flight, new data going in) and for a while after: at least this long
-// and this many frames (a slow renderer still finishes what it was given); then it rests, so an
-// idle studio leaves the interface thread free (with a software renderer one frame of the globe
-// takes ~100 ms).
-export const GLOBE_REST_AFTER_MS = 1500;
-export const GLOBE_REST_AFTER_FRAMES = 12;
+// and this many frames (the renderer's deferred update and the frame showing it); then it rests,
+// so an idle studio leaves the interface thread free. With a software renderer one frame of the
+// globe takes ~100 ms or more, and an engine answer waits behind a frame being drawn: a frame
+// floor of 12 kept such a renderer drawing for seconds after each change.
+export const GLOBE_REST_AFTER_MS = 500;
+export const GLOBE_REST_AFTER_FRAMES = 3;
 
 export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeView(props, ref) {
   const hostRef = useRef<HTMLDivElement>(null);
@@ -200,6 +201,8 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       if (performance.now() >= awakeUntil && frames >= GLOBE_REST_AFTER_FRAMES) {
         ticking = false;
         globe.pauseAnimation();
+        // read by tests and benches: between two slow software frames a gliding camera looks still
+        host.dataset.moving = 'false';
         return;
       }
       requestAnimationFrame(tick);
@@ -211,6 +214,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       globe.resumeAnimation();
       if (!ticking) {
         ticking = true;
+        host.dataset.moving = 'true';
         requestAnimationFrame(tick);
       }
     };
