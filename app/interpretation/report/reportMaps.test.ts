@@ -6,6 +6,7 @@ import { makeProjection } from '../../map/flat/projection';
 import { EXPORT_FRAME } from '../../map/flat/mapExport';
 import { buildGlobePaths } from '../../map/layers/paths';
 import { sampleChart } from '../../map/fixtures/sampleChart';
+import { planetGlyph } from '../../shared/bodies';
 import { computeVisibleLines } from '../../lines/visibleLines';
 import { defaultVisibility, STANDARD_VIEW } from '../../lines/visibility';
 import { bounds, FOOTER_RULE_Y, layoutReport, MARGIN, PAGE_WIDTH, PT, REGIONAL_MAP_TITLE, WORLD_MAP_TITLE, type Measure, type ReportContent, type TextElement } from './reportLayout';
@@ -44,8 +45,12 @@ describe('a best place’s regional map', () => {
     const xs = inView[0]!.map(([x]) => x);
     expect(Math.min(...xs)).toBeGreaterThan(place.x);
     expect(Math.max(...xs) - Math.min(...xs)).toBeLessThan(v.width / 4);
-    // the legend names the line near the place, not the far one
+    // the legend names the line near the place, not the far one, and the line is labelled in the view
     expect(legend.bodies.map((b) => b.name)).toEqual(['Venus']);
+    const labels = map.markers.filter((m) => m.marker.type === 'line-label');
+    expect(labels.map((l) => l.label)).toEqual([`${planetGlyph('Venus')} MC`]);
+    expect(labels[0]!.x).toBeGreaterThan(place.x);
+    expect(labels[0]!.x).toBeLessThan(v.x + v.width);
   });
 
   it('writes an SVG of only its view, the place named', () => {

@@ -9,10 +9,10 @@ import { paranMarkerPoints, zenithRings } from '../../map/layers/overlays';
 import { viewBasePaths } from '../../map/layers/viewPaths';
 import { markerKeys, type GlobeMarker } from '../../map/markers/markers';
 import { EXPORT_FRAME } from '../../map/flat/mapExport';
-import { buildFlatMap, type FlatMap, type FlatMapInputs } from '../../map/flat/mapPaths';
+import { buildFlatMap, type FlatMap, type FlatMapInputs, type FlatMarker, type FlatPath } from '../../map/flat/mapPaths';
 import type { MapView } from '../../map/flat/mapSvg';
 import { makeProjection, PROJECTION_TITLES, wrapLongitude, type ProjectionName } from '../../map/flat/projection';
-import { isPlanet, PLANET_COLORS } from '../../shared/bodies';
+import { isPlanet, PLANET_COLORS, planetGlyph } from '../../shared/bodies';
 import type { ReportPlace } from './reportTimeline';
 
 /** The projection of a report whose project never chose one on the map view. */
@@ -88,9 +88,45 @@ export function shiftedInputs(inputs: FlatMapInputs, lng0: number): FlatMapInput
 
 const inside = (v: MapView, x: number, y: number) => x >= v.x && x <= v.x + v.width && y >= v.y && y <= v.y + v.height;
 
+/** Least distance in map pixels between two labels, and from a label to the place's marker. */
+const LABEL_GAP = 56;
+const LABEL_INSET = 24;
+
+/** A label (glyph and angle) on each planetary line in the view: at its point nearest the place's
+ *  height that clears the view's edges, the place and the labels placed before it. */
+function regionalLineLabels(paths: readonly FlatPath[], view: MapView, at: { x: number; y: number }): FlatMarker[] {
+  const placed: { x: number; y: number }[] = [];
+  const out: FlatMarker[] = [];
+  const seen = new Set<string>();
+  const mid = at.y;
+  const inner: MapView = { x: view.x + LABEL_INSET * 2, y: view.y + LABEL_INSET, width: view.width - LABEL_INSET * 4, height: view.height - LABEL_INSET * 2 };
+  for (const fp of paths) {
+    const src = fp.source;
+    if (src.type !== 'planetary' || !src.planet || !src.lineType) continue;
+    const key = `${src.planet}-${src.lineType}`;
+    if (seen.has(key)) continue;
+    const spots = fp.pieces.flat().filter(([x, y]) => inside(inner, x, y));
+    spots.sort((a, b) => Math.abs(a[1] - mid) - Math.abs(b[1] - mid));
+    const free = spots.find(([x, y]) => Math.hypot(x - at.x, y - at.y) >= LABEL_GAP / 2 && !placed.some((q) => Math.hypot(q.x - x, q.y - y) < LABEL_GAP));
+    if (!free) continue;
+    seen.add(key);
+    placed.push({ x: free[0], y: free[1] });
+    out.push({
+      key: `label-${key}`,
+      marker: { key: `label-${key}`, type: 'line-label', lat: 0, lng: 0, planet: src.planet, lineType: src.lineType, color: fp.color },
+      x: free[0],
+      y: free[1],
+      color: fp.color,
+      radius: 0,
+      label: `${planetGlyph(src.planet)} ${src.lineType}`,
+    });
+  }
+  return out;
+}
+
 /** The map around a place: the projection centred on its meridian, scaled so that
  *  REGION_RADIUS_KM north and south fill the view, the place marked with its name; the legend
- *  lists only the lines that pass through the view. */
+ *  lists only the lines that pass through the view, each planetary line labelled in it. */
 export function regionalReportMap(inputs: FlatMapInputs & { legend: Legend }, projection: ProjectionName, place: ReportPlace, base: BaseMapLayers | null): ReportMap {
   const reach = REGION_RADIUS_KM / KM_PER_DEGREE;
   const span = (p: ReturnType<typeof makeProjection>) => {
@@ -112,6 +148,8 @@ export function regionalReportMap(inputs: FlatMapInputs & { legend: Legend }, pr
   const width = height / REGION_ASPECT;
   const view: MapView = { x: p.centre[0] - width / 2, y: top, width, height };
   const near = map.paths.filter((fp) => fp.pieces.some((piece) => piece.some(([x, y]) => inside(view, x, y))));
+  const at = map.markers.find((m) => m.marker.key === marker.key) ?? { x: p.centre[0], y: top + height / 2 };
+  map.markers.push(...regionalLineLabels(near, view, at));
   const nearParans = map.markers.filter((m) => m.marker.type === 'paran' && inside(view, m.x, m.y)).map((m) => ({ planet1: m.marker.planet1 ?? '', planet2: m.marker.planet2 ?? '' }));
   return { map, view, legend: buildLegend({ paths: near.map((fp) => fp.source), paranMarkers: nearParans }) };
 }
