@@ -78,6 +78,36 @@ void BM_PdfA4(benchmark::State& st) {
 }
 BENCHMARK(BM_PdfA4)->Unit(benchmark::kMillisecond);
 
+// The sheet as `lineatlas map` writes it now: title block, legend, and every layer of the chart
+// (aspect lines and paran latitudes besides the planetary lines).
+MapContent full_sheet(const SheetText& t) {
+  MapContent c = chart(ProjectionKind::Robinson);
+  const AstroResultLocal r = calculate_all_lines_utc(40.7128, -74.006, 2448029.1041666665, 1.0);
+  for (const AspectLineResult& a : r.aspect_lines) {
+    MapAspectLine ma{a.planet, a.angle, a.aspect_type, a.color, {}};
+    for (const GlobePoint& g : a.points) ma.points.push_back({g.lat, g.lng});
+    c.aspects.push_back(std::move(ma));
+  }
+  for (const ParanLineResult& p : r.paran_lines) c.parans.push_back({p.planet1, p.angle1, p.planet2, p.angle2, p.latitude});
+  c.sheet = &t;
+  return c;
+}
+const SheetText kSheet{"Bench", {"Born 1990-05-17 14:30", "Shown: planetary lines, aspect lines, paran latitudes", "Projection: Robinson"}};
+
+void BM_SheetSvgAllLayers(benchmark::State& st) {
+  const MapContent c = full_sheet(kSheet);
+  for (auto _ : st) benchmark::DoNotOptimize(map_svg(c, 2000, 1000));
+}
+BENCHMARK(BM_SheetSvgAllLayers)->Unit(benchmark::kMillisecond);
+
+void BM_SheetPngAllLayers(benchmark::State& st) {
+  const MapContent c = full_sheet(kSheet);
+  const int width = static_cast<int>(st.range(0));
+  for (auto _ : st) write_map_png(c, width, width / 2, "/tmp/bench_map_sheet.png");
+  std::remove("/tmp/bench_map_sheet.png");
+}
+BENCHMARK(BM_SheetPngAllLayers)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,7 +22,7 @@ export const REGION_RADIUS_KM = 3000;
 /** A regional map's height over its width (the box of its page). */
 export const REGION_ASPECT = 0.7;
 /** A regional map's height in map pixels: markers and labels keep the size they have on the world map. */
-const REGION_VIEW_HEIGHT = 600;
+const REGION_VIEW_HEIGHT = 420;
 const KM_PER_DEGREE = 111.195;
 
 /** What the report's maps are drawn from: the chart's visible lines and the map view's projection. */
@@ -89,8 +89,8 @@ export function shiftedInputs(inputs: FlatMapInputs, lng0: number): FlatMapInput
 const inside = (v: MapView, x: number, y: number) => x >= v.x && x <= v.x + v.width && y >= v.y && y <= v.y + v.height;
 
 /** Least distance in map pixels between two labels, and from a label to the place's marker. */
-const LABEL_GAP = 56;
-const LABEL_INSET = 24;
+const LABEL_GAP = 44;
+const LABEL_INSET = 18;
 
 /** A label (glyph and angle) on each planetary line in the view: at its point nearest the place's
  *  height that clears the view's edges, the place and the labels placed before it. */
