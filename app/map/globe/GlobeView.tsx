@@ -10,7 +10,7 @@ import type { NakshatraBand } from '../layers/nakshatras';
 import { MarkerCache } from '../markers/cache';
 import { markerElement, type GlobeMarker } from '../markers/markers';
 import { renderSurface } from './baseMap';
-import { camera, cameraReporter, INITIAL_ALTITUDE, isSmallScreen, MARKER_ALTITUDE, zoomMessage, type CameraMove, type PointOfView } from './camera';
+import { camera, cameraReporter, glideDamping, INITIAL_ALTITUDE, isSmallScreen, MARKER_ALTITUDE, zoomMessage, type CameraMove, type PointOfView } from './camera';
 import { RingPool } from './ringPool';
 import { markPhase, timedPhase } from '../../engine/phases';
 
@@ -195,11 +195,16 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     let awakeUntil = 0;
     let frames = 0;
     let ticking = false;
-    const tick = () => {
+    let lastFrame = 0;
+    const tick = (now: number) => {
       if (disposed) return;
       frames += 1;
+      // the glide after a drag takes as long at any frame rate (the controls damp per frame)
+      controls.dampingFactor = glideDamping(lastFrame ? now - lastFrame : 1000 / 60);
+      lastFrame = now;
       if (performance.now() >= awakeUntil && frames >= GLOBE_REST_AFTER_FRAMES) {
         ticking = false;
+        lastFrame = 0;
         globe.pauseAnimation();
         // read by tests and benches: between two slow software frames a gliding camera looks still
         host.dataset.moving = 'false';

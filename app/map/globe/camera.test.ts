@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cameraReporter, type CameraReporterClock } from './camera';
+import { cameraReporter, glideDamping, GLIDE_DAMPING_AT_60FPS, type CameraReporterClock } from './camera';
 
 /** A clock whose time moves only when the test says. */
 function fakeClock() {
@@ -62,5 +62,19 @@ describe('camera reports', () => {
     r.dispose();
     advanceTo(5000);
     expect(reports).toEqual([false]);
+  });
+});
+
+describe('glide damping', () => {
+  // the share of the drag's speed left after one second, drawn at a given frame rate
+  const leftAfterOneSecond = (fps: number) => (1 - glideDamping(1000 / fps)) ** fps;
+  it.each([60, 30, 10, 2, 1])('at %i frames a second the glide slows as at 60', (fps) => {
+    expect(leftAfterOneSecond(fps)).toBeCloseTo((1 - GLIDE_DAMPING_AT_60FPS) ** 60, 6);
+  });
+  it('never damps less than the controls do at 60 frames a second, nor more than stopping', () => {
+    expect(glideDamping(4)).toBe(GLIDE_DAMPING_AT_60FPS);
+    expect(glideDamping(-5)).toBe(GLIDE_DAMPING_AT_60FPS);
+    expect(glideDamping(60_000)).toBeLessThan(1);
+    expect(glideDamping(60_000)).toBeCloseTo(1, 2);
   });
 });

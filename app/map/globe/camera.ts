@@ -35,6 +35,19 @@ export const CAMERA_FOV_DEG = 50;
 /** Screen-anchored markers sit this high above the surface, in globe radii. */
 export const MARKER_ALTITUDE = 0.003;
 
+/** The orbit controls' damping per frame at 60 frames a second (their own default). */
+export const GLIDE_DAMPING_AT_60FPS = 0.1;
+
+/**
+ * The damping factor for a frame `frameMs` long, so that a glide after a drag lasts as long at any
+ * frame rate: the controls take the factor per frame, and a software renderer drawing one frame a
+ * second would otherwise glide for a minute and a half.
+ */
+export function glideDamping(frameMs: number, at60 = GLIDE_DAMPING_AT_60FPS): number {
+  const frames = Math.min(Math.max(frameMs, 0), 1000) / (1000 / 60);
+  return Math.max(at60, 1 - (1 - at60) ** frames);
+}
+
 /** While the camera moves it is reported at most this often; after this long without a move it is at rest. */
 export const CAMERA_REPORT_MS = 250;
 export const CAMERA_REST_MS = 200;
