@@ -279,7 +279,7 @@ export function WorkspaceScreen({ projectId }: { projectId: string }) {
   // The scout: its toolbar entry, panel and globe markers; a chosen scout city opens like a searched one.
   const scout = useWorkspaceScout(lines.result as AstroLinesResult | null, hasData, chooseCity);
   // The transit overlay: its toolbar switch, the time scrubber under the globe and its lines.
-  const transits = useWorkspaceTransits(resolvedBirth);
+  const transits = useWorkspaceTransits(resolvedBirth, visibility);
   // The bands of the angular lines over the birth time's uncertainty.
   const uncertaintyBands = useUncertaintyBands(resolvedBirth, person?.timeUncertaintyMinutes);
   // The report and export panel: its toolbar entry and the panel.

@@ -36,6 +36,20 @@ describe('useTransitLines', () => {
     expect(calculateTransitLines).toHaveBeenCalledTimes(1);
   });
 
+  it('asks again with the sky’s line options when they change, and not for equal ones', async () => {
+    const m = new Date(Date.UTC(2000, 0, 1, 12));
+    const zodiacal = { lines_of: 'zodiacal', moon_parallax: false, refraction: true } as const;
+    const { rerender } = renderHook(({ o }) => useTransitLines(m, false, 'sky', null, o), {
+      initialProps: { o: { lines_of: 'mundo', moon_parallax: true, refraction: false } as { lines_of: 'mundo' | 'zodiacal'; moon_parallax: boolean; refraction: boolean } },
+    });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    rerender({ o: { ...zodiacal } });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    rerender({ o: { ...zodiacal } });
+    await act(async () => void (await vi.advanceTimersByTimeAsync(200)));
+    expect(calculateTransitLines.mock.calls).toEqual([[2451545, 1], [2451545, 1, zodiacal]]);
+  });
+
   it('asks for the coarse step while the slider is dragged and refines the last moment when the drag ends', async () => {
     const start = new Date(Date.UTC(2000, 0, 1, 12));
     const { result, rerender } = renderHook(({ m, drag }: { m: Date; drag: boolean }) => useTransitLines(m, drag), {

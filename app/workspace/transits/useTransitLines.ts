@@ -11,6 +11,7 @@ import { engineClient } from '../../engine/engineBridge';
 import { BURST_MS } from './scrubber';
 import { Burst, LatestOnly } from './requests';
 import { DEFAULT_TECHNIQUE, needsBirth, sameQuery, techniqueQuery, type TechniqueQuery, type TimeTechnique } from './techniques';
+import { DEFAULT_LINE_OPTIONS, sameLineOptions, type LineOptionSettings } from '../../lines/lineOptions';
 
 export type TransitResult = TransitLines;
 
@@ -19,12 +20,16 @@ export const DRAG_STEP_DEG = 4;
 
 interface LinesQuery extends TechniqueQuery {
   birth: ResolvedBirth | null;
+  /** how the sky's own lines are drawn (the techniques draw the classical lines) */
+  lineOptions: LineOptionSettings;
 }
 
 async function requestLines(q: LinesQuery): Promise<TransitLines | undefined> {
   const c = await engineClient();
   if (!c) return undefined;
-  if (q.technique === 'sky') return await c.calculateTransitLines(q.jd, q.step);
+  // the engine's defaults go unsaid
+  const options = sameLineOptions(q.lineOptions, DEFAULT_LINE_OPTIONS) ? [] : [q.lineOptions];
+  if (q.technique === 'sky') return await c.calculateTransitLines(q.jd, q.step, ...options);
   return q.birth ? await c.calculateTechniqueLines(q.technique, q.birth, q.jd, q.year, q.month, q.step) : undefined;
 }
 
@@ -37,6 +42,7 @@ export function useTransitLines(
   dragging = false,
   technique: TimeTechnique = DEFAULT_TECHNIQUE,
   birth: ResolvedBirth | null = null,
+  lineOptions: LineOptionSettings = DEFAULT_LINE_OPTIONS,
 ): { transitResult: TransitResult | null; loading: boolean } {
   const [transitResult, setResult] = useState<TransitResult | null>(null);
   const [loading, setLoading] = useState(false);
@@ -55,6 +61,7 @@ export function useTransitLines(
   }, []);
 
   const time = moment ? moment.getTime() : null;
+  const { lines_of, moon_parallax, refraction } = lineOptions;
   const usable = time !== null && (!needsBirth(technique) || birth !== null);
   useEffect(() => {
     const r = runner.current;
@@ -66,11 +73,11 @@ export function useTransitLines(
       setResult(null);
       return;
     }
-    const q: LinesQuery = { ...techniqueQuery(technique, new Date(time!), dragging ? DRAG_STEP_DEG : TRANSIT_STEP_DEG), birth };
+    const q: LinesQuery = { ...techniqueQuery(technique, new Date(time!), dragging ? DRAG_STEP_DEG : TRANSIT_STEP_DEG), birth, lineOptions: { lines_of, moon_parallax, refraction } };
     // A drag starting or ending on the moment already asked for changes nothing, unless it
     // leaves a coarse answer to refine.
     const last = asked.current;
-    const sameOtherwise = last && last.birth === q.birth && sameQuery({ ...last, step: q.step }, q);
+    const sameOtherwise = last && last.birth === q.birth && sameLineOptions(last.lineOptions, q.lineOptions) && sameQuery({ ...last, step: q.step }, q);
     if (sameOtherwise && (last.step === q.step || q.step > last.step)) return;
     // another technique or birth: the old lines are not this one's
     if (last && (last.technique !== q.technique || last.birth !== q.birth)) {
@@ -79,7 +86,7 @@ export function useTransitLines(
     }
     asked.current = q;
     r.burst.push(q);
-  }, [time, dragging, technique, birth, usable]);
+  }, [time, dragging, technique, birth, usable, lines_of, moon_parallax, refraction]);
 
   return { transitResult: usable ? transitResult : null, loading: usable ? loading : false };
 }

@@ -6,6 +6,7 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import type { TransitLines } from '../../engine/records';
 import type { ResolvedBirth } from '../../birth/instant';
+import { DEFAULT_LINE_OPTIONS, lineOptionsOf, type LineOptionSettings } from '../../lines/lineOptions';
 import {
   DEFAULT_STEP,
   DEFAULT_TRANSIT_FILTER,
@@ -43,7 +44,7 @@ const SKY_ONLY: readonly TimeTechnique[] = ['sky'];
 const ALL_TECHNIQUES: readonly TimeTechnique[] = TIME_TECHNIQUES.map((t) => t.technique);
 
 /** The overlay of `birth` (the birth's techniques are offered only with one). */
-export function useWorkspaceTransits(birth: ResolvedBirth | null = null): WorkspaceTransits {
+export function useWorkspaceTransits(birth: ResolvedBirth | null = null, lineOptions: LineOptionSettings = DEFAULT_LINE_OPTIONS): WorkspaceTransits {
   const [on, setOn] = useState(false);
   const [transit, setTransit] = useState<TransitLines | null>(null);
   const [chosen, setTechnique] = useState<TimeTechnique>(DEFAULT_TECHNIQUE);
@@ -80,6 +81,7 @@ export function useWorkspaceTransits(birth: ResolvedBirth | null = null): Worksp
         onTechniqueChange={birth ? setTechnique : undefined}
         birth={birth}
         jump={jump}
+        lineOptions={lineOptionsOf(lineOptions)}
       />
     ) : null,
     transit: on ? transit : null,
@@ -95,10 +97,12 @@ interface OverlayProps {
   onTechniqueChange: ((t: TimeTechnique) => void) | undefined;
   birth: ResolvedBirth | null;
   jump: Jump | null;
+  /** how the sky's lines are drawn */
+  lineOptions: LineOptionSettings;
 }
 
 /** The scrubber and its filter while the overlay is on; hands the lines to draw upwards. */
-function TransitOverlay({ onTransit, technique, techniques, onTechniqueChange, birth, jump }: OverlayProps) {
+function TransitOverlay({ onTransit, technique, techniques, onTechniqueChange, birth, jump, lineOptions }: OverlayProps) {
   const [state, setState] = useState<ScrubberState>(() => ({
     moment: jump ? jump.moment : today('1d'),
     step: jump ? '1d' : DEFAULT_STEP,
@@ -108,7 +112,7 @@ function TransitOverlay({ onTransit, technique, techniques, onTechniqueChange, b
   const [filter, setFilter] = useState<TransitFilter>(DEFAULT_TRANSIT_FILTER);
   const [filterOpen, setFilterOpen] = useState(false);
   const [dragging, setDragging] = useState(false);
-  const { transitResult, loading } = useTransitLines(state.moment, dragging, technique, birth);
+  const { transitResult, loading } = useTransitLines(state.moment, dragging, technique, birth, lineOptions);
 
   // a jump after the overlay opened: to its moment, playback stopped
   const jumpSeq = jump?.seq ?? 0;
