@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { DEFAULT_MAP_VIEW, MAP_VIEW_KEY, readMapView, writeMapView } from './mapView';
+import { DEFAULT_MAP_VIEW, MAP_VIEW_KEY, readMapView, storedProjection, writeMapView } from './mapView';
 
 describe('the view a project opens on', () => {
   beforeEach(() => localStorage.clear());
@@ -24,5 +24,14 @@ describe('the view a project opens on', () => {
     if (stored !== null) localStorage.setItem(MAP_VIEW_KEY, stored);
     expect(readMapView('a')).toEqual(DEFAULT_MAP_VIEW);
     expect(DEFAULT_MAP_VIEW.surface).toBe('globe');
+    // and tells that no projection was chosen (the report then takes its own)
+    expect(storedProjection('a')).toBeNull();
+  });
+
+  it('tells the projection a project chose, apart from the default it opens with', () => {
+    writeMapView('a', { surface: 'globe', projection: 'equirectangular' });
+    expect(storedProjection('a')).toBe('equirectangular');
+    expect(storedProjection('b')).toBeNull();
+    expect(readMapView('b').projection).toBe('equirectangular');
   });
 });
