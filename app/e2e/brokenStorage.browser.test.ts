@@ -5,7 +5,6 @@
 import { mkdirSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
-import { MAP_URL } from './steps';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-broken-storage-shots';
 mkdirSync(SHOTS, { recursive: true });
@@ -80,8 +79,9 @@ describe('a profile with every stored value broken', () => {
       [GOOD_CHART, BAD_CHART] as const,
     );
 
+    // the broken project still opens (empty) under its id; its text is copied aside
     await p.goto(`${t.origin}/guest`);
-    await p.waitForURL(MAP_URL, { timeout: 60_000 });
+    await p.waitForURL(`${t.origin}/project/p-broken/map`, { timeout: 60_000 });
     await p.locator('[data-view="workspace"]').waitFor();
 
     const status = p.locator('[data-view="storage-notice"]').getByRole('status');

@@ -1,6 +1,6 @@
 // The local key–value store (localStorage). Every access is guarded: a store that is missing,
 // full or refusing leaves the previous state, and unreadable JSON is set aside and reads as nothing.
-import { readStoredAs, readStoredJSON, readStoredState, readStoredText, removeStored, writeStoredText } from './recovery';
+import { type AsideOptions, readStoredAs, readStoredJSON, readStoredState, readStoredText, removeStored, writeStoredText } from './recovery';
 
 export const KEYS = {
   projectPrefix: 'guest_project_',
@@ -67,8 +67,8 @@ export function readJSON(key: string): unknown {
 }
 
 /** The JSON value under `key` as `accept` reads it; a value it refuses is set aside. */
-export function readJSONAs<T>(key: string, accept: (v: unknown) => T | null): T | null {
-  return readStoredAs(key, accept, storage());
+export function readJSONAs<T>(key: string, accept: (v: unknown) => T | null, options?: AsideOptions): T | null {
+  return readStoredAs(key, accept, storage(), options);
 }
 
 export function writeJSON(key: string, value: unknown): boolean {

@@ -31,6 +31,8 @@ interface Store {
   missing: { text: string; refused: boolean };
   /** settings stores are versioned ({ state, version: 0 }) */
   versioned?: string;
+  /** a broken entry stays under its key besides its copy */
+  inPlace?: boolean;
 }
 
 const STORES: Store[] = [
@@ -82,6 +84,7 @@ const STORES: Store[] = [
     read: () => readProject(PROJECT.slice('guest_project_'.length)),
     empty: null,
     missing: { text: '{}', refused: false },
+    inPlace: true,
   },
 ];
 
@@ -116,13 +119,13 @@ describe('a broken stored value', () => {
     const raw = text(store)!;
     localStorage.setItem(store.key, raw);
     expect(store.read()).toEqual(store.empty);
-    expect(localStorage.getItem(store.key)).toBeNull();
+    expect(localStorage.getItem(store.key)).toBe(store.inPlace ? raw : null);
     expect(recoveredOf(store.key)).toEqual([raw]);
     expect(noticeState().reset).toEqual([storeName(store.key)]);
-    // a second start finds nothing broken and keeps the copy
+    // a second start keeps the one copy (and finds nothing broken unless it stayed in place)
     resetRecoveryForTests();
     expect(store.read()).toEqual(store.empty);
-    expect(noticeState().reset).toEqual([]);
+    expect(noticeState().reset).toEqual(store.inPlace ? [storeName(store.key)] : []);
     expect(recoveredOf(store.key)).toEqual([raw]);
   });
 
@@ -163,14 +166,17 @@ describe('a broken stored value', () => {
     ]);
   });
 
-  it('a broken project is set aside and the workspace opens another one', () => {
+  it('a broken project still opens under its id, is copied once, and its copy outlives the next save', () => {
+    const broken = '{"id":"broken","nodes":[';
     localStorage.setItem('guestBirthChartCurrentProjectId', 'broken');
-    localStorage.setItem('guest_project_broken', '{"id":"broken","nodes":[');
-    const id = openableProjectId();
-    expect(id).not.toBe('broken');
-    expect(readProject(id)).not.toBeNull();
-    expect(listProjects().map((p) => p.id)).toEqual([id]);
-    expect(recoveredOf('guest_project_broken')).toEqual(['{"id":"broken","nodes":[']);
+    localStorage.setItem('guest_project_broken', broken);
+    expect(openableProjectId()).toBe('broken');
+    expect(listProjects()).toEqual([]);
+    expect(readProject('broken')).toBeNull();
+    expect(recoveredOf('guest_project_broken')).toEqual([broken]);
+    localStorage.setItem('guest_project_broken', JSON.stringify({ id: 'broken', name: 'Saved again', nodes: [], edges: [] }));
+    expect(readProject('broken')?.name).toBe('Saved again');
+    expect(recoveredOf('guest_project_broken')).toEqual([broken]);
   });
 });
 

@@ -2,8 +2,8 @@
 // wrong shape or comes from a newer format is set aside, never dropped: local store values are
 // copied to "recovered:<key>:<milliseconds>" and record database entries to the database
 // "LineatlasRecovery", then the original is removed so the store starts again from its
-// defaults. A value that cannot be set aside (the store is full) stays where it is and its key
-// is left alone for the rest of the run. The user is told once what was reset, and once when
+// defaults. A value that cannot be set aside (the store is full) stays where it is, and the
+// studio writes nothing over it for the rest of the run. The user is told once what was reset, and once when
 // the store refused a write (the state in memory stays in use).
 import { openDB, type IDBPDatabase } from 'idb';
 
@@ -149,24 +149,40 @@ function recoveryKey(store: StorageLike, key: string, now: number): string {
   return k;
 }
 
-/** Sets the value held under `key` aside and reports it; the key reads as absent afterwards. */
-export function setAside(key: string, _fault: Fault, store: StorageLike | null = defaultStorage(), now = Date.now()): void {
+export interface AsideOptions {
+  /** Copy only: the value stays under its key (a copy already holding the same text is enough). */
+  keepInPlace?: boolean;
+}
+
+function hasCopy(store: StorageLike, key: string, raw: string): boolean {
+  if (!store.key || store.length === undefined) return false;
+  for (let i = 0; i < store.length; i++) {
+    const k = store.key(i);
+    if (k?.startsWith(`${RECOVERED_PREFIX}${key}:`) && store.getItem(k) === raw) return true;
+  }
+  return false;
+}
+
+/** Sets the value held under `key` aside and reports it; the key reads as absent afterwards
+ *  (unless kept in place). */
+export function setAside(key: string, _fault: Fault, store: StorageLike | null = defaultStorage(), now = Date.now(), options: AsideOptions = {}): void {
   noteReset(storeName(key));
-  if (!store) return;
+  if (!store || isPinned(store, key)) return;
   try {
     const raw = store.getItem(key);
     if (raw === null) return;
-    if (!store.setItem || !store.removeItem) throw new Error('read-only store');
+    if (!store.setItem || (!options.keepInPlace && !store.removeItem)) throw new Error('read-only store');
+    if (options.keepInPlace && hasCopy(store, key, raw)) return;
     store.setItem(recoveryKey(store, key, now), raw);
-    store.removeItem(key);
+    if (!options.keepInPlace) store.removeItem!(key);
   } catch {
     pin(store, key);
   }
 }
 
-/** The text under `key`, or null when absent, unavailable or left alone after a failed recovery. */
+/** The text under `key`, or null when absent or unavailable. */
 export function readStoredText(key: string, store: StorageLike | null = defaultStorage()): string | null {
-  if (!store || isPinned(store, key)) return null;
+  if (!store) return null;
   try {
     return store.getItem(key);
   } catch {
@@ -207,11 +223,16 @@ export function readStoredState(key: string, store: StorageLike | null = default
 
 /** The JSON value under `key` as `accept` reads it; null when absent. A value `accept` refuses
  *  (null) is set aside. */
-export function readStoredAs<T>(key: string, accept: (v: unknown) => T | null, store: StorageLike | null = defaultStorage()): T | null {
-  const v = readStoredJSON(key, store);
-  if (v === undefined) return null;
-  const out = accept(v);
-  if (out === null) setAside(key, 'malformed', store);
+export function readStoredAs<T>(key: string, accept: (v: unknown) => T | null, store: StorageLike | null = defaultStorage(), options: AsideOptions = {}): T | null {
+  const text = readStoredText(key, store);
+  if (text === null) return null;
+  let out: T | null = null;
+  try {
+    out = accept(JSON.parse(text) as unknown);
+  } catch {
+    out = null;
+  }
+  if (out === null) setAside(key, 'malformed', store, Date.now(), options);
   return out;
 }
 

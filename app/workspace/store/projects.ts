@@ -48,10 +48,11 @@ export function sanitizePerson(v: unknown): Person | null {
   };
 }
 
-/** A stored project, or null when the entry is absent, unparsable or not a project (such an
- *  entry is set aside). */
+/** A stored project, or null when the entry is absent, unparsable or not a project. Such an
+ *  entry is copied aside and stays in place: its id still opens (as an empty project) until the
+ *  user's next save replaces it. */
 export function readProject(id: string): Project | null {
-  return readJSONAs(projectKey(id), (v) => projectOf(id, v));
+  return readJSONAs(projectKey(id), (v) => projectOf(id, v), { keepInPlace: true });
 }
 
 function projectOf(id: string, v: unknown): Project | null {
@@ -107,7 +108,7 @@ export function guestBootstrap(): string {
  */
 export function openableProjectId(): string {
   const id = guestBootstrap();
-  if (readProject(id) !== null) return id;
+  if (readText(projectKey(id)) !== null) return id;
   removeKey(KEYS.guestCurrentProject);
   return guestBootstrap();
 }
