@@ -14,7 +14,7 @@ namespace {
 constexpr double kBirthJd = 2448029.2708333335;  // 1990-05-17 18:30 UTC
 
 LineOptions option_set(int which) {
-  LineOptions o;
+  LineOptions o = kClassicalLines;
   if (which == 1) o.lines_of = LinesOf::Zodiacal;
   if (which == 2) o.moon_parallax = true;
   if (which == 3) o.refraction = true;
@@ -22,7 +22,8 @@ LineOptions option_set(int which) {
   return o;
 }
 
-// Arg: 0 none, 1 zodiacal, 2 Moon's parallax, 3 refraction, 4 all three.
+// Arg: 0 none (the classical lines), 1 zodiacal, 2 Moon's parallax (the defaults), 3 refraction,
+// 4 all three.
 void BM_AllLinesUtcWithOptions(benchmark::State& state) {
   const LineOptions o = option_set(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(calculate_all_lines_utc_with_options(40.7, -74.0, kBirthJd, 1.0, o));
