@@ -1,10 +1,11 @@
 // What the studio does with stored values it cannot use. A value that does not parse, has the
 // wrong shape or comes from a newer format is set aside, never dropped: local store values are
 // copied to "recovered:<key>:<milliseconds>" and record database entries to the database
-// "LineatlasRecovery", then the original is removed so the store starts again from its
-// defaults. A value that cannot be set aside (the store is full) stays where it is, and the
-// studio writes nothing over it for the rest of the run. The user is told once what was reset, and once when
-// the store refused a write (the state in memory stays in use).
+// "LineatlasRecovery", then the original is removed so the store starts again from its defaults
+// (a project entry stays in place, its id still opening, until the next save replaces it). A
+// value that cannot be copied (the store is full) stays where it is and nothing is written over
+// it for the rest of the run. The user is told what was reset, and once when the store refused
+// a write (the state in memory stays in use).
 import { openDB, type IDBPDatabase } from 'idb';
 
 export const RECOVERED_PREFIX = 'recovered:';
