@@ -60,7 +60,10 @@ describe('the birth instant every backend receives', () => {
     expect(instantDate(birth!).toISOString()).toBe(utc);
 
     // the engine worker as it runs, with the real engine whose line calculation fails, so the fallback runs too
-    const failing = { ...engine, calculate_all_lines_utc_with_progress: () => { throw new Error('lines fail in this test'); } } as Engine;
+    const fail = () => {
+      throw new Error('lines fail in this test');
+    };
+    const failing = { ...engine, calculate_all_lines_utc_with_progress: fail, calculate_all_lines_utc_with_options: fail } as Engine;
     const replies: Array<Record<string, unknown>> = [];
     const handle = createEngineWorkerHandler({ loadEngine: async () => failing, isEngineReady: () => true, post: (r) => void replies.push(r) });
     const engineWorker = new Recorder(() => undefined);

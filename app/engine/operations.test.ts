@@ -7,9 +7,11 @@ const engine = {
   calculate_natal_chart_utc: vi.fn(),
   calculate_relocation_chart_utc: vi.fn(),
   calculate_local_space_lines_utc: vi.fn(),
+  calculate_local_space_lines_utc_with_options: vi.fn(),
   local_wallclock_to_julian_date_utc: vi.fn(),
   get_timezone_from_coords: vi.fn(),
   calculate_transit_lines: vi.fn(),
+  calculate_transit_lines_with_options: vi.fn(),
   get_timezone_offset_hours: vi.fn(),
 };
 // The engine worker, stood in by running the named operations on the stand-in engine here
@@ -68,13 +70,15 @@ describe('engine operations in the engine worker', () => {
 
   it('the relocation chart and local space pass their own arguments and defaults', async () => {
     engine.calculate_relocation_chart_utc.mockReturnValue({ original_ic: 1, relocated_ic: 2, original_house_cusps: [], relocated_house_cusps: [], planets: [] });
-    engine.calculate_local_space_lines_utc.mockReturnValue({
+    const localSpace = {
       birth_latitude: 48.85,
       birth_longitude: 2.35,
       lines: [{ planet: 'Sun', azimuth: 90, altitude: 10, points: [{ lat: 48.85, lng: 2.35 }], direction: 'E', color: '#E8871E' }],
       julian_date: 2447993.77,
       calculation_time: 1,
-    });
+    };
+    engine.calculate_local_space_lines_utc.mockReturnValue(localSpace);
+    engine.calculate_local_space_lines_utc_with_options.mockReturnValue(localSpace);
     expect(await bridge.calculateRelocationChart(birth, 40.7, -74, 'koch', true)).toMatchObject({ originalIc: 1, relocatedIc: 2 });
     expect(engine.calculate_relocation_chart_utc).toHaveBeenCalledWith(48.85, 2.35, 40.7, -74, JD, 'koch', true, 'lahiri');
     expect(await bridge.calculateLocalSpace(birth)).toEqual({
@@ -83,20 +87,26 @@ describe('engine operations in the engine worker', () => {
       julianDate: 2447993.77,
       calculationTime: 1,
     });
-    expect(engine.calculate_local_space_lines_utc).toHaveBeenCalledWith(48.85, 2.35, JD, 15000, 200);
-    await bridge.calculateLocalSpace(birth, 240, 20, { lat: 35.68, lng: 139.69 });
+    // by default the Moon is seen from the place; without its parallax the plain operation
+    expect(engine.calculate_local_space_lines_utc_with_options).toHaveBeenCalledWith(48.85, 2.35, JD, 15000, 200, true);
+    await bridge.calculateLocalSpace(birth, 240, 20, { lat: 35.68, lng: 139.69 }, false);
     expect(engine.calculate_local_space_lines_utc).toHaveBeenLastCalledWith(35.68, 139.69, JD, 240, 20);
   });
 
   it('transit lines use a longitude step of 1 and keep only the line lists', async () => {
-    engine.calculate_transit_lines.mockReturnValue({ julian_date: 2460000.5, gmst: 1, planetary_positions: [], planetary_lines: [], aspect_lines: [{ planet: 'Mars', angle: 'MC', aspect_type: 'square+', is_harmonious: false, points: [], color: '#C0392B' }], calculation_time: 1, backend: 'engine' });
+    const sky = { julian_date: 2460000.5, gmst: 1, planetary_positions: [], planetary_lines: [], aspect_lines: [{ planet: 'Mars', angle: 'MC', aspect_type: 'square+', is_harmonious: false, points: [], color: '#C0392B' }], calculation_time: 1, backend: 'engine' };
+    engine.calculate_transit_lines.mockReturnValue(sky);
+    engine.calculate_transit_lines_with_options.mockReturnValue(sky);
     expect(await bridge.calculateTransitLines(2460000.5)).toEqual({
       planetaryLines: [],
       aspectLines: [{ planet: 'Mars', angle: 'MC', aspectType: 'square', direction: '+', isHarmonious: false, points: [], color: '#C0392B' }],
       paranLines: [],
       julianDate: 2460000.5,
     });
-    expect(engine.calculate_transit_lines).toHaveBeenCalledWith(2460000.5, 1);
+    // the defaults (the Moon topocentric) take the options operation, the classical lines the plain one
+    expect(engine.calculate_transit_lines_with_options).toHaveBeenCalledWith(2460000.5, 1, 'mundo', true, false);
+    await bridge.calculateTransitLines(2460000.5, 2, { lines_of: 'mundo', moon_parallax: false, refraction: false });
+    expect(engine.calculate_transit_lines).toHaveBeenCalledWith(2460000.5, 2);
   });
 
   type Nothing = [string, () => Promise<unknown>];
