@@ -31,3 +31,24 @@ describe('paran latitudes switch', () => {
     expect(screen.queryByRole('switch', { name: 'Paran Latitudes' })).toBeNull();
   });
 });
+
+describe('line options rows', () => {
+  it('show the stored options and change only the one chosen', () => {
+    const onChange = vi.fn();
+    const v = defaultVisibility();
+    render(<LayerPanel visibility={v} onChange={onChange} />);
+    const linesOf = screen.getByRole('group', { name: 'Lines of' });
+    const mundo = linesOf.querySelector('button[aria-pressed="true"]');
+    expect(mundo?.textContent).toBe('In mundo');
+    expect((screen.getByRole('switch', { name: 'Moon parallax' }) as HTMLInputElement).checked).toBe(true);
+    expect((screen.getByRole('switch', { name: 'Refraction' }) as HTMLInputElement).checked).toBe(false);
+    fireEvent.click(screen.getByRole('button', { name: 'Zodiacal' }));
+    fireEvent.click(screen.getByRole('switch', { name: 'Moon parallax' }));
+    fireEvent.click(screen.getByRole('switch', { name: 'Refraction' }));
+    expect(onChange.mock.calls.map(([next]) => next)).toEqual([
+      { ...v, lines_of: 'zodiacal' },
+      { ...v, moon_parallax: false },
+      { ...v, refraction: true },
+    ]);
+  });
+});
