@@ -28,6 +28,10 @@ import { SaveMapDialog } from './SaveMapDialog';
 import type { MapSheetInfo } from './mapExport';
 import './flatMap.css';
 import { clickMarker } from '../markers/markerClick';
+import { clipText, displayName } from '../../shared/safeText';
+
+// a marker's caption on the map; its whole name is the tooltip
+const MARKER_LABEL_CHARS = 32;
 
 export interface FlatMapViewProps extends MapViewProps {
   projection: ProjectionName;
@@ -402,7 +406,7 @@ export const FlatMapView = forwardRef<GlobeHandle, FlatMapViewProps>(function Fl
                 {m.second && <path d={`M${-m.radius * 0.7} ${m.radius * 0.7}L${m.radius * 0.7} ${-m.radius * 0.7}A${m.radius} ${m.radius} 0 0 1 ${-m.radius * 0.7} ${m.radius * 0.7}Z`} fill={m.second} />}
                 {m.label && (
                   <text x={m.radius > 0 ? m.radius + 3 : 0} y={4} textAnchor={m.radius > 0 ? 'start' : 'middle'} className="flat-marker-label" fill={m.radius > 0 ? undefined : m.color}>
-                    {m.label}
+                    {clipText(displayName(m.label, ''), MARKER_LABEL_CHARS)}
                   </text>
                 )}
                 <title>{m.label ?? m.marker.type}</title>

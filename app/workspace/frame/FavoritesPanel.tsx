@@ -111,7 +111,7 @@ export function FavoritesPanel({
                   }}
                 />
               )}
-              <button type="button" className="link-button" onClick={() => onChoose(f)}>
+              <button type="button" className="link-button" title={f.city_name} onClick={() => onChoose(f)}>
                 {f.city_name}
               </button>
               {f.country && <small>{f.country}</small>}
