@@ -153,6 +153,11 @@ describe('report layout', () => {
     expect(page!.elements[0]).toMatchObject({ kind: 'rect', fill: [0, 0, 0] });
   });
 
+  it('prints a typed place with controls and direction overrides as one plain line', () => {
+    const c = reportContent({ selectedLines: [], zenithPoints: [], citiesPerLine: 3, birthLocation: 'Lima\n\u202E<b>Peru</b>\u0007', birthDate: ' \u200B ' }, [], new Date(0));
+    expect([c.birthLocation, c.birthDate]).toEqual(['Lima <b>Peru</b>', 'Unknown']);
+  });
+
   it('cuts what would not fit with an ellipsis', () => {
     const c = content(1, 1, { birthLocation: 'A very long birth place name '.repeat(8) });
     const cover = layoutReport(c, measure)[0]!;

@@ -9,6 +9,7 @@ import { lineMeaning, planetDisplayName, type InfluenceLevel } from '../catalogu
 import { citiesAlongLine, type CityAlongLine, type ListedCity } from '../lineCard';
 import { REPORT_TIMELINE_ORB_KM, REPORT_TIMELINE_YEARS, type ReportTimeline } from './reportTimeline';
 import { projectionTitle, REGION_RADIUS_KM, type ReportMap, type ReportMapSource, type ReportMaps } from './reportMaps';
+import { displayName } from '../../shared/safeText';
 
 export type Rgb = readonly [number, number, number];
 export type FontStyle = 'normal' | 'bold' | 'italic';
@@ -211,7 +212,8 @@ export interface ReportContent {
   method?: string;
 }
 
-const shown = (s: string | null | undefined) => (s && s.trim() ? s : 'Unknown');
+// a typed place may hold line breaks, controls or direction overrides: printed as one plain line
+const shown = (s: string | null | undefined) => displayName(s, 'Unknown');
 const pad2 = (n: number) => String(n).padStart(2, '0');
 
 /** "astrocartography-report-YYYY-MM-DD.pdf", the UTC date of `now`. */
