@@ -12,6 +12,7 @@ import { markerElement, type GlobeMarker } from '../markers/markers';
 import { renderSurface } from './baseMap';
 import { camera, cameraReporter, glideDamping, INITIAL_ALTITUDE, isSmallScreen, MARKER_ALTITUDE, zoomMessage, type CameraMove, type PointOfView } from './camera';
 import { RingPool } from './ringPool';
+import { releaseGlobalTweens } from './tweens';
 import { markPhase, timedPhase } from '../../engine/phases';
 
 export interface GlobeHandle {
@@ -198,6 +199,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     let lastFrame = 0;
     const tick = (now: number) => {
       if (disposed) return;
+      releaseGlobalTweens();
       frames += 1;
       // the glide after a drag takes as long at any frame rate (the controls damp per frame)
       controls.dampingFactor = glideDamping(lastFrame ? now - lastFrame : 1000 / 60);
