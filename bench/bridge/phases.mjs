@@ -57,6 +57,9 @@ function userTiming(events) {
   return { measures: measures.sort((a, b) => a.start - b.start), marks: marks.sort((a, b) => a.ts - b.ts) };
 }
 
+// the scheduler's own wrappers around a task's work
+const WRAPPERS = new Set(['ThreadControllerImpl::RunTask', 'TimerBase::run', 'SimpleWatcher::OnHandleReady', 'BlinkScheduler_PerformMicrotaskCheckpoint']);
+
 // The page's main thread: its tasks' direct children summed by name, and the busy total.
 function mainThread(events, from, to) {
   const names = new Map();
@@ -80,6 +83,7 @@ function mainThread(events, from, to) {
       }
       continue;
     }
+    if (WRAPPERS.has(e.name)) continue;
     // a direct child: inside the current task and not inside an earlier child of it
     if (task && e.ts < task.ts + task.dur && !(task.child && e.ts < task.child.ts + task.child.dur)) {
       task.child = e;
@@ -95,6 +99,12 @@ async function traced(page, fn) {
   return JSON.parse((await browser.stopTracing()).toString()).traceEvents;
 }
 
+// in the page: a frame drawn after the chart's lines were converted
+const linesDrawn = () => {
+  const c = performance.getEntriesByName('lineatlas:lines:convert')[0];
+  return !!c && performance.getEntriesByName('lineatlas:globe:drawn').some((m) => m.startTime > c.startTime + c.duration);
+};
+
 const add = (table, key, ms) => (table[key] ??= []).push(ms);
 
 async function once(last) {
@@ -109,19 +119,22 @@ async function once(last) {
   const page = await context.newPage();
   // a first visit fills the cache; the traced one is the returning user's start
   await page.goto(`${origin}/guest`);
-  await page.locator('.globe-host[data-paths-drawn]').waitFor({ state: 'attached', timeout: 120000 });
+  await page.waitForFunction(linesDrawn, null, { timeout: 120000, polling: 100 });
   const start = {};
   const events = await traced(page, async () => {
     await page.reload();
-    await page.locator('.globe-host[data-paths-drawn]').waitFor({ state: 'attached', timeout: 120000 });
+    await page.waitForFunction(linesDrawn, null, { timeout: 120000, polling: 100 });
     await page.waitForTimeout(500);
   });
   if (last) writeFileSync(tracePath, JSON.stringify({ traceEvents: events }));
-  const nav = events.filter((e) => e.name === 'navigationStart' || e.name === 'NavigationStartToBegin').map((e) => e.ts).sort((a, b) => b - a)[0]
-    ?? Math.min(...events.filter((e) => e.ts > 0).map((e) => e.ts));
+  // the reload's navigation: the last one before the studio's first mark (frames and blank pages navigate too)
+  const firstMark = Math.min(...events.filter((e) => e.name?.startsWith('lineatlas:')).map((e) => e.ts));
+  const nav = events.filter((e) => e.name === 'navigationStart' && e.ts < firstMark).map((e) => e.ts).sort((a, b) => b - a)[0] ?? firstMark;
   const { measures, marks } = userTiming(events.filter((e) => e.ts >= nav));
-  const drawn = marks.find((m) => m.name === 'globe:drawn' && measures.some((x) => x.name === 'globe:paths' && x.end <= m.ts));
   const firstLines = measures.find((m) => m.name === 'lines:engine');
+  // the first frame after the paths of the first lines result went to the globe
+  const linesPaths = firstLines && measures.find((x) => x.name === 'globe:paths' && x.start >= firstLines.end);
+  const drawn = linesPaths && marks.find((m) => m.name === 'globe:drawn' && m.ts >= linesPaths.end);
   if (!drawn || !firstLines) throw new Error('no lines drawn in the trace');
   add(start, 'navigation → lines drawn', (drawn.ts - nav) / 1000);
   add(start, 'navigation → lines request reaches the engine', (firstLines.start - nav) / 1000);
@@ -136,8 +149,8 @@ async function once(last) {
     const m = measures.filter((x) => x.name === phase && x.start >= (reply?.ts ?? 0) && x.end <= drawn.ts);
     if (m.length) add(start, phase, m.reduce((s, x) => s + x.end - x.start, 0) / 1000);
   }
-  const paths = measures.filter((x) => x.name === 'globe:paths' && x.end <= drawn.ts).at(-1);
-  if (paths) add(start, 'paths handed over → frame drawn', (drawn.ts - paths.end) / 1000);
+  add(start, 'paths handed over → frame drawn', (drawn.ts - linesPaths.end) / 1000);
+  if (reply) add(start, 'reply on the page → frame drawn', (drawn.ts - reply.ts) / 1000);
   const main = mainThread(events, nav, drawn.ts);
   add(start, 'main thread busy, navigation → drawn', main.total);
   const kinds = [...main.byKind].sort((a, b) => b[1] - a[1]).slice(0, 8);

@@ -196,6 +196,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
     let awakeUntil = 0;
     let frames = 0;
     let ticking = false;
+    let resting = false;
     let lastFrame = 0;
     const tick = (now: number) => {
       if (disposed) return;
@@ -204,7 +205,11 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       // the glide after a drag takes as long at any frame rate (the controls damp per frame)
       controls.dampingFactor = glideDamping(lastFrame ? now - lastFrame : 1000 / 60);
       lastFrame = now;
-      if (performance.now() >= awakeUntil && frames >= GLOBE_REST_AFTER_FRAMES) {
+      // The frame that finds the wake over still draws (pausing now could cancel the renderer's
+      // own frame of this moment, leaving a camera flight one step short); the next one rests.
+      if (!resting && performance.now() >= awakeUntil && frames >= GLOBE_REST_AFTER_FRAMES) resting = true;
+      else if (resting) {
+        resting = false;
         ticking = false;
         lastFrame = 0;
         globe.pauseAnimation();
@@ -218,6 +223,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       if (disposed) return;
       awakeUntil = Math.max(awakeUntil, performance.now() + Math.max(0, ms) + GLOBE_REST_AFTER_MS);
       frames = 0;
+      resting = false;
       globe.resumeAnimation();
       if (!ticking) {
         ticking = true;
