@@ -61,6 +61,23 @@ const ATMOSPHERE_COLOR = '#9fd3ff';
 export const GLOBE_REST_AFTER_MS = 500;
 export const GLOBE_REST_AFTER_FRAMES = 3;
 
+/**
+ * The markers as the globe's marker layer should get them: the same object as last time for a key
+ * it already has, its fields replaced by the new marker's. The layer matches its objects to the
+ * data by identity, and a new object for a marker it already shows replaces that marker's object,
+ * which takes its element off the page until the next frame draws it again; a globe at rest
+ * draws none.
+ */
+export function stableMarkers(kept: ReadonlyMap<string, GlobeMarker>, markers: readonly GlobeMarker[]): GlobeMarker[] {
+  return markers.map((m) => {
+    const d = kept.get(m.key) as Record<string, unknown> | undefined;
+    if (!d) return { ...m };
+    // the layer's own bookkeeping on the object (double-underscored) stays
+    for (const k of Object.keys(d)) if (!k.startsWith('__') && !(k in m)) delete d[k];
+    return Object.assign(d, m) as GlobeMarker;
+  });
+}
+
 export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeView(props, ref) {
   const hostRef = useRef<HTMLDivElement>(null);
   const globeRef = useRef<GlobeInstance | null>(null);
@@ -69,6 +86,8 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
   const [ready, setReady] = useState(false);
   // Wakes the globe's frames for `ms` (plus the rest delay); set up with the renderer.
   const wakeRef = useRef<(ms?: number) => void>(() => {});
+  // the markers handed to the globe, by key (see stableMarkers)
+  const markerData = useRef(new Map<string, GlobeMarker>());
 
   useImperativeHandle(ref, (): GlobeHandle => {
     const move = (m: CameraMove) => {
@@ -184,6 +203,9 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
         });
       })
       .htmlAltitude(MARKER_ALTITUDE)
+      // a marker that moves (a line label placed again) goes straight to its new place: a glide
+      // would need frames after the globe has come to rest
+      .htmlTransitionDuration(0)
       .onGlobeClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onSingleClick?.(c.lat, c.lng, ev.clientX, ev.clientY))
       .onGlobeRightClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onContextMenu?.(c.lat, c.lng, ev.clientX, ev.clientY))
       .onZoom((pov: PointOfView) => {
@@ -311,7 +333,9 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
   }, [props.bands]);
   useEffect(() => {
     wakeRef.current();
-    globeRef.current?.htmlElementsData(props.markers);
+    const data = stableMarkers(markerData.current, props.markers);
+    markerData.current = new Map(data.map((d) => [d.key, d]));
+    globeRef.current?.htmlElementsData(data);
   }, [props.markers]);
   useEffect(() => {
     if (ready) propsRef.current.onReady?.();
