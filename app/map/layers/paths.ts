@@ -58,8 +58,8 @@ export const ANGLE_STYLES: Record<string, Style> = {
   DSC: { width: 1.5, dash: [2, 2] },
 };
 export const LOCAL_SPACE_DASH: Dash = [8, 4];
-/** Fixed stars' lines: thinner than any body's line, each angle's dash kept. */
-export const STAR_LINE_WIDTH = 1;
+/** Fixed stars' lines: thinner than any body's line, yet drawn as ribbons (a plain 1 px line is hard to click); each angle's dash kept. */
+export const STAR_LINE_WIDTH = 1.25;
 export const ASPECT_STYLE: Style = { width: 1, dash: [3, 3] };
 export const PARAN_FIRST_STYLE: Style = { width: 2.5, dash: [6, 3] };
 export const PARAN_SECOND_STYLE: Style = { width: 2, dash: [3, 6] };
