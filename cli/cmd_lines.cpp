@@ -128,7 +128,6 @@ int run_lines(const std::vector<std::string>& args) {
   }
   const LineOptions options = line_options(o);
   const bool with_stars = o.has("stars");
-  if (with_stars && f == Format::GeoJson) throw UsageError("--stars writes json only");
   if (with_stars && o.has("uncertainty")) throw UsageError("--stars and --uncertainty cannot be combined");
   const std::vector<const CatalogueStar*> stars = with_stars ? stars_option(o) : std::vector<const CatalogueStar*>{};
   for (const char* opt : {"at", "at-jd", "angles"})
@@ -140,9 +139,8 @@ int run_lines(const std::vector<std::string>& args) {
                                                           : calculate_all_lines_utc_with_options(m.lat, m.lng, m.jd_utc, step, options);
   if (with_stars) {
     const LineInputs in = compute_line_inputs(m.jd_utc, true);
-    std::cout << with_star_keys(to_json(lines), calculate_star_lines_from_inputs(
-                                                    in, make_instant_context(m.jd_utc).jd_tt, stars, step, options))
-              << "\n";
+    const StarLinesResult s = calculate_star_lines_from_inputs(in, make_instant_context(m.jd_utc).jd_tt, stars, step, options);
+    std::cout << (f == Format::GeoJson ? to_geojson(lines, s) : with_star_keys(to_json(lines), s)) << "\n";
     return 0;
   }
   if (!minutes) return print(lines, f);

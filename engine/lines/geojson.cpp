@@ -186,8 +186,37 @@ void add_bands(Collection& c, const UncertaintyBandsResult& bands) {
   }
 }
 
+// A paran as the whole circle of its latitude, every 5°.
+void add_paran(Collection& c, const ParanLineResult& p, const char* kind, const std::string& color) {
+  std::vector<GlobePoint> circle;
+  for (int i = 0; i <= 72; ++i) circle.emplace_back(p.latitude, -180.0 + 5.0 * i);
+  std::string& out = c.begin();
+  if (!append_line_geometry(out, split_path(circle, false))) {
+    c.cancel();
+    return;
+  }
+  out += ",\"properties\":{\"kind\":";
+  json_append_string(out, kind);
+  out += ",\"planet\":";
+  json_append_string(out, p.planet1);
+  out += ",\"angle\":";
+  json_append_string(out, p.angle1);
+  out += ",\"planet2\":";
+  json_append_string(out, p.planet2);
+  out += ",\"angle2\":";
+  json_append_string(out, p.angle2);
+  out += ",\"aspect\":null,\"latitude\":";
+  append_json_number(out, p.latitude);
+  out += ",\"longitude\":";
+  if (p.longitude) append_json_number(out, *p.longitude);
+  else out += "null";
+  out += ",\"color\":";
+  json_append_string(out, color);
+  c.end();
+}
+
 template <class R>
-std::string lines_geojson(const R& r, const UncertaintyBandsResult* bands = nullptr) {
+std::string lines_geojson(const R& r, const UncertaintyBandsResult* bands = nullptr, const StarLinesResult* stars = nullptr) {
   Collection c;
   if (bands) add_bands(c, *bands);
   for (const auto& l : r.planetary_lines) {
@@ -199,31 +228,8 @@ std::string lines_geojson(const R& r, const UncertaintyBandsResult* bands = null
     add_line(c, l.points, horizon, "aspect", l.planet, l.angle, &l.aspect_type, l.color);
   }
   for (const auto& p : r.paran_lines) {
-    // The whole circle of the paran's latitude, every 5°.
-    std::vector<GlobePoint> circle;
-    for (int i = 0; i <= 72; ++i) circle.emplace_back(p.latitude, -180.0 + 5.0 * i);
-    std::string& out = c.begin();
-    if (!append_line_geometry(out, split_path(circle, false))) {
-      c.cancel();
-      continue;
-    }
     const std::string* color = find_color(r.planetary_lines, p.planet1);
-    out += ",\"properties\":{\"kind\":\"paran\",\"planet\":";
-    json_append_string(out, p.planet1);
-    out += ",\"angle\":";
-    json_append_string(out, p.angle1);
-    out += ",\"planet2\":";
-    json_append_string(out, p.planet2);
-    out += ",\"angle2\":";
-    json_append_string(out, p.angle2);
-    out += ",\"aspect\":null,\"latitude\":";
-    append_json_number(out, p.latitude);
-    out += ",\"longitude\":";
-    if (p.longitude) append_json_number(out, *p.longitude);
-    else out += "null";
-    out += ",\"color\":";
-    json_append_string(out, color ? *color : std::string());
-    c.end();
+    add_paran(c, p, "paran", color ? *color : std::string());
   }
   for (const auto& z : r.zenith_points) {
     if (!std::isfinite(z.latitude) || !std::isfinite(z.longitude)) continue;
@@ -239,6 +245,18 @@ std::string lines_geojson(const R& r, const UncertaintyBandsResult* bands = null
     json_append_string(out, color ? *color : std::string());
     c.end();
   }
+  if (stars) {
+    for (const auto& l : stars->star_lines) {
+      const bool horizon = l.line_type == "ASC" || l.line_type == "DSC";
+      add_line(c, l.points, horizon, "star", l.planet, l.line_type, nullptr, l.color, &l);
+    }
+    for (const auto& p : stars->star_parans) {
+      // in the star's colour, whichever side the star is on
+      const std::string* color = find_color(stars->star_lines, p.planet1);
+      if (!color) color = find_color(stars->star_lines, p.planet2);
+      add_paran(c, p, "star_paran", color ? *color : std::string());
+    }
+  }
   return c.finish();
 }
 
@@ -248,6 +266,9 @@ std::string to_geojson(const AstroResult& r) { return lines_geojson(r); }
 std::string to_geojson(const AstroResultLocal& r) { return lines_geojson(r); }
 std::string to_geojson(const AstroResultLocal& r, const UncertaintyBandsResult& bands) {
   return lines_geojson(r, &bands);
+}
+std::string to_geojson(const AstroResultLocal& r, const StarLinesResult& stars) {
+  return lines_geojson(r, nullptr, &stars);
 }
 std::string to_geojson(const UncertaintyBandsResult& bands) {
   Collection c;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lines/records.hpp"
+#include "lines/star_lines.hpp"
 #include "lines/uncertainty_bands.hpp"
 
 namespace lineatlas {
@@ -20,6 +21,9 @@ std::string to_geojson(const LocalSpaceResultData& r);
 // band (kind "band"), before the lines so that GIS tools draw them underneath.
 std::string to_geojson(const AstroResultLocal& r, const UncertaintyBandsResult& bands);
 std::string to_geojson(const UncertaintyBandsResult& bands);
+// The lines with fixed stars' lines (kind "star", the star's name as "planet") and the stars'
+// parans with the bodies (kind "star_paran", latitude circles like the planets' parans).
+std::string to_geojson(const AstroResultLocal& r, const StarLinesResult& stars);
 
 namespace lines_detail {
 // The drawable pieces of a path: non-finite points dropped; a break where consecutive points

@@ -1,6 +1,9 @@
 // The line options and fixed stars on the command line: lines, transit, parans, stars.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/run.hpp"
@@ -56,6 +59,45 @@ TEST(StarCli, LinesWithStarsAndOptionsNameWhatWasUsed) {
   EXPECT_EQ(nlohmann::json::parse(t.out).at("star_lines")[0].at("lines_of"), "zodiacal");
 }
 
+// The GeoJSON export holds the planets' features unchanged and adds each star line and star
+// paran as its own kind, the star's name where the body's stands.
+TEST(StarCli, GeoJsonCarriesStarLinesAndStarParans) {
+  auto g = run_cli("lines " + kBirth + " --stars Regulus,Spica --format geojson");
+  ASSERT_EQ(g.status, 0) << g.err;
+  const auto features = nlohmann::json::parse(g.out).at("features");
+  auto plain = run_cli("lines " + kBirth + " --format geojson");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const auto base = nlohmann::json::parse(plain.out).at("features");
+  std::size_t others = 0, star_parans = 0;
+  std::set<std::string> star_lines;
+  for (const auto& f : features) {
+    const auto& props = f.at("properties");
+    const std::string kind = props.at("kind");
+    if (kind == "star") {
+      star_lines.insert(props.at("planet").get<std::string>() + " " + props.at("angle").get<std::string>());
+      EXPECT_EQ(props.at("horizon"), "geometric");
+      for (const auto& c : f.at("geometry").at("type") == "LineString" ? nlohmann::json::array({f.at("geometry").at("coordinates")})
+                                                                        : f.at("geometry").at("coordinates"))
+        for (const auto& pos : c) EXPECT_LE(std::abs(pos.at(0).get<double>()), 180.0);
+    } else if (kind == "star_paran") {
+      ++star_parans;
+      const bool star_first = props.at("planet") == "Regulus" || props.at("planet") == "Spica";
+      const bool star_second = props.at("planet2") == "Regulus" || props.at("planet2") == "Spica";
+      EXPECT_NE(star_first, star_second) << props.dump();
+      EXPECT_FALSE(props.at("color").get<std::string>().empty());
+    } else {
+      EXPECT_EQ(f, base.at(others)) << "the planets' features are those of the plain export";
+      ++others;
+    }
+  }
+  EXPECT_EQ(others, base.size());
+  EXPECT_EQ(star_lines, (std::set<std::string>{"Regulus ASC", "Regulus DSC", "Regulus IC", "Regulus MC", "Spica ASC",
+                                               "Spica DSC", "Spica IC", "Spica MC"}));
+  auto json = run_cli("lines " + kBirth + " --stars Regulus,Spica");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(star_parans, nlohmann::json::parse(json.out).at("star_parans").size());
+}
+
 TEST(StarCli, ParansOfStarsOrOfTheBodies) {
   auto s = run_cli("parans " + kBirth + " --stars Antares");
   ASSERT_EQ(s.status, 0) << s.err;
@@ -80,7 +122,6 @@ TEST(StarCli, BadOptionsAreRefusedWithExitStatus2) {
            Case{"lines " + kBirth + " --lines-of ecliptic", "--lines-of must be mundo or zodiacal"},
            Case{"lines " + kBirth + " --moon-parallax yes", "--moon-parallax must be on or off"},
            Case{"transit --jd 2451545 --refraction 1", "--refraction must be on or off"},
-           Case{"lines " + kBirth + " --stars Regulus --format geojson", "json only"},
            Case{"lines " + kBirth + " --technique progressed --at 2020-01-01 --stars Regulus", "not with --technique"},
            Case{"stars", "needs --list"},
            Case{"localspace " + kBirth + " --refraction on", "not with localspace"},
