@@ -27,15 +27,22 @@ export function displayName(name: string | null | undefined, fallback = 'Unnamed
   return text || fallback;
 }
 
-const graphemes = (text: string): string[] =>
-  typeof Intl !== 'undefined' && 'Segmenter' in Intl
-    ? Array.from(new Intl.Segmenter(undefined, { granularity: 'grapheme' }).segment(text), (s) => s.segment)
-    : Array.from(text);
+let segmenter: Intl.Segmenter | null | undefined;
+/** The first `max` letters of `text` (a letter with its marks, an emoji sequence: one each). */
+function graphemes(text: string, max: number): string[] {
+  segmenter ??= typeof Intl !== 'undefined' && 'Segmenter' in Intl ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+  // no letter is longer than 32 code units in practice: a 5,000-character name is not segmented whole
+  const head = text.slice(0, max * 32);
+  // printable ASCII: every character is a letter of its own
+  if (/^[\x20-\x7E]*$/.test(head)) return Array.from(head.slice(0, max));
+  const all = segmenter ? Array.from(segmenter.segment(head), (s) => s.segment) : Array.from(head);
+  return all.slice(0, max);
+}
 
 /** `text` cut to at most `max` characters (whole letters and emoji), the cut marked "…". */
 export function clipText(text: string, max: number): string {
   if (text.length <= max) return text;
-  const g = graphemes(text);
+  const g = graphemes(text, max + 1);
   if (g.length <= max) return text;
   return `${g.slice(0, Math.max(1, max - 1)).join('').trimEnd()}…`;
 }
@@ -74,7 +81,7 @@ export function downloadName(base: string, extension: string, fallback = 'lineat
     .replace(/\s+/g, '-')
     .replace(/-{2,}/g, '-')
     .replace(/^[-.\s]+|[-.\s]+$/g, '');
-  name = graphemes(name).slice(0, MAX_BASE).join('').replace(/[-.\s]+$/, '');
+  name = graphemes(name, MAX_BASE).join('').replace(/[-.\s]+$/, '');
   if (!name) name = fallback;
   if (RESERVED.test(name.split('.')[0]!)) name = `_${name}`;
   const ext = extension.toLowerCase().replace(/[^a-z0-9.]/g, '');
