@@ -393,6 +393,9 @@ describe('settings stores ({state, version: 0})', () => {
     lines_of: 'zodiacal',
     moon_parallax: false,
     refraction: true,
+    showStars: true,
+    stars: ['Sirius', 'Regulus'],
+    starMaxMagnitude: 2.5,
   };
   const SCOUT = {
     essentialDignity: true,
