@@ -58,7 +58,7 @@ const ATMOSPHERE_COLOR = '#9fd3ff';
 // so an idle studio leaves the interface thread free. With a software renderer one frame of the
 // globe takes ~100 ms or more, and an engine answer waits behind a frame being drawn: a frame
 // floor of 12 kept such a renderer drawing for seconds after each change.
-export const GLOBE_REST_AFTER_MS = 500;
+export const GLOBE_REST_AFTER_MS = 1500;
 export const GLOBE_REST_AFTER_FRAMES = 3;
 
 /**
