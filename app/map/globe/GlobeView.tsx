@@ -9,6 +9,7 @@ import type { ZenithRing } from '../layers/overlays';
 import type { NakshatraBand } from '../layers/nakshatras';
 import { MarkerCache } from '../markers/cache';
 import { markerElement, type GlobeMarker } from '../markers/markers';
+import { takesClicks } from '../markers/markerClick';
 import { renderSurface } from './baseMap';
 import { camera, cameraReporter, glideDamping, INITIAL_ALTITUDE, isSmallScreen, MARKER_ALTITUDE, zoomMessage, type CameraMove, type PointOfView } from './camera';
 import { RingPool } from './ringPool';
@@ -77,6 +78,13 @@ export function stableMarkers(kept: ReadonlyMap<string, GlobeMarker>, markers: r
     return Object.assign(d, m) as GlobeMarker;
   });
 }
+
+/**
+ * Whether a press let go over a marker that acts on clicks. The globe takes its clicks from the
+ * pointer's release anywhere over it, on the next frame and for whatever line was under the
+ * pointer then: a click on a paran's dot on its line would open the line's card after the dot's.
+ */
+const onClickableMarker = (ev: Event | undefined) => ev?.target instanceof Element && !!ev.target.closest('[data-takes-clicks]');
 
 export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeView(props, ref) {
   const hostRef = useRef<HTMLDivElement>(null);
@@ -158,9 +166,10 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       .pathDashGap((p: object) => dashFractions(p as GlobePath).gap)
       .pathDashAnimateTime(0)
       .pathResolution(2)
-      .onPathClick((p: object, _ev: MouseEvent, c?: { lat: number; lng: number }) =>
-        propsRef.current.onLineClick?.(p as GlobePath, c && Number.isFinite(c.lat) && Number.isFinite(c.lng) ? { lat: c.lat, lng: c.lng } : undefined),
-      )
+      .onPathClick((p: object, ev: MouseEvent, c?: { lat: number; lng: number }) => {
+        if (onClickableMarker(ev)) return;
+        propsRef.current.onLineClick?.(p as GlobePath, c && Number.isFinite(c.lat) && Number.isFinite(c.lng) ? { lat: c.lat, lng: c.lng } : undefined);
+      })
       .onPathHover((p: object | null) => propsRef.current.onLineHover?.(p as GlobePath | null))
       // zenith rings lying flat, facing outward
       .customThreeObject((d: object) => ringPool.ring(d as ZenithRing))
@@ -193,6 +202,7 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
         const m = d as GlobeMarker;
         return markerCache.get(m.key, () => {
           const el = markerElement(m);
+          if (takesClicks(m)) el.dataset.takesClicks = 'true';
           el.style.pointerEvents = 'auto';
           el.style.cursor = 'pointer';
           el.addEventListener('click', (ev) => {
@@ -206,7 +216,9 @@ export const GlobeView = forwardRef<GlobeHandle, GlobeViewProps>(function GlobeV
       // a marker that moves (a line label placed again) goes straight to its new place: a glide
       // would need frames after the globe has come to rest
       .htmlTransitionDuration(0)
-      .onGlobeClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onSingleClick?.(c.lat, c.lng, ev.clientX, ev.clientY))
+      .onGlobeClick((c: { lat: number; lng: number }, ev: MouseEvent) => {
+        if (!onClickableMarker(ev)) propsRef.current.onSingleClick?.(c.lat, c.lng, ev.clientX, ev.clientY);
+      })
       .onGlobeRightClick((c: { lat: number; lng: number }, ev: MouseEvent) => propsRef.current.onContextMenu?.(c.lat, c.lng, ev.clientX, ev.clientY))
       .onZoom((pov: PointOfView) => {
         propsRef.current.onZoom?.(pov);

@@ -12,6 +12,22 @@ export interface MarkerClickHandlers {
   onFavoriteClick?: (lat: number, lng: number, name: string) => void;
 }
 
+// the markers a click acts on (the rest, such as line labels, let it through to the globe)
+const CLICKABLE: ReadonlySet<GlobeMarker['type']> = new Set<GlobeMarker['type']>([
+  'person',
+  'paran',
+  'star-label',
+  'scout-beneficial',
+  'scout-challenging',
+  'scout-cluster-beneficial',
+  'scout-cluster-challenging',
+  'scout-cluster-mixed',
+  'favorite',
+]);
+
+/** Whether a click on this marker is the marker's (so the view beneath must not take it too). */
+export const takesClicks = (m: Pick<GlobeMarker, 'type'>): boolean => CLICKABLE.has(m.type);
+
 export function clickMarker(m: GlobeMarker, on: MarkerClickHandlers, zoomToCluster: (m: GlobeMarker) => void): void {
   switch (m.type) {
     case 'person':
