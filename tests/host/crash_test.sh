@@ -10,35 +10,8 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 bin=${LINEATLAS_BIN:-$here/build/bin}
 shots=$here/build/host-window
 mkdir -p "$shots"
-work=$(mktemp -d)
-pids=()
-passed=0 failed=0
-
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-check() {  # check NAME COMMAND...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok   $name"
-  else failed=$((failed + 1)); echo "FAIL $name"; fi
-}
-
-n=90
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-openbox --sm-disable >"$work/openbox.log" 2>&1 & pids+=($!)
-sleep 0.5
-
-export HOME=$work/home
-unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$HOME"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# shellcheck source=desktop_session.sh
+source "$here/tests/host/desktop_session.sh"
 
 start_host() {
   for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lineatlas$' >/dev/null 2>&1 || break; sleep 0.1; done

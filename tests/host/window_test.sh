@@ -183,8 +183,9 @@ wheel_colours() {  # wheel_colours FILE: how many of seven planet colours show t
   echo "$n"
 }
 # A point on a Jupiter line (#F4C430) where the line is drawn solid (at least 8 of its colour's
-# pixels around it), left of the panel column: of those points in screen order, the one N
-# quarters of the way down.
+# pixels around it, but not inside a filled patch of the colour such as a marker's picture,
+# which opens the marker's card instead), left of the panel column: of those points in screen
+# order, the one N quarters of the way down.
 line_spot() {  # line_spot FILE N
   region_points "$1" 680x760+420+120 '#F4C430' | awk -v part="$2" '
     { x[NR] = $1; y[NR] = $2; on[$1 "," $2] = 1 }
@@ -192,7 +193,7 @@ line_spot() {  # line_spot FILE N
       for (i = 1; i <= NR; i += 3) {
         k = 0
         for (dx = -2; dx <= 2; dx++) for (dy = -2; dy <= 2; dy++) if (((x[i] + dx) "," (y[i] + dy)) in on) k++
-        if (k >= 8) { m++; cx[m] = x[i]; cy[m] = y[i] }
+        if (k >= 8 && k <= 18) { m++; cx[m] = x[i]; cy[m] = y[i] }
       }
       if (m) { j = int(m * part / 4); if (j < 1) j = 1; print cx[j], cy[j] }
     }'
