@@ -7,17 +7,11 @@ import path from 'node:path';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import { chromiumOptions, startServe, type Served } from './serve';
-import { MAP_URL } from './steps';
+import { MAP_URL, THREE_CHARTS_CSV } from './steps';
 
 const SLOW = 300_000;
 
-const CSV = [
-  'name,date,time,place,latitude,longitude,zone',
-  'Ada,1990-04-12,08:30,"Paris, France",48.8566,2.3522,Europe/Paris',
-  'Ben,1985-07-01,16:45,"Tokyo, Japan",35.6762,139.6503,Asia/Tokyo',
-  'Cleo,2000-02-29,23:10,"Rome, Italy",41.9028,12.4964,Europe/Rome',
-  '',
-].join('\n');
+const CSV = THREE_CHARTS_CSV;
 const SAVED = [
   ['Ada', '1990-04-12 08:30 · Paris, France'],
   ['Ben', '1985-07-01 16:45 · Tokyo, Japan'],

@@ -7,7 +7,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite } from './harness';
-import { addPartner, enterBirth, linesReady, MAP_URL } from './steps';
+import { addPartner, enterBirth, linesReady, MAP_URL, THREE_CHARTS_CSV } from './steps';
 
 const SHOTS = process.env.LINEATLAS_SHOTS ?? '/tmp/lineatlas-library-shots';
 const SLOW = 400_000;
@@ -15,13 +15,7 @@ mkdirSync(SHOTS, { recursive: true });
 
 const t = browserSuite({ webgl: true, viewport: { width: 1440, height: 900 }, actionTimeoutMs: 120_000 });
 
-const CSV = [
-  'name,date,time,place,latitude,longitude,zone',
-  'Ada,1990-04-12,08:30,"Paris, France",48.8566,2.3522,Europe/Paris',
-  'Ben,1985-07-01,16:45,"Tokyo, Japan",35.6762,139.6503,Asia/Tokyo',
-  'Cleo,2000-02-29,23:10,"Rome, Italy",41.9028,12.4964,Europe/Rome',
-  '',
-].join('\n');
+const CSV = THREE_CHARTS_CSV;
 
 const toolbar = (p: Page) => p.getByRole('navigation', { name: 'Workspace' });
 const library = (p: Page) => p.getByRole('dialog', { name: 'My Birth Charts' });

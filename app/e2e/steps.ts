@@ -1,4 +1,5 @@
 // Steps that several browser tests take the way a user would.
+import { readFileSync } from 'node:fs';
 import type { Locator, Page } from 'playwright-core';
 import { expect } from 'vitest';
 
@@ -71,3 +72,6 @@ export async function addPartner(p: Page, partner: { name: string; date: string;
   await dialog.getByRole('button', { name: 'Start Duo Mode' }).click();
   await dialog.waitFor({ state: 'detached' });
 }
+
+/** A chart file of three people (Ada in Paris, Ben in Tokyo, Cleo in Rome), as the library imports it. */
+export const THREE_CHARTS_CSV = readFileSync(new URL('./fixtures/three-charts.csv', import.meta.url), 'utf8');

@@ -8,7 +8,8 @@
 // console error.
 //
 //   node bench/app/soak.mjs [--minutes=10]      (from the repository root after a build)
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
 import { launchChromium, root, startServe } from '../browser.mjs';
 
 const arg = (name, fallback) => {
@@ -21,13 +22,7 @@ const every = Number(arg('sample', 0.5));
 const shots = arg('shots', `${root}/build/soak`);
 mkdirSync(shots, { recursive: true });
 
-const CSV = [
-  'name,date,time,place,latitude,longitude,zone',
-  'Ada,1990-04-12,08:30,"Paris, France",48.8566,2.3522,Europe/Paris',
-  'Ben,1985-07-01,16:45,"Tokyo, Japan",35.6762,139.6503,Asia/Tokyo',
-  'Cleo,2000-02-29,23:10,"Rome, Italy",41.9028,12.4964,Europe/Rome',
-  '',
-].join('\n');
+const CSV = readFileSync(path.join(root, 'app/e2e/fixtures/three-charts.csv'), 'utf8');
 const CHARTS = ['Ada', 'Ben', 'Cleo'];
 const CITIES = ['Tokyo', 'Lisbon', 'Nairobi', 'Sydney'];
 
