@@ -101,15 +101,25 @@ describe('explaining the lines on the globe', () => {
     await p.keyboard.press('Escape');
     await expect.poll(() => analysis.count(), { timeout: 10000 }).toBe(0);
 
-    // a zone: three corners around the view's centre, then complete it
+    // a zone: three corners around a point of a line (the view's centre may lie between lines,
+    // and the view has moved to the analysed place), then complete it
     await p.getByRole('button', { name: 'Draw Zone' }).click();
     await p.getByRole('status').filter({ hasText: 'Click to add zone points (0/min 3)' }).waitFor();
+    await cameraAtRest(p);
     const box = (await canvas(p).boundingBox())!;
-    const [cx, cy] = [box.x + box.width / 2, box.y + box.height / 2];
-    await p.mouse.click(cx - 160, cy - 110);
-    await p.mouse.click(cx + 160, cy - 110);
+    const corners = (x: number, y: number): [number, number][] => [[x - 110, y - 80], [x + 110, y - 80], [x, y + 100]];
+    const onCanvas = (pts: [number, number][]) =>
+      p.evaluate((list) => {
+        const el = document.querySelector('[data-slot="map-view"] .globe-host canvas');
+        return list.every(([x, y]) => document.elementFromPoint(x, y) === el);
+      }, pts);
+    const line = (await spots(p, 'line')).onLine;
+    let zone3 = line ? corners(line.x, line.y) : [];
+    if (!line || !(await onCanvas(zone3))) zone3 = corners(box.x + box.width / 2, box.y + box.height / 2);
+    await p.mouse.click(...zone3[0]!);
+    await p.mouse.click(...zone3[1]!);
     await p.getByRole('button', { name: 'Cancel (2 pts)' }).waitFor();
-    await p.mouse.click(cx, cy + 140);
+    await p.mouse.click(...zone3[2]!);
     await p.getByRole('status').filter({ hasText: 'Click to add zone points (3/min 3)' }).waitFor();
     await p.getByRole('button', { name: 'Complete (3 pts)' }).click();
     const zone = p.getByRole('dialog', { name: 'Zone Analysis' });
