@@ -20,38 +20,8 @@ bin=${LINEATLAS_BIN:-$here/build/bin}
 dist=${LINEATLAS_DIST:-$here/build/app/dist}
 shots=$here/build/host-window
 mkdir -p "$shots"
-work=$(mktemp -d)
-pids=()
-passed=0 failed=0
-
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-check() {  # check NAME COMMAND...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok   $name"
-  else failed=$((failed + 1)); echo "FAIL $name"; fi
-}
-
-# A free display number.
-n=90
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & pids+=($!)
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-openbox --sm-disable >"$work/openbox.log" 2>&1 & pids+=($!)
-sleep 0.5
-
-# A fresh user: the web view's storage starts empty.
-export HOME=$work/home
-unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$HOME"
-# Date fields month/day/year and a 24-hour clock, whatever the machine's locale.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# shellcheck source=desktop_session.sh
+source "$here/tests/host/desktop_session.sh"
 
 # The user's default browser and mail program: a stand-in that notes each address it is given.
 opened=$work/opened
