@@ -55,21 +55,7 @@ lines_drawn() { [ "$(line_pixels "$1")" -ge 1500 ]; }
 storage=$HOME/.local/share/lineatlas/localstorage/http_lineatlas.localhost_0.localstorage
 # The stored person (date, time, place, coordinates, zone) and the chart on screen
 # ("guest_birth_map": the same fields), one line each; nothing when either is missing.
-read_saved() {
-  python3 - "$storage" <<'PY' 2>/dev/null
-import json, sqlite3, sys
-c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)
-def get(key):
-    row = c.execute("select value from ItemTable where key = ?", (key,)).fetchone()
-    return bytes(row[0]).decode('utf-16-le') if row else None
-project = json.loads(get('guest_project_' + get('guestBirthChartCurrentProjectId')))
-p = next(n['data'] for n in project['nodes'] if n['type'] == 'person')
-loc = p['locations'][0]
-chart = json.loads(get('guest_birth_map'))
-print(p['birthDate'], p['birthTime'], loc['place'], round(loc['lat'], 4), round(loc['lng'], 4), loc['tzId'])
-print(chart['birth_date'], chart['birth_time'], chart['city_name'], round(chart['latitude'], 4), round(chart['longitude'], 4), chart['timezone'])
-PY
-}
+read_saved() { python3 "$here/tests/host/stored_birth.py" "$storage" --chart; }
 
 start_host
 check "window appears" test -n "$wid"

@@ -207,19 +207,7 @@ one_studio_window() {  # (a search can die on an X error while windows come and 
   done
   return 1
 }
-read_person() {  # the stored project's person: date, time, place, zone
-  python3 - "$flag_file" <<'PY' 2>/dev/null
-import json, sqlite3, sys
-c = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)
-def get(key):
-    row = c.execute("select value from ItemTable where key = ?", (key,)).fetchone()
-    return bytes(row[0]).decode('utf-16-le') if row else None
-project = json.loads(get('guest_project_' + get('guestBirthChartCurrentProjectId')))
-p = next(n['data'] for n in project['nodes'] if n['type'] == 'person')
-loc = p['locations'][0]
-print(p['birthDate'], p['birthTime'], loc['place'], round(loc['lat'], 4), round(loc['lng'], 4), loc['tzId'])
-PY
-}
+read_person() { python3 "$here/tests/host/stored_birth.py" "$flag_file"; }  # the stored project's person
 
 # a name several shipped cities share is stored with its region
 typed_person="1978-11-03 21:15 Lima, Lima Province, Peru -12.0432 -77.0282 America/Lima"
