@@ -13,17 +13,6 @@ mkdir -p "$shots"
 # shellcheck source=desktop_session.sh
 source "$here/tests/host/desktop_session.sh"
 
-start_host() {
-  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lineatlas$' >/dev/null 2>&1 || break; sleep 0.1; done
-  "$bin/lineatlas-host" >>"$work/host.log" 2>&1 & host=$!
-  pids+=($host)
-  wid=""
-  for _ in $(seq 60); do
-    wid=$(xdotool search --onlyvisible --name '^Lineatlas$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.5
-  done
-}
 snap() { [ -n "$wid" ] && timeout 20 import -window "$wid" "$1" 2>/dev/null; }
 region_pixels() {  # region_pixels FILE GEOMETRY COLOUR: pixels near a colour in a part of a screenshot
   convert "$1" -crop "$2" +repage -fuzz 6% -fill white -opaque "$3" -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:

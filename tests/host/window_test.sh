@@ -41,20 +41,6 @@ NoDisplay=true
 EOF
 { echo '[Default Applications]'; printf '%s\n' x-scheme-handler/{http,https,mailto}=test-browser.desktop; } >"$HOME/.config/mimeapps.list"
 
-start_host() {
-  # A previous run's window may take a moment to go.
-  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Lineatlas$' >/dev/null 2>&1 || break; sleep 0.1; done
-  "$bin/lineatlas-host" >"$work/host.log" 2>&1 & host=$!
-  pids+=($host)
-  # A search can die on an X error when a window vanishes while it walks the tree (the web
-  # view's start-up windows come and go), so search again until the window is found.
-  wid=""
-  for _ in $(seq 60); do
-    wid=$(xdotool search --onlyvisible --name '^Lineatlas$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.5
-  done
-}
 
 geometry() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
